@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up everything (packages, build with warnings as errors) and runs the tests,
+# then builds the fuzz targets with clang and the sanitizers and runs each briefly.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+
+build_dir=${VELMO_BUILD_DIR:-$top/build}
+VELMO_BUILD_DIR=$build_dir "$top/scripts/build.sh" -DVELMO_WARNINGS_AS_ERRORS=ON
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+
+fuzz_dir=${VELMO_FUZZ_BUILD_DIR:-$top/build-fuzz}
+CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMO_BUILD_FUZZ=ON -DVELMO_BUILD_GUI=OFF -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF \
+    -DVELMO_WARNINGS_AS_ERRORS=ON
+cmake --build "$fuzz_dir" --parallel "$(nproc)"
+"$top/fuzz/smoke.sh" "$fuzz_dir" "${VELMO_FUZZ_SECONDS:-20}"
