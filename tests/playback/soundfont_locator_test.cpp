@@ -1,0 +1,64 @@
+#include "playback/soundfont_locator.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SoundFontLocatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(root_);
+        fs::create_directories(data_);
+        fs::create_directories(system_);
+        fs::create_directories(other_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static void Touch(const fs::path& path) { std::ofstream(path) << "RIFF"; }
+
+    SoundFontLocator Locator() const {
+        return SoundFontLocator(data_, system_ / "default-GM.sf2", {system_, other_});
+    }
+
+    fs::path root_ = fs::temp_directory_path() /
+                     ("velmo_sf2_" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path data_ = root_ / "data";
+    fs::path system_ = root_ / "sf2";
+    fs::path other_ = root_ / "soundfonts";
+};
+
+TEST_F(SoundFontLocatorTest, UsersOwnSoundFontInDataFolderComesFirst) {
+    Touch(system_ / "default-GM.sf2");
+    Touch(data_ / "Mine.SF2");
+    EXPECT_EQ(Locator().Locate(), data_ / "Mine.SF2");
+}
+
+TEST_F(SoundFontLocatorTest, SystemDefaultBeforeOtherInstalledFiles) {
+    Touch(data_ / "notes.txt");
+    Touch(system_ / "A.sf2");
+    Touch(system_ / "default-GM.sf2");
+    EXPECT_EQ(Locator().Locate(), system_ / "default-GM.sf2");
+}
+
+TEST_F(SoundFontLocatorTest, BrokenDefaultLinkFallsBackToFoldersInOrder) {
+    fs::create_symlink(root_ / "missing.sf2", system_ / "default-GM.sf2");
+    Touch(other_ / "A.sf2");
+    EXPECT_EQ(Locator().Locate(), other_ / "A.sf2");
+    Touch(system_ / "Z.sf2");
+    EXPECT_EQ(Locator().Locate(), system_ / "Z.sf2");
+}
+
+TEST_F(SoundFontLocatorTest, NothingFoundAndMissingFoldersAreQuiet) {
+    fs::remove_all(data_);
+    fs::remove_all(other_);
+    EXPECT_EQ(Locator().Locate(), std::nullopt);
+}
+
+} // namespace
+} // namespace velmo
