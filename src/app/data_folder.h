@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velmo {
+
+// The folder that holds "Velmo.Dfm", "Velmo.Dff" and the library folder "MidiFile": the
+// executable's folder when the user may write there, otherwise $XDG_DATA_HOME/velmo (by default
+// ~/.local/share/velmo), created when missing. A program installed system-wide could otherwise
+// never save its database.
+std::filesystem::path DataFolder();
+
+// DataFolder with the environment given: xdgDataHome is the value of XDG_DATA_HOME (unset,
+// empty or relative values are ignored), home the user's home folder. Raises
+// std::filesystem::filesystem_error when the fallback folder cannot be created.
+std::filesystem::path ChooseDataFolder(const std::filesystem::path& executableFolder,
+                                       const std::optional<std::string>& xdgDataHome,
+                                       const std::filesystem::path& home);
+
+// The folder of the running executable.
+std::filesystem::path ExecutableFolder();
+
+} // namespace velmo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace velmo {
+
+class TDataModule;
+
+inline constexpr std::int32_t kDatabaseVersion = 19;
+inline constexpr const char* kDatabaseFileName = "Velmo.Dfm";
+inline constexpr const char* kFallbackDatabaseFileName = "Velmo.Dff";
+inline constexpr const char* kLibraryFolderName = "MidiFile";
+
+// Stamps the program-wide container with the current version; given the current version itself
+// it also builds a fresh database (the container's name, the three vessels, the record template).
+void UpgradeDatabase(std::int32_t version);
+
+// Writes a fresh database, as a first start would save it, to file.
+void WriteFreshDatabase(const std::filesystem::path& file);
+
+// The database's start and end for one run, over the files in one data folder. The window keeps
+// one for its lifetime; it owns the database container and keeps the program-wide reference
+// (DatabaseContainer()) pointing at it until it is destroyed.
+class DatabaseLifecycle {
+public:
+    explicit DatabaseLifecycle(std::filesystem::path dataFolder);
+    ~DatabaseLifecycle();
+    DatabaseLifecycle(const DatabaseLifecycle&) = delete;
+    DatabaseLifecycle& operator=(const DatabaseLifecycle&) = delete;
+
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    std::filesystem::path LibraryFolder() const { return dataFolder_ / kLibraryFolderName; }
+
+    // Creates the library folder when it is missing; raises EInOutError when that fails.
+    void EnsureLibraryFolder() const;
+
+    // Creates the empty container and makes it the program-wide one.
+    void CreateDatabaseContainer();
+
+    // Reads "Velmo.Dfm", else "Velmo.Dff", else builds a fresh database; never raises for a bad
+    // file. Each attempt starts from a new empty container.
+    void LoadDatabase();
+
+    // Writes the container to "Velmo.Dfm" through a temporary file that replaces it only once it
+    // is complete on disk, so a failed save leaves the previous file as it was. A "Velmo.Dfm"
+    // that could not be read at load is first renamed aside ("Velmo.Dfm.unreadable", numbered
+    // when taken). Raises the store's error when writing fails.
+    void SaveDatabase();
+
+    TDataModule* Container() const { return container_.get(); }
+
+private:
+    void ReplaceContainer();
+    void SetAsideUnreadableDatabase();
+
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<TDataModule> container_;
+    bool unreadableDatabasePending_ = false;
+};
+
+} // namespace velmo

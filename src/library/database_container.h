@@ -1,0 +1,12 @@
+#pragma once
+
+namespace velmo {
+
+class TDataModule;
+
+// The one database container of the run. Every library operation works through this reference;
+// with no container set they all take their quiet "vessel missing" outcome.
+void SetDatabaseContainer(TDataModule* container);
+TDataModule* DatabaseContainer();
+
+} // namespace velmo

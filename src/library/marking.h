@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmo {
+
+// Marks (the Checked flag) decide which records the list shows and which albums the tree shows.
+// None of these refresh a view.
+
+void CheckAllMidi();
+void UncheckAllMidi();
+// Marks the records whose rating's flag is set; clears no mark.
+void CheckByRating(bool rating0, bool rating1, bool rating2);
+// A record keeps its mark only if its artist (or title) contains text, ignoring letter case.
+// An empty text occurs nowhere, so it unmarks every record.
+void FilterByArtist(const std::string& text);
+void FilterByTitle(const std::string& text);
+
+// Marks exactly the albums that hold an entry for the record.
+void CheckAlbumsHolding(std::int32_t recordId);
+void CheckAllAlbums();
+
+} // namespace velmo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velmo {
+
+enum SortKey : std::int32_t {
+    kSortByRating = 0,
+    kSortByArtist = 1,
+    kSortByTitle = 2,
+};
+
+// Reorders the library by the key (0 rating, 1 artist, 2 title; any other key does nothing),
+// comparing texts in Japanese collation with letter case ignored. Records of equal key keep
+// their library order when ascending; descending gives the exact reverse of ascending.
+void SortMidiData(std::int32_t key, bool ascending);
+
+} // namespace velmo

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace velmo {
+
+class RecordListView;
+class StatusBarView;
+
+// Rebuilds the list with one entry per marked record, in library order.
+void RefreshMidiList(RecordListView& list);
+// Appends an entry for the last record in library order, marked or not.
+void AppendLastMidi(RecordListView& list);
+// Writes the marked and total counts of albums (panels 3, 4) and records (panels 6, 7).
+void ShowCounts(StatusBarView& statusBar);
+
+} // namespace velmo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmo {
+
+// The record list as the library fills it. The window implements it over its icon list; the
+// library operations that fill it take it as a parameter.
+class RecordListView {
+public:
+    virtual ~RecordListView() = default;
+
+    virtual void Clear() = 0;
+    // imageIndex is the rating's face (0, 1 or 2); data is the record's ID.
+    virtual void AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) = 0;
+};
+
+} // namespace velmo
