@@ -1,0 +1,26 @@
+#pragma once
+
+#include "binary_collection.h"
+#include "name_list_view.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// The binary values of a data item as (name, bytes) pairs.
+class TBinaryNameList : public TNameListView<TBinaryNameList, TBinaryCollection, TBinaryList,
+                                             std::vector<std::uint8_t>> {
+public:
+    using TNameListView::TNameListView;
+
+    // Entry index's bytes become a copy of all of bytes; null empties them.
+    void SetValueAt(int index, const std::vector<std::uint8_t>* bytes);
+    int AddNamedValue(std::string name, const std::vector<std::uint8_t>* bytes);
+
+    static std::vector<std::uint8_t>& ValueOf(TBinaryList& entry) { return entry.Bytes(); }
+    static void EmptyValue(TBinaryList& entry) { entry.Bytes().clear(); }
+};
+
+} // namespace velmo

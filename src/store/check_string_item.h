@@ -1,0 +1,61 @@
+#pragma once
+
+#include "component.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+class TCheckStrings;
+
+// A checkable, captioned tree item with an ordered list of children. Freeing an item frees its
+// subtree; detaching (Delete, Remove) does not free.
+class TCheckStringItem : public TComponent {
+public:
+    explicit TCheckStringItem(TComponent* owner);
+    ~TCheckStringItem() override;
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked) { checked_ = checked; }
+
+    int Count() const { return children_ ? static_cast<int>(children_->size()) : 0; }
+    // Null while the item never had a child; EListError outside 0..Count()-1 afterwards.
+    TCheckStringItem* Children(int index) const;
+    int IndexOf(const TCheckStringItem* item) const; // -1 when not a child
+    int Index() const;                               // -1 without a parent
+    // Moves this item within its parent's list, the position clamped to the list.
+    void SetIndex(int index);
+    TCheckStringItem* Parent() const { return parent_; }
+    TCheckStrings* OwnerStrings() const { return ownerStrings_; }
+
+    // Makes item the child at index (0..Count(), else EListError); an item that already has a
+    // parent is left where it is.
+    void Insert(int index, TCheckStringItem* item);
+    void Add(TCheckStringItem* item) { Insert(Count(), item); }
+    void Delete(int index); // detaches; out of range does nothing
+    void Remove(TCheckStringItem* item);
+
+    std::string_view ClassName() const override { return "TCheckStringItem"; }
+    void ListStreamChildren(FunctionRef<void(const TComponent&)> proc,
+                            const TComponent* root) const override;
+    bool HasStreamParent() const override { return true; }
+    TComponent* StreamParent() const override;
+    void AttachStreamParent(TComponent* value) override;
+    void PlaceStreamChild(TComponent* child, int order) override;
+    void ListPublishedProperties(TPropertyFiler& filer) override; // + Caption, Checked
+
+private:
+    friend class TCheckStrings;
+
+    std::string caption_;
+    std::unique_ptr<std::vector<TCheckStringItem*>> children_; // created on the first insertion
+    TCheckStringItem* parent_ = nullptr;
+    TCheckStrings* ownerStrings_ = nullptr; // set on the root item of a TCheckStrings only
+    bool checked_ = true;
+};
+
+} // namespace velmo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "function_ref.h"
+#include "persistent.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+class TComponentList;
+
+// The component base: an owner that frees what it owns, a name unique among the owner's
+// components (ASCII letter case ignored), a tag, a design position and the streaming hooks.
+class TComponent : public TPersistent {
+public:
+    // Joins owner's list of owned components at its end; owner may be null.
+    explicit TComponent(TComponent* owner);
+    // Frees the owned components last one first, then leaves the owner's list.
+    ~TComponent() override;
+
+    TComponent* Owner() const { return owner_; }
+    int ComponentCount() const;
+    TComponent* Components(int index) const; // EListError outside 0..ComponentCount()-1
+
+    const std::string& Name() const { return name_; }
+    // Empty, or ASCII letters, digits and "_" not starting with a digit, unique among the
+    // owner's components; EComponentError otherwise, and the name stays as it was.
+    void SetName(std::string_view name);
+
+    std::int32_t Tag() const { return tag_; }
+    void SetTag(std::int32_t tag) { tag_ = tag; }
+
+    // Low and high 16-bit halves of the design position, kept only for the file.
+    std::int32_t DesignInfo() const { return designInfo_; }
+    void SetDesignInfo(std::int32_t designInfo) { designInfo_ = designInfo; }
+
+    // The owned component whose name matches, ASCII letter case ignored; null for "".
+    TComponent* FindOwnedComponent(std::string_view name) const;
+
+    virtual std::string_view ClassName() const { return "TComponent"; }
+
+    // Set while the component streaming is reading this component.
+    bool IsLoading() const { return loading_; }
+    void SetLoading(bool loading) { loading_ = loading; }
+
+    // Streaming hooks.
+    virtual void ListStreamChildren(FunctionRef<void(const TComponent&)> proc,
+                                    const TComponent* root) const;
+    virtual bool HasStreamParent() const { return false; }
+    virtual TComponent* StreamParent() const { return nullptr; }
+    virtual void AttachStreamParent(TComponent* value);
+    virtual void PlaceStreamChild(TComponent* child, int order);
+
+    void ListPublishedProperties(TPropertyFiler& filer) override; // Name, Tag
+    void DefineExtraProperties(TPropertyFiler& filer) override;   // Left, Top
+
+    static bool IsValidIdentifier(std::string_view name);
+
+private:
+    friend class TComponentList;
+
+    TComponent* owner_;
+    std::unique_ptr<TComponentList> owned_; // created with the first owned component
+    std::string name_;
+    std::int32_t tag_ = 0;
+    std::int32_t designInfo_ = 0;
+    std::int32_t ownerSlot_ = -1; // position in the owner's list, for leaving it in O(1)
+    bool loading_ = false;
+};
+
+} // namespace velmo

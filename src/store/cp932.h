@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+// The one place where text crosses between UTF-8 (inside the program) and the Japanese
+// Windows code page 932 (in the database file), as Windows converts it: FF5E <-> 81 60, the NEC
+// and IBM extensions, IBM extensions preferred when writing.
+
+// Bytes CP932 cannot decode become U+FFFD.
+std::string Cp932ToUtf8(std::string_view bytes);
+// The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
+// invalid UTF-8 cannot be held either.
+std::optional<std::string> Utf8ToCp932(std::string_view text);
+bool FitsCp932(std::string_view text);
+// Little-endian UTF-16 units; unpaired surrogates become U+FFFD.
+std::string Utf16LeToUtf8(std::span<const std::uint8_t> units);
+
+} // namespace velmo

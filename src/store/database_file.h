@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+class TDataModule;
+
+// The database file: a resource header, then the component stream of the container with its
+// vessels and item trees. Text is CP932 in the file; text that CP932 cannot hold is stored as
+// a UTF-8 string value so that nothing is lost.
+
+// Creates or replaces the file at path. EFCreateError, EWriteError; the previous file stays
+// intact when writing fails.
+void WriteDatabaseFile(const std::string& path, const TDataModule& container);
+// Reads the file at path into container, which must own nothing yet. EFOpenError,
+// EInvalidStreamFormat, EReadError, EClassNotFound, EComponentError; after a failure in the
+// component stream the container keeps what had been read completely.
+void ReadDatabaseFile(const std::string& path, TDataModule& container);
+
+std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container);
+void ReadDatabaseStream(std::span<const std::uint8_t> bytes, TDataModule& container);
+
+} // namespace velmo

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace velmo {
+
+class TPropertyFiler;
+
+// Anything with properties that the component streaming stores and reads.
+class TPersistent {
+public:
+    TPersistent() = default;
+    TPersistent(const TPersistent&) = delete;
+    TPersistent& operator=(const TPersistent&) = delete;
+    virtual ~TPersistent() = default;
+
+    // Published properties in declaration order, ancestors' first.
+    virtual void ListPublishedProperties(TPropertyFiler& filer);
+    // Defined properties in definition order, ancestors' first.
+    virtual void DefineExtraProperties(TPropertyFiler& filer);
+};
+
+} // namespace velmo

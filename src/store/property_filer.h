@@ -1,0 +1,44 @@
+#pragma once
+
+#include "function_ref.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+class TCollection;
+class TPersistent;
+class TStringList;
+
+// What a class tells the component streaming about its properties. The writer stores the ones
+// marked stored; the reader looks a property up by name and hands the value to the setter.
+class TPropertyFiler {
+public:
+    virtual ~TPropertyFiler() = default;
+
+    // Published properties, in declaration order.
+    virtual void IntegerProperty(std::string_view name, std::int32_t value,
+                                 FunctionRef<void(std::int32_t)> set, bool stored) = 0;
+    virtual void BooleanProperty(std::string_view name, bool value, FunctionRef<void(bool)> set,
+                                 bool stored) = 0;
+    virtual void StringProperty(std::string_view name, std::string_view value,
+                                FunctionRef<void(std::string)> set, bool stored) = 0;
+    // A writable collection, always stored; reading fills the existing collection.
+    virtual void CollectionProperty(std::string_view name, TCollection& collection) = 0;
+    // An object with no value of its own: its properties are stored in place as "Name.Sub".
+    virtual void ObjectProperty(std::string_view name, TPersistent& object) = 0;
+    // Published but without a setter: never stored, refused when read.
+    virtual void ReadOnlyProperty(std::string_view name) = 0;
+
+    // Properties a class defines itself, after the published ones.
+    virtual void DefinedInteger(std::string_view name, std::int32_t value,
+                                FunctionRef<void(std::int32_t)> set, bool hasData) = 0;
+    virtual void DefinedStrings(std::string_view name, TStringList& lines, bool hasData) = 0;
+    virtual void DefinedBinary(std::string_view name, std::vector<std::uint8_t>& bytes,
+                               bool hasData) = 0;
+};
+
+} // namespace velmo

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+// Every error the item store and the database file raise; callers catch them together.
+class EStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A list position out of range.
+class EListError : public EStoreError {
+public:
+    using EStoreError::EStoreError;
+    static EListError
+    IndexOutOfRange(std::int64_t index); // "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (%d)"
+    static EListError InvalidIndex(); // "Indexが不正です"
+};
+
+// An object of the wrong class handed where another is required.
+class EInvalidCast : public EStoreError {
+public:
+    EInvalidCast();
+};
+
+// Assigning something that cannot be assigned (none to a string list).
+class EAssignError : public EStoreError {
+public:
+    EAssignError(std::string_view source, std::string_view target);
+};
+
+// A component name that is no identifier or is taken among the owner's components.
+class EComponentError : public EStoreError {
+public:
+    using EStoreError::EStoreError;
+    static EComponentError InvalidName(std::string_view name); // "ｺﾝﾎﾟｰﾈﾝﾄ名に ''%s'' は使えません"
+    static EComponentError
+    DuplicateName(std::string_view name); // "ｺﾝﾎﾟｰﾈﾝﾄ名 %s はすでに使われています"
+};
+
+// The class registry refuses a second class under a name already registered.
+class EFilerError : public EStoreError {
+public:
+    using EStoreError::EStoreError;
+    static EFilerError DuplicateClass(std::string_view name); // "ｸﾗｽ名 %s はすでに使われています"
+};
+
+// A stored class name that no registered class has.
+class EClassNotFound : public EStoreError {
+public:
+    explicit EClassNotFound(std::string_view name); // "ｸﾗｽ %s が見つかりません"
+};
+
+// A damaged component stream: short, wrong tags, unknown or read-only properties.
+class EReadError : public EStoreError {
+public:
+    using EStoreError::EStoreError;
+    static EReadError EndOfStream();         // "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"
+    static EReadError InvalidStreamFormat(); // "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" (signature)
+    static EReadError UnknownProperty();      // "ﾌﾟﾛﾊﾟﾃｨが存在しません"
+    static EReadError InvalidPropertyPath();  // "不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです"
+    static EReadError ReadOnlyProperty();     // "ﾌﾟﾛﾊﾟﾃｨは書き込み禁止です"
+    static EReadError InvalidPropertyValue(); // "不正なﾌﾟﾛﾊﾟﾃｨの値です"
+    static EReadError AncestorNotFound(std::string_view name); // "'%s' の継承元が存在しません"
+    static EReadError TooDeep(); // records nested deeper than any database holds
+    // "%s.%s の読み込み中のｴﾗｰ: %s"
+    static EReadError InProperty(std::string_view owner, std::string_view property,
+                                 std::string_view message);
+};
+
+// The resource header in front of the component stream is not the expected one.
+class EInvalidStreamFormat : public EStoreError {
+public:
+    EInvalidStreamFormat(); // "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"
+};
+
+// A file that cannot be created, opened or written.
+class EFCreateError : public EStoreError {
+public:
+    explicit EFCreateError(std::string_view path); // "ﾌｧｲﾙ %s を作成できません"
+};
+
+class EFOpenError : public EStoreError {
+public:
+    explicit EFOpenError(std::string_view path); // "ﾌｧｲﾙ %s は開けません"
+};
+
+class EWriteError : public EStoreError {
+public:
+    EWriteError(); // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
+};
+
+} // namespace velmo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "collection.h"
+#include "string_list.h"
+
+#include <string>
+
+namespace velmo {
+
+// A named text value: a name such as "File" and its lines.
+class TTextList : public TCollectionItem {
+public:
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    TStringList& Strings() { return strings_; }
+    const TStringList& Strings() const { return strings_; }
+    void SetStrings(const TStringList& lines) { strings_.Assign(lines); }
+
+    void CopyFrom(const TCollectionItem* source) override;        // EInvalidCast for another class
+    void ListPublishedProperties(TPropertyFiler& filer) override; // Name, Strings
+
+private:
+    std::string name_;
+    TStringList strings_;
+};
+
+} // namespace velmo
