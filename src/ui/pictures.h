@@ -56,11 +56,12 @@ public:
     bool IsBlank() const { return layers_.isEmpty(); }
     QIcon Picture() const;
 
-private:
     struct Layer {
         QIcon picture;
         QPoint offset;
     };
+
+private:
     QList<Layer> layers_;
 };
 
