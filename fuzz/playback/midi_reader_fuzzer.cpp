@@ -1,0 +1,20 @@
+#include "playback/smf_error.h"
+#include "playback/smf_reader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+// Any input either is refused with SmfError or gives a playable file that reads back the same.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        const velmo::SmfFile file = velmo::ReadSmf(std::span(data, size));
+        const velmo::SmfFile again = velmo::ReadSmf(file.playable);
+        if (again.playable != file.playable ||
+            again.lengthMicroseconds != file.lengthMicroseconds) {
+            std::abort();
+        }
+    } catch (const velmo::SmfError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace velmo {
+
+// A MIDI file that cannot be played; what() is one of the texts of playback_messages.h.
+class SmfError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace velmo

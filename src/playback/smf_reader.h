@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace velmo {
+
+// A Standard MIDI File, checked and made ready to play.
+struct SmfFile {
+    std::uint16_t format = 0;     // 0, 1 or 2, as stored
+    std::uint16_t trackCount = 0; // track chunks read
+    std::uint16_t division = 0;   // as stored; bit 15 set: SMPTE frames and ticks per frame
+    double lengthMicroseconds = 0;
+    // The same music as one format 0 track with explicit status bytes, a tempo of at least one
+    // microsecond per quarter note and a ticks-per-quarter division; nothing else in it.
+    std::vector<std::uint8_t> playable;
+
+    std::uint64_t LengthMilliseconds() const;
+};
+
+// Reads a Standard MIDI File, bare or inside a RIFF RMID wrapper. Raises SmfError with a text for
+// the user when the file is not a MIDI file, is damaged, or holds nothing to play.
+SmfFile ReadSmf(std::span<const std::uint8_t> bytes);
+SmfFile ReadSmfFile(const std::filesystem::path& path);
+
+} // namespace velmo
