@@ -1,0 +1,56 @@
+#include "ui/input_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velmo {
+
+TInputBox::TInputBox(const QString& caption, const QString& prompt, const QString& initialText,
+                     QWidget* parent)
+    : QDialog(parent), Prompt(new QLabel(prompt, this)), Edit(new QLineEdit(this)),
+      OkButton(new QPushButton(QStringLiteral("OK"), this)),
+      CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)) {
+    setWindowTitle(caption);
+    Edit->setMaxLength(kMaxLength);
+    Edit->setText(initialText);
+    Edit->selectAll();
+    Edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    Prompt->setBuddy(Edit);
+
+    OkButton->setDefault(true);
+    CancelButton->setAutoDefault(false);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    // QDialog answers Escape with reject(), the same as this button.
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Prompt);
+    layout->addWidget(Edit);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+    Edit->setFocus();
+}
+
+void TInputBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+std::optional<QString> InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
+                                  const QString& initialText) {
+    TInputBox box(caption, prompt, initialText, parent);
+    if (box.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return box.Edit->text();
+}
+
+} // namespace velmo

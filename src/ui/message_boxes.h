@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velmo {
+
+// The three standard boxes, each created for one question and freed afterwards.
+
+// Caption "確認", question icon, "はい(&Y)" as the default button and "いいえ(&N)" answering
+// Escape. True exactly when the user chose Yes; No, Escape and closing the box give false.
+bool ShowConfirmYesNo(QWidget* parent, const QString& message);
+
+// The plain message box: the application title as caption, no icon, one OK button.
+void ShowPlainMessage(QWidget* parent, const QString& applicationTitle, const QString& message);
+
+// The standard error box: error icon, the application title as caption, one OK button.
+void ShowErrorBox(QWidget* parent, const QString& applicationTitle, const QString& message);
+
+} // namespace velmo

@@ -1,0 +1,61 @@
+#include "ui/modal_dialog.h"
+
+#include "ui/design_scale.h"
+#include "ui/window_font.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace velmo {
+
+TModalDialog::TModalDialog(const QString& caption, QSize outerSize, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      outerSize_(outerSize) {
+    setWindowTitle(caption);
+    setFont(MakeWindowFont(DesignScale(DesignScale::kDesignDpi)));
+    resize(outerSize);
+}
+
+QLabel* TModalDialog::AddLabel(const QString& text, QPoint place) {
+    auto* label = new QLabel(text, this);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* TModalDialog::AddPushButton(const QString& text, QRect place) {
+    auto* button = new QPushButton(text, this);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void TModalDialog::reject() {
+    done(kModalCancel);
+}
+
+void TModalDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TModalDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(outerSize_ - frame);
+    const QRect area = screen()->availableGeometry();
+    move(area.center() - QPoint(outerSize_.width() / 2, outerSize_.height() / 2));
+}
+
+} // namespace velmo

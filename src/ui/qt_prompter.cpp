@@ -1,0 +1,65 @@
+#include "ui/qt_prompter.h"
+
+#include "ui/input_box.h"
+#include "ui/item_properties_dialog.h"
+#include "ui/message_boxes.h"
+#include "ui/select_dialog.h"
+#include "ui/sort_dialog.h"
+
+#include <utility>
+
+namespace velmo {
+
+QtPrompter::QtPrompter(QWidget* parent, QString applicationTitle)
+    : parent_(parent), applicationTitle_(std::move(applicationTitle)) {}
+
+bool QtPrompter::ConfirmYesNo(const std::string& message) {
+    return ShowConfirmYesNo(parent_, QString::fromStdString(message));
+}
+
+void QtPrompter::ShowMessage(const std::string& message) {
+    ShowPlainMessage(parent_, applicationTitle_, QString::fromStdString(message));
+}
+
+void QtPrompter::ShowError(const std::string& message) {
+    ShowErrorBox(parent_, applicationTitle_, QString::fromStdString(message));
+}
+
+std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
+                                                  const std::string& prompt,
+                                                  const std::string& initialText) {
+    const std::optional<QString> text =
+        velmo::InputQuery(parent_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                          QString::fromStdString(initialText));
+    if (!text) {
+        return std::nullopt;
+    }
+    return text->toStdString();
+}
+
+std::optional<TMidiProp> QtPrompter::EditItemProperties(const TMidiProp& record) {
+    TItemPF dialog(parent_);
+    dialog.ShowRecord(record);
+    if (dialog.exec() != TModalDialog::kModalOk) {
+        return std::nullopt;
+    }
+    return dialog.MidiProp;
+}
+
+std::optional<TSelection> QtPrompter::SelectRecords() {
+    TSelectF dialog(*this, parent_);
+    if (dialog.exec() != TModalDialog::kModalOk) {
+        return std::nullopt;
+    }
+    return TSelection{dialog.RatingFlags, dialog.ArtistText, dialog.TitleText};
+}
+
+std::optional<TSortChoice> QtPrompter::ChooseSortOrder() {
+    TSortF dialog(parent_);
+    if (dialog.exec() != TModalDialog::kModalOk) {
+        return std::nullopt;
+    }
+    return TSortChoice{dialog.SortKey, dialog.Ascending};
+}
+
+} // namespace velmo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/prompter.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace velmo {
+
+// Asks with the real Qt boxes and dialogs, each created for one question over parent and freed
+// afterwards.
+class QtPrompter : public Prompter {
+public:
+    QtPrompter(QWidget* parent, QString applicationTitle);
+
+    bool ConfirmYesNo(const std::string& message) override;
+    void ShowMessage(const std::string& message) override;
+    void ShowError(const std::string& message) override;
+    std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                          const std::string& initialText) override;
+
+    std::optional<TMidiProp> EditItemProperties(const TMidiProp& record) override;
+    std::optional<TSelection> SelectRecords() override;
+    std::optional<TSortChoice> ChooseSortOrder() override;
+
+private:
+    QPointer<QWidget> parent_;
+    QString applicationTitle_;
+};
+
+} // namespace velmo
