@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velmo {
+
+// The application's title: an ideographic space, then the program's name. It is the caption of
+// the main window, of the plain message boxes and of the error box.
+inline constexpr const char* kApplicationTitle = "\u3000Velmo";
+
+} // namespace velmo

@@ -1,0 +1,118 @@
+#include "library/midi_records.h"
+#include "ui/form1.h"
+#include "ui/library_file_copy.h"
+#include "ui/open_dialog.h"
+#include "ui/prompter.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+// Adding MIDI files, chosen in the open dialog or dropped from the desktop's file manager.
+
+namespace velmo {
+
+namespace {
+
+// The local files of a drop from another program, in the order of the drop; empty for anything
+// else, the window's own drags included.
+QStringList DroppedFiles(const QDropEvent& drop) {
+    QStringList files;
+    if (drop.source() != nullptr || drop.mimeData() == nullptr || !drop.mimeData()->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : drop.mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            files.append(url.toLocalFile());
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+void TForm1::SpeedButton11Click() {
+    OpenDialog1->Filter = QStringLiteral("MIDI  *.mid|*.mid");
+    OpenDialog1->AllowMultiSelect = true;
+    if (!OpenDialog1->Execute(this)) {
+        return;
+    }
+    AddMidiFiles(OpenDialog1->Files);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    return HandleDropFiles(watched, event) || QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::HandleDropFiles(QObject* target, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+        return false;
+    }
+    const auto* widget = qobject_cast<QWidget*>(target);
+    if (widget == nullptr || widget->window() != this) {
+        return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList files = DroppedFiles(*drop);
+    if (files.isEmpty()) {
+        return false;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        // The files are added once the drop has finished, so that a question asked on the way
+        // does not hold up the file manager.
+        QMetaObject::invokeMethod(
+            this, [this, files] { Guard([&] { AddMidiFiles(files); }); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TForm1::AddMidiFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        AddMidiFile(path);
+    }
+}
+
+void TForm1::AddMidiFile(const QString& path) {
+    if (path.right(3).toLower() != QStringLiteral("mid")) {
+        return;
+    }
+    const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
+    const std::string file = fileName.toStdString();
+
+    std::optional<TMidiProp> replaced;
+    const std::int32_t found = FindMidiFile(file);
+    if (found > 0) {
+        if (!prompter_.ConfirmYesNo(file +
+                                    "\r\nすでに同名のファイルが存在します。\r\n入れ替えますか？")) {
+            return;
+        }
+        TMidiProp old;
+        velmo::ReadMidiData(found, old);
+        DeleteMidiData(found);
+        replaced = old;
+    }
+    AddMidiData(file);
+    AppendLastMidi();
+    ShowCounts();
+    if (replaced) {
+        WriteMidiData(-1, *replaced);
+        RefreshMidiList();
+        RefreshAlbumTree();
+    }
+    CopyIntoLibraryFolder(path, fileName);
+}
+
+void TForm1::CopyIntoLibraryFolder(const QString& source, const QString& fileName) {
+    const QString destination =
+        QString::fromStdString((LibraryFolder() / fileName.toStdString()).string());
+    // The record stays either way; playing it needs the copy, so the user hears of a failure.
+    if (!CopyIntoLibrary(source, destination)) {
+        prompter_.ShowMessage(fileName.toStdString() +
+                              "\r\nライブラリフォルダにコピーできませんでした。");
+    }
+}
+
+} // namespace velmo

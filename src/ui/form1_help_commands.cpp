@@ -1,0 +1,31 @@
+#include "ui/form1.h"
+#include "ui/prompter.h"
+#include "ui/shell_commands.h"
+
+// Help, the volume control and About.
+
+namespace velmo {
+
+void TForm1::SpeedButton24Click() {
+    // The desktop's opener looks for the file in the working directory; a missing file or
+    // opener is not reported.
+    StartProgram(QStringLiteral("xdg-open"), {QStringLiteral("VELMO.HLP")});
+}
+
+void TForm1::SpeedButton27Click() {
+    const QString mixer =
+        FirstProgramOnPath({QStringLiteral("pavucontrol"), QStringLiteral("pavucontrol-qt")});
+    if (!mixer.isEmpty()) {
+        StartProgram(mixer, {});
+    }
+}
+
+void TForm1::SpeedButton25Click() {
+    prompter_.ShowMessage("Razo Dazudud Odudivod\n"
+                          "Velmo Ver 2.0\n"
+                          "MIDI ファイルのライブラリとプレーヤー\n"
+                          "C++20、Qt 6 Widgets、FluidSynth、ICU で作られています\n"
+                          "音源は General MIDI の SoundFont です");
+}
+
+} // namespace velmo

@@ -1,0 +1,33 @@
+#include "ui/open_dialog.h"
+
+#include <QFileDialog>
+
+namespace velmo {
+
+QStringList TOpenDialog::NameFilters(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList nameFilters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ');
+        nameFilters.append(parts[i] + QStringLiteral(" (") + patterns + u')');
+    }
+    return nameFilters;
+}
+
+bool TOpenDialog::Execute(QWidget* owner) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Only existing files can be added to the library: a typed name of a missing file would
+    // give a record without a file.
+    dialog.setFileMode(AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(NameFilters(Filter));
+    dialog.setDefaultSuffix(DefaultExt);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    Files = dialog.selectedFiles();
+    return true;
+}
+
+} // namespace velmo

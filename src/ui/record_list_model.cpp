@@ -1,0 +1,82 @@
+#include "ui/record_list_model.h"
+
+namespace velmo {
+
+RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void RecordListModel::SetImages(std::array<QIcon, 3> faces) {
+    faces_ = std::move(faces);
+    if (!entries_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+    }
+}
+
+void RecordListModel::SetEntrySize(QSize size) {
+    entrySize_ = size;
+    if (!entries_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
+    }
+}
+
+void RecordListModel::Clear() {
+    if (batching_) {
+        entries_.clear();
+        return;
+    }
+    beginResetModel();
+    entries_.clear();
+    endResetModel();
+}
+
+void RecordListModel::AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) {
+    Entry entry{QString::fromStdString(caption), imageIndex, data};
+    if (batching_) {
+        entries_.push_back(std::move(entry));
+        return;
+    }
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    entries_.push_back(std::move(entry));
+    endInsertRows();
+}
+
+int RecordListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant RecordListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return entry.caption;
+    case Qt::DecorationRole:
+        if (entry.imageIndex >= 0 && entry.imageIndex < static_cast<int>(faces_.size())) {
+            return faces_[static_cast<std::size_t>(entry.imageIndex)];
+        }
+        return {};
+    case Qt::SizeHintRole:
+        return entrySize_.isValid() ? QVariant(entrySize_) : QVariant();
+    case kDataRole:
+        return entry.data;
+    case kImageIndexRole:
+        return entry.imageIndex;
+    default:
+        return {};
+    }
+}
+
+RecordListModel::Batch::Batch(RecordListModel& model) : model_(model) {
+    model_.beginResetModel();
+    model_.batching_ = true;
+}
+
+RecordListModel::Batch::~Batch() {
+    model_.batching_ = false;
+    model_.endResetModel();
+}
+
+} // namespace velmo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "library/record_list_view.h"
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <QSize>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velmo {
+
+// The record list's entries as the library hands them over: caption, face and record ID.
+// A rebuild inside a Batch reaches the view as one reset instead of one insertion per entry.
+class RecordListModel : public QAbstractListModel, public RecordListView {
+    Q_OBJECT
+
+public:
+    static constexpr int kDataRole = Qt::UserRole;
+    static constexpr int kImageIndexRole = Qt::UserRole + 1;
+
+    explicit RecordListModel(QObject* parent = nullptr);
+
+    // The faces of the three ratings, and the size every entry takes in the view.
+    void SetImages(std::array<QIcon, 3> faces);
+    void SetEntrySize(QSize size);
+
+    void Clear() override;
+    void AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    std::int32_t EntryData(int row) const {
+        return entries_.at(static_cast<std::size_t>(row)).data;
+    }
+
+    // Holds the view's notifications back until it goes out of scope, then resets the view once.
+    class Batch {
+    public:
+        explicit Batch(RecordListModel& model);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        RecordListModel& model_;
+    };
+
+private:
+    struct Entry {
+        QString caption;
+        int imageIndex;
+        std::int32_t data;
+    };
+
+    std::vector<Entry> entries_;
+    std::array<QIcon, 3> faces_;
+    QSize entrySize_;
+    bool batching_ = false;
+};
+
+} // namespace velmo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QToolButton>
+
+namespace velmo {
+
+// A tool or play-bar button: a fixed-size button that shows one 16 x 16 picture and its hint as
+// a tool tip, and never takes the keyboard focus away from the views.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+
+    void SetGlyph(const QIcon& glyph) { setIcon(glyph); }
+    QIcon Glyph() const { return icon(); }
+
+    void SetHint(const QString& hint) { setToolTip(hint); }
+    QString Hint() const { return toolTip(); }
+};
+
+} // namespace velmo

@@ -1,0 +1,20 @@
+#include "ui/window_font.h"
+
+#include "ui/design_scale.h"
+
+namespace velmo {
+
+QStringList WindowFontFamilies() {
+    return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+            QStringLiteral("Noto Sans CJK JP")};
+}
+
+QFont MakeWindowFont(const DesignScale& scale) {
+    QFont font;
+    // Font matching takes the first family of the list that is installed.
+    font.setFamilies(WindowFontFamilies());
+    font.setPixelSize(scale(18));
+    return font;
+}
+
+} // namespace velmo
