@@ -10,7 +10,7 @@ struct TMidiProp {
     std::int32_t ID = -1;
     std::string Title;
     std::string Artist;
-    std::string File; // the file's name in the library folder, without folder
+    std::string File;        // the file's name in the library folder, without folder
     std::int32_t Rating = 0; // 0, 1 or 2: the three faces
 
     friend bool operator==(const TMidiProp&, const TMidiProp&) = default;

@@ -1,0 +1,55 @@
+#include "app/data_folder.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace velmo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool UserCanWriteTo(const fs::path& folder) {
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+fs::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return entry->pw_dir;
+    }
+    return "/";
+}
+
+} // namespace
+
+fs::path ExecutableFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+fs::path ChooseDataFolder(const fs::path& executableFolder,
+                          const std::optional<std::string>& xdgDataHome, const fs::path& home) {
+    if (UserCanWriteTo(executableFolder)) {
+        return executableFolder;
+    }
+    // Relative values of XDG_DATA_HOME are invalid and fall back to the default.
+    const bool usable =
+        xdgDataHome && !xdgDataHome->empty() && fs::path(*xdgDataHome).is_absolute();
+    const fs::path dataHome = usable ? fs::path(*xdgDataHome) : home / ".local" / "share";
+    const fs::path folder = dataHome / "velmo";
+    fs::create_directories(folder);
+    return folder;
+}
+
+fs::path DataFolder() {
+    std::optional<std::string> xdgDataHome;
+    if (const char* value = std::getenv("XDG_DATA_HOME"); value != nullptr) {
+        xdgDataHome = value;
+    }
+    return ChooseDataFolder(ExecutableFolder(), xdgDataHome, HomeFolder());
+}
+
+} // namespace velmo

@@ -1,0 +1,217 @@
+#include "app/database_lifecycle.h"
+
+#include "app/in_out_error.h"
+#include "library/database_container.h"
+#include "store/class_registry.h"
+#include "store/data_item.h"
+#include "store/data_module.h"
+#include "store/database_file.h"
+#include "store/store_errors.h"
+#include "store/vessel.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace velmo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kContainerName = "VelmoMidiContainer";
+constexpr const char* kUnreadableSuffix = ".unreadable";
+constexpr const char* kTemporarySuffix = ".tmp";
+
+bool TryReadDatabase(const fs::path& file, TDataModule& container) {
+    try {
+        ReadDatabaseFile(file.string(), container);
+        return true;
+    } catch (const std::exception&) {
+        return false; // any failure falls back to the next source
+    }
+}
+
+bool IsPristine(const TDataModule& container) {
+    return container.ComponentCount() == 0 && container.Name().empty() && container.Tag() == 0;
+}
+
+// Flushes a closed file's contents to the disk.
+void SyncFile(const fs::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw EWriteError();
+    }
+    const int result = ::fsync(descriptor);
+    ::close(descriptor);
+    if (result != 0) {
+        throw EWriteError();
+    }
+}
+
+// Flushes a folder's entries; the file is already in place, so a failure here is not an error.
+void SyncFolder(const fs::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+// Renames without replacing an existing target; false when the target exists.
+bool RenameIfFree(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        throw EInOutError(errno);
+    }
+    // The file system cannot refuse to replace; look first instead.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(to, error))) {
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        throw EInOutError(errno);
+    }
+    return true;
+}
+
+} // namespace
+
+void UpgradeDatabase(std::int32_t version) {
+    TDataModule* container = DatabaseContainer();
+    if (container == nullptr) {
+        return;
+    }
+    container->SetTag(kDatabaseVersion);
+    if (version != kDatabaseVersion) {
+        return;
+    }
+    container->SetName(kContainerName);
+    for (const char* name : {"SourceVessel", "UserVessel", "TemplateVessel"}) {
+        (new TVessel(container))->SetName(name); // owned by the container
+    }
+    auto* templates = static_cast<TVessel*>(container->FindOwnedComponent("TemplateVessel"));
+    auto* recordTemplate = new TDataItem(container);
+    templates->AddItem(recordTemplate);
+    recordTemplate->SetTemplate("Midi");
+    recordTemplate->AddText("File", "");
+    recordTemplate->AddText("Artist", "");
+}
+
+void WriteFreshDatabase(const fs::path& file) {
+    TDataModule* const previous = DatabaseContainer();
+    TDataModule container(nullptr);
+    SetDatabaseContainer(&container);
+    try {
+        UpgradeDatabase(kDatabaseVersion);
+        WriteDatabaseFile(file.string(), container);
+    } catch (...) {
+        SetDatabaseContainer(previous);
+        throw;
+    }
+    SetDatabaseContainer(previous);
+}
+
+DatabaseLifecycle::DatabaseLifecycle(fs::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+DatabaseLifecycle::~DatabaseLifecycle() {
+    if (DatabaseContainer() == container_.get()) {
+        SetDatabaseContainer(nullptr);
+    }
+}
+
+void DatabaseLifecycle::EnsureLibraryFolder() const {
+    const fs::path folder = LibraryFolder();
+    struct stat attributes {};
+    if (::stat(folder.c_str(), &attributes) == 0 && S_ISDIR(attributes.st_mode)) {
+        return;
+    }
+    if (::mkdir(folder.c_str(), 0777) != 0) {
+        throw EInOutError(errno);
+    }
+}
+
+void DatabaseLifecycle::CreateDatabaseContainer() {
+    ReplaceContainer();
+}
+
+void DatabaseLifecycle::ReplaceContainer() {
+    // The old container goes first: a data module's name is unique among the living ones.
+    SetDatabaseContainer(nullptr);
+    container_.reset();
+    container_ = std::make_unique<TDataModule>(nullptr);
+    SetDatabaseContainer(container_.get());
+}
+
+void DatabaseLifecycle::LoadDatabase() {
+    RegisterStoreClasses();
+    if (!container_ || !IsPristine(*container_)) {
+        ReplaceContainer();
+    }
+    const fs::path database = dataFolder_ / kDatabaseFileName;
+    if (TryReadDatabase(database, *container_)) {
+        if (container_->Tag() < kDatabaseVersion) {
+            UpgradeDatabase(container_->Tag());
+        }
+        return;
+    }
+    std::error_code error;
+    unreadableDatabasePending_ = fs::exists(fs::symlink_status(database, error));
+
+    ReplaceContainer();
+    if (TryReadDatabase(dataFolder_ / kFallbackDatabaseFileName, *container_)) {
+        return;
+    }
+    ReplaceContainer();
+    UpgradeDatabase(kDatabaseVersion);
+}
+
+void DatabaseLifecycle::SetAsideUnreadableDatabase() {
+    const fs::path database = dataFolder_ / kDatabaseFileName;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(database, error))) {
+        unreadableDatabasePending_ = false;
+        return;
+    }
+    const std::string base = database.string() + kUnreadableSuffix;
+    for (int number = 0;; ++number) {
+        const fs::path target = number == 0 ? base : base + "." + std::to_string(number);
+        if (RenameIfFree(database, target)) {
+            unreadableDatabasePending_ = false;
+            return;
+        }
+    }
+}
+
+void DatabaseLifecycle::SaveDatabase() {
+    if (!container_) {
+        return;
+    }
+    const fs::path database = dataFolder_ / kDatabaseFileName;
+    const fs::path temporary = database.string() + kTemporarySuffix;
+    try {
+        WriteDatabaseFile(temporary.string(), *container_);
+        SyncFile(temporary);
+        if (unreadableDatabasePending_) {
+            SetAsideUnreadableDatabase();
+        }
+        if (std::rename(temporary.c_str(), database.c_str()) != 0) {
+            throw EFCreateError(database.string());
+        }
+    } catch (...) {
+        ::unlink(temporary.c_str()); // only ever a file of ours
+        throw;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    SyncFolder(dataFolder_);
+}
+
+} // namespace velmo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace velmo {
+
+// A file-system call that the operating system refused; carries the system's error code.
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(int errorCode)
+        : std::runtime_error("I/O ｴﾗｰ " + std::to_string(errorCode)), errorCode_(errorCode) {}
+
+    int ErrorCode() const { return errorCode_; }
+
+private:
+    int errorCode_;
+};
+
+} // namespace velmo

@@ -1,0 +1,133 @@
+#include "library/albums.h"
+
+#include "library/album_tree_view.h"
+#include "library/database_container.h"
+#include "library/library_items.h"
+#include "library/midi_records.h"
+#include "store/data_item.h"
+#include "store/data_module.h"
+#include "store/vessel.h"
+
+namespace velmo {
+
+namespace {
+
+// The album's position among UserVessel's albums, or -1 when it is not one of them.
+int AlbumIndex(const TDataItem& album, const TVessel* albums) {
+    return albums != nullptr && album.Parent() == &albums->Items() ? album.Index() : -1;
+}
+
+} // namespace
+
+void AddAlbum(const std::string& title, AlbumTreeView& tree) {
+    TVessel* albums = GetUserVessel();
+    if (albums == nullptr) {
+        return;
+    }
+    auto* album = new TDataItem(DatabaseContainer()); // owned by the container
+    albums->AddItem(album);
+    album->SetTemplate(kAlbumTemplate);
+    album->SetCaption(title);
+    tree.AddAlbumNode(title, static_cast<std::int32_t>(album->ID()));
+}
+
+void AddAlbumEntry(std::int32_t albumId, std::int32_t recordId) {
+    TDataItem* album = FindUserItem(albumId);
+    const TDataItem* record = FindSourceItem(recordId);
+    if (album == nullptr || record == nullptr) {
+        return;
+    }
+    auto* entry = new TDataItem(DatabaseContainer()); // owned by the container
+    album->Add(entry);
+    entry->SetID(record->ID());
+}
+
+void SetAlbumExpanded(std::int32_t albumId, std::int32_t state) {
+    if (TDataItem* album = FindUserItem(albumId)) {
+        album->SetTag(state);
+    }
+}
+
+void RenameAlbum(std::int32_t albumId, const std::string& title) {
+    if (TDataItem* album = FindUserItem(albumId)) {
+        album->SetCaption(title);
+    }
+}
+
+void DeleteAlbumItem(std::int32_t albumId, std::int32_t entryIndex) {
+    TDataItem* album = FindUserItem(albumId);
+    if (album == nullptr) {
+        return;
+    }
+    if (entryIndex >= 0) {
+        album->Delete(entryIndex);
+        return;
+    }
+    if (TVessel* albums = GetUserVessel()) {
+        albums->Items().Delete(albums->Items().IndexOf(album));
+    }
+}
+
+void MoveEntryUp(std::int32_t albumId, std::int32_t entryIndex) {
+    TDataItem* album = FindUserItem(albumId);
+    if (album != nullptr && entryIndex > 0 && entryIndex < album->Count()) {
+        album->Children(entryIndex)->SetIndex(entryIndex - 1);
+    }
+}
+
+void MoveEntryDown(std::int32_t albumId, std::int32_t entryIndex) {
+    TDataItem* album = FindUserItem(albumId);
+    if (album != nullptr && entryIndex >= 0 && entryIndex < album->Count() - 1) {
+        album->Children(entryIndex)->SetIndex(entryIndex + 1);
+    }
+}
+
+void MoveAlbumUp(std::int32_t albumId) {
+    TDataItem* album = FindUserItem(albumId);
+    if (album == nullptr) {
+        return;
+    }
+    if (const int index = AlbumIndex(*album, GetUserVessel()); index > 0) {
+        album->SetIndex(index - 1);
+    }
+}
+
+void MoveAlbumDown(std::int32_t albumId) {
+    TDataItem* album = FindUserItem(albumId);
+    const TVessel* albums = GetUserVessel();
+    if (album == nullptr || albums == nullptr) {
+        return;
+    }
+    if (const int index = AlbumIndex(*album, albums);
+        index >= 0 && index < albums->Items().Count() - 1) {
+        album->SetIndex(index + 1);
+    }
+}
+
+void RefreshAlbumTree(AlbumTreeView& tree) {
+    tree.Clear();
+    const TVessel* albums = GetUserVessel();
+    if (albums == nullptr) {
+        return;
+    }
+    const TCheckStringItem& root = albums->Items();
+    for (int a = 0; a < root.Count(); ++a) {
+        const TCheckStringItem& album = *root.Children(a);
+        if (!album.Checked()) {
+            continue;
+        }
+        const AlbumTreeView::AlbumNode node = tree.AddAlbumNode(album.Caption(), ItemID(album));
+        for (int e = 0; e < album.Count(); ++e) {
+            const std::int32_t recordId = ItemID(*album.Children(e));
+            // A fresh value per entry: a record that is not found shows an empty title, rating 0.
+            TMidiProp record;
+            ReadMidiData(recordId, record);
+            tree.AddEntryNode(node, record.Title, recordId, record.Rating + 1);
+        }
+        if (album.Tag() == 1) {
+            tree.ExpandAll(node);
+        }
+    }
+}
+
+} // namespace velmo

@@ -1,0 +1,30 @@
+#include "library/library_items.h"
+
+#include "store/data_item.h"
+
+namespace velmo {
+
+std::int32_t ItemID(const TCheckStringItem& item) {
+    const auto* data = dynamic_cast<const TDataItem*>(&item);
+    return data != nullptr ? static_cast<std::int32_t>(data->ID()) : 0;
+}
+
+bool HasTextValue(const TDataItem& item, std::int32_t position) {
+    return position >= 0 && position < item.TextNames().EntryCount();
+}
+
+const std::string& FirstLine(const TDataItem& item, std::int32_t position) {
+    static const std::string empty;
+    const TStringList& lines = item.TextNames().ValueAt(position);
+    return lines.Count() > 0 ? lines.Strings(0) : empty;
+}
+
+std::string RecordField(const TCheckStringItem& record, std::int32_t position) {
+    const auto* data = dynamic_cast<const TDataItem*>(&record);
+    if (data == nullptr || data->Template() != kRecordTemplate || !HasTextValue(*data, position)) {
+        return {};
+    }
+    return FirstLine(*data, position);
+}
+
+} // namespace velmo

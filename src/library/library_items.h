@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmo {
+
+class TCheckStringItem;
+class TDataItem;
+
+// Helpers shared by the library operations.
+
+// The item's ID as the views and the lookups carry it: a data item's number, 0 for any other.
+std::int32_t ItemID(const TCheckStringItem& item);
+
+// The first line of the item's text value at position, or "" when it has no lines. The value
+// must exist (HasTextValue).
+const std::string& FirstLine(const TDataItem& item, std::int32_t position);
+bool HasTextValue(const TDataItem& item, std::int32_t position);
+
+// The value of a record's field at a template position: "" unless position is a field
+// (non-negative), the item is a data item following "Midi" and it holds a value there.
+std::string RecordField(const TCheckStringItem& record, std::int32_t position);
+
+inline constexpr const char* kRecordTemplate = "Midi";
+inline constexpr const char* kAlbumTemplate = "Album";
+inline constexpr const char* kFileField = "File";
+inline constexpr const char* kArtistField = "Artist";
+
+} // namespace velmo

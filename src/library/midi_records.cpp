@@ -1,0 +1,180 @@
+#include "library/midi_records.h"
+
+#include "library/database_container.h"
+#include "library/library_items.h"
+#include "store/data_item.h"
+#include "store/data_module.h"
+#include "store/vessel.h"
+
+namespace velmo {
+
+namespace {
+
+TComponent* FindContainerComponent(const std::string& name) {
+    TDataModule* container = DatabaseContainer();
+    return container != nullptr ? container->FindOwnedComponent(name) : nullptr;
+}
+
+TVessel* FindVessel(const char* name) {
+    return dynamic_cast<TVessel*>(FindContainerComponent(name));
+}
+
+TDataItem* FindItem(const char* vesselName, std::int32_t id) {
+    return dynamic_cast<TDataItem*>(
+        FindContainerComponent(std::string(vesselName) + "_" + std::to_string(id)));
+}
+
+} // namespace
+
+TVessel* GetSourceVessel() {
+    return FindVessel("SourceVessel");
+}
+
+TVessel* GetUserVessel() {
+    return FindVessel("UserVessel");
+}
+
+TDataItem* FindSourceItem(std::int32_t id) {
+    return FindItem("SourceVessel", id);
+}
+
+TDataItem* FindUserItem(std::int32_t id) {
+    return FindItem("UserVessel", id);
+}
+
+std::int32_t GetTemplateIndex(const std::string& templateName, const std::string& fieldName) {
+    TVessel* templates = FindVessel("TemplateVessel");
+    if (templates == nullptr) {
+        return -1;
+    }
+    const TCheckStringItem& root = templates->Items();
+    for (int i = 0; i < root.Count(); ++i) {
+        const auto* item = dynamic_cast<const TDataItem*>(root.Children(i));
+        if (item == nullptr || item->Template() != templateName) {
+            continue;
+        }
+        const TTextNameList& fields = item->TextNames();
+        for (int p = 0; p < fields.EntryCount(); ++p) {
+            if (fields.NameAt(p) == fieldName) {
+                return p;
+            }
+        }
+        return -1;
+    }
+    return -1;
+}
+
+void AddMidiData(const std::string& fileName) {
+    TVessel* source = GetSourceVessel();
+    if (source == nullptr) {
+        return;
+    }
+    auto* record = new TDataItem(DatabaseContainer()); // owned by the container
+    source->AddItem(record);
+    record->SetTemplate(kRecordTemplate);
+    record->AddText(kFileField, fileName);
+    record->AddText(kArtistField, "???");
+    record->SetCaption(fileName);
+    record->SetTag(1);
+}
+
+std::int32_t FindMidiFile(const std::string& fileName) {
+    TVessel* source = GetSourceVessel();
+    if (source == nullptr || source->Items().Count() == 0) {
+        return -1;
+    }
+    const std::int32_t position = GetTemplateIndex(kRecordTemplate, kFileField);
+    if (position < 0) {
+        return -1;
+    }
+    const TCheckStringItem& root = source->Items();
+    for (int i = 0; i < root.Count(); ++i) {
+        const auto* record = dynamic_cast<const TDataItem*>(root.Children(i));
+        if (record != nullptr && record->Template() == kRecordTemplate &&
+            HasTextValue(*record, position) && FirstLine(*record, position) == fileName) {
+            return static_cast<std::int32_t>(record->ID());
+        }
+    }
+    return -1;
+}
+
+void ReadMidiData(std::int32_t id, TMidiProp& value) {
+    const TDataItem* record = FindSourceItem(id);
+    if (record == nullptr) {
+        return;
+    }
+    value.ID = -1;
+    value.Title = record->Caption();
+    value.Rating = record->Tag();
+    const bool followsRecordTemplate = record->Template() == kRecordTemplate;
+    if (const std::int32_t file = GetTemplateIndex(kRecordTemplate, kFileField);
+        followsRecordTemplate && HasTextValue(*record, file)) {
+        value.File = FirstLine(*record, file);
+    }
+    if (const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
+        followsRecordTemplate && HasTextValue(*record, artist)) {
+        value.Artist = FirstLine(*record, artist);
+    }
+}
+
+void WriteMidiData(std::int32_t id, TMidiProp value) {
+    TVessel* source = GetSourceVessel();
+    if (source == nullptr) {
+        return;
+    }
+    TCheckStringItem& root = source->Items();
+    TDataItem* record = nullptr;
+    if (id >= 0) {
+        record = FindSourceItem(id);
+        if (record == nullptr || record->Parent() != &root) {
+            return;
+        }
+    } else {
+        if (root.Count() == 0) {
+            return;
+        }
+        record = dynamic_cast<TDataItem*>(root.Children(root.Count() - 1));
+        if (record == nullptr) {
+            return;
+        }
+        value.ID = static_cast<std::int32_t>(record->ID());
+    }
+    record->SetID(static_cast<std::uint32_t>(value.ID));
+    record->SetCaption(value.Title);
+    record->SetTag(value.Rating);
+    if (const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
+        record->Template() == kRecordTemplate && HasTextValue(*record, artist)) {
+        record->TextNames().ValueAt(artist).SetText(value.Artist);
+    }
+}
+
+void DeleteMidiData(std::int32_t id) {
+    TDataItem* record = FindSourceItem(id);
+    if (record == nullptr) {
+        return;
+    }
+    TVessel* source = GetSourceVessel();
+    if (source == nullptr) {
+        return;
+    }
+    source->Items().Delete(source->Items().IndexOf(record));
+
+    TVessel* albums = GetUserVessel();
+    if (albums == nullptr) {
+        return;
+    }
+    const auto recordId = static_cast<std::uint32_t>(id);
+    const TCheckStringItem& albumRoot = albums->Items();
+    for (int a = 0; a < albumRoot.Count(); ++a) {
+        TCheckStringItem* album = albumRoot.Children(a);
+        // From the last entry to the first, so that deleting keeps the positions still to visit.
+        for (int e = album->Count() - 1; e >= 0; --e) {
+            const auto* entry = dynamic_cast<const TDataItem*>(album->Children(e));
+            if (entry != nullptr && entry->ID() == recordId) {
+                album->Delete(e);
+            }
+        }
+    }
+}
+
+} // namespace velmo

@@ -1,0 +1,83 @@
+#include "library/record_list.h"
+
+#include "library/library_items.h"
+#include "library/midi_records.h"
+#include "library/record_list_view.h"
+#include "library/status_bar_view.h"
+#include "store/vessel.h"
+
+#include <cstdio>
+
+namespace velmo {
+
+namespace {
+
+void AppendRecord(RecordListView& list, const TCheckStringItem& record) {
+    list.AppendEntry(record.Caption(), record.Tag(), ItemID(record));
+}
+
+std::string Formatted(const char* format, int number) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
+// Marked and total number of a vessel's top-level items.
+struct Counts {
+    int marked = 0;
+    int total = 0;
+};
+
+Counts CountItems(const TVessel& vessel) {
+    const TCheckStringItem& root = vessel.Items();
+    Counts counts;
+    counts.total = root.Count();
+    for (int i = 0; i < counts.total; ++i) {
+        counts.marked += root.Children(i)->Checked() ? 1 : 0;
+    }
+    return counts;
+}
+
+} // namespace
+
+void RefreshMidiList(RecordListView& list) {
+    list.Clear();
+    const TVessel* source = GetSourceVessel();
+    if (source == nullptr) {
+        return;
+    }
+    const TCheckStringItem& root = source->Items();
+    for (int i = 0; i < root.Count(); ++i) {
+        if (const TCheckStringItem& record = *root.Children(i); record.Checked()) {
+            AppendRecord(list, record);
+        }
+    }
+}
+
+void AppendLastMidi(RecordListView& list) {
+    const TVessel* source = GetSourceVessel();
+    if (source == nullptr || source->Items().Count() == 0) {
+        return;
+    }
+    AppendRecord(list, *source->Items().Children(source->Items().Count() - 1));
+}
+
+void ShowCounts(StatusBarView& statusBar) {
+    const TVessel* source = GetSourceVessel();
+    if (source == nullptr) {
+        return;
+    }
+    const Counts records = CountItems(*source);
+    statusBar.SetPanelText(6, Formatted("%6d", records.marked));
+    statusBar.SetPanelText(7, Formatted("/%5d", records.total));
+    // The album counts are written also while the library holds no records.
+    const TVessel* albums = GetUserVessel();
+    if (albums == nullptr) {
+        return;
+    }
+    const Counts albumCounts = CountItems(*albums);
+    statusBar.SetPanelText(3, Formatted("%6d", albumCounts.marked));
+    statusBar.SetPanelText(4, Formatted("/%5d", albumCounts.total));
+}
+
+} // namespace velmo

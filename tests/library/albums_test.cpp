@@ -1,0 +1,212 @@
+#include "library/albums.h"
+#include "library/midi_records.h"
+#include "library_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class AlbumsTest : public LibraryTest {
+protected:
+    AlbumsTest() {
+        a_ = AddRecord("A", "???", 0);
+        b_ = AddRecord("B", "???", 1);
+        c_ = AddRecord("C", "???", 2);
+    }
+    std::int32_t AlbumWithEntries(const std::string& title) {
+        const std::int32_t album = AddAlbumNamed(title);
+        for (const std::int32_t id : {a_, b_, c_}) {
+            AddAlbumEntry(album, id);
+        }
+        return album;
+    }
+    std::vector<std::string> EntryTitles(std::int32_t album) const {
+        std::vector<std::string> titles;
+        for (const std::int32_t id : EntryIDs(album)) {
+            titles.push_back(FindSourceItem(id)->Caption());
+        }
+        return titles;
+    }
+    std::vector<std::string> AlbumOrder() const {
+        std::vector<std::string> titles;
+        for (int i = 0; i < Albums().Count(); ++i) {
+            titles.push_back(Albums().Children(i)->Caption());
+        }
+        return titles;
+    }
+    std::int32_t a_, b_, c_;
+};
+
+TEST_F(AlbumsTest, NewAlbumStandsLastCollapsedAndMarkedWithItsNodeAdded) {
+    AddAlbumNamed("first");
+    AddAlbum("second", tree_);
+    const TDataItem* album = FindUserItem(2);
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->Name(), "UserVessel_2");
+    EXPECT_EQ(album->Template(), "Album");
+    EXPECT_EQ(album->Tag(), 0);
+    EXPECT_TRUE(album->Checked());
+    EXPECT_EQ(album->Index(), 1);
+    ASSERT_EQ(tree_.albums.size(), 1u);
+    EXPECT_EQ(tree_.albums[0].text, "second");
+    EXPECT_EQ(tree_.albums[0].data, 2);
+}
+
+TEST_F(AlbumsTest, AddingTheSameRecordTwiceGivesTwoEntriesAndTwoNodes) {
+    const std::int32_t album = AddAlbumNamed("album");
+    AddAlbumEntry(album, b_);
+    AddAlbumEntry(album, b_);
+    AddAlbumEntry(album, 99); // no such record
+    AddAlbumEntry(99, b_);    // no such album
+    EXPECT_THAT(EntryIDs(album), ElementsAre(b_, b_));
+    RefreshAlbumTree(tree_);
+    EXPECT_THAT(tree_.EntryTexts(0), ElementsAre("B", "B"));
+}
+
+TEST_F(AlbumsTest, EntryNodesShowTitleRecordIdAndTheFaceOfTheRating) {
+    const std::int32_t album = AlbumWithEntries("album");
+    RefreshAlbumTree(tree_);
+    ASSERT_EQ(tree_.albums.size(), 1u);
+    const TreeNode& node = tree_.albums[0];
+    EXPECT_EQ(node.data, album);
+    ASSERT_EQ(node.children.size(), 3u);
+    EXPECT_EQ(node.children[0].image, 1);
+    EXPECT_EQ(node.children[1].image, 2);
+    EXPECT_EQ(node.children[2].image, 3);
+    EXPECT_EQ(node.children[2].data, c_);
+    EXPECT_EQ(node.children[2].text, "C");
+}
+
+TEST_F(AlbumsTest, AnEntryWhoseRecordIsMissingKeepsItsPositionWithAnEmptyNode) {
+    const std::int32_t album = AddAlbumNamed("album");
+    AddAlbumEntry(album, a_);
+    auto* orphan = new TDataItem(container_.get());
+    FindUserItem(album)->Add(orphan);
+    orphan->SetID(77);
+    AddAlbumEntry(album, c_);
+    RefreshAlbumTree(tree_);
+    ASSERT_EQ(tree_.albums[0].children.size(), 3u);
+    const TreeNode& missing = tree_.albums[0].children[1];
+    EXPECT_EQ(missing.text, "");
+    EXPECT_EQ(missing.data, 77);
+    EXPECT_EQ(missing.image, 1);
+    EXPECT_EQ(tree_.albums[0].children[2].text, "C");
+}
+
+TEST_F(AlbumsTest, RefreshShowsMarkedAlbumsOnlyExpandedAsStored) {
+    const std::int32_t shown = AlbumWithEntries("shown");
+    AlbumWithEntries("hidden");
+    Albums().Children(1)->SetChecked(false);
+    const std::int32_t empty = AddAlbumNamed("empty");
+    SetAlbumExpanded(shown, 1);
+    SetAlbumExpanded(empty, 1);
+    tree_.AddAlbumNode("stale", 0);
+
+    RefreshAlbumTree(tree_);
+    EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("shown", "empty"));
+    EXPECT_TRUE(tree_.albums[0].expanded);
+    EXPECT_TRUE(tree_.albums[1].expanded);
+    EXPECT_THAT(tree_.albums[1].children, IsEmpty());
+
+    SetAlbumExpanded(shown, 0);
+    RefreshAlbumTree(tree_);
+    EXPECT_FALSE(tree_.albums[0].expanded);
+}
+
+TEST_F(AlbumsTest, RenamingAcceptsAnEmptyTitle) {
+    const std::int32_t album = AddAlbumNamed("album");
+    RenameAlbum(album, "");
+    RenameAlbum(99, "nothing");
+    RefreshAlbumTree(tree_);
+    EXPECT_THAT(tree_.AlbumTexts(), ElementsAre(""));
+}
+
+struct DeleteCase {
+    std::int32_t index;
+    std::vector<std::string> remaining;
+};
+
+class DeleteEntryTest : public AlbumsTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteEntryTest, DetachesOnlyAnEntryInRange) {
+    const std::int32_t album = AlbumWithEntries("album");
+    DeleteAlbumItem(album, GetParam().index);
+    EXPECT_EQ(EntryTitles(album), GetParam().remaining);
+    EXPECT_EQ(Records().Count(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, DeleteEntryTest,
+                         ::testing::Values(DeleteCase{0, {"B", "C"}}, DeleteCase{1, {"A", "C"}},
+                                           DeleteCase{2, {"A", "B"}},
+                                           DeleteCase{3, {"A", "B", "C"}}));
+
+TEST_F(AlbumsTest, DeletingTheAlbumRemovesItAndItsNodesButKeepsItsRecords) {
+    const std::int32_t album = AlbumWithEntries("album");
+    AlbumWithEntries("other");
+    DeleteAlbumItem(album, -1);
+    EXPECT_THAT(AlbumOrder(), ElementsAre("other"));
+    EXPECT_EQ(FindUserItem(album)->Count(), 3);
+    EXPECT_EQ(Records().Count(), 3);
+    RefreshAlbumTree(tree_);
+    EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("other"));
+    MoveAlbumUp(album); // no longer in the album order
+    MoveAlbumDown(album);
+    EXPECT_THAT(AlbumOrder(), ElementsAre("other"));
+}
+
+enum class Move { Up, Down };
+
+struct EntryMoveCase {
+    Move move;
+    std::int32_t index;
+    std::vector<std::string> order;
+};
+
+class EntryMoveTest : public AlbumsTest, public ::testing::WithParamInterface<EntryMoveCase> {};
+
+TEST_P(EntryMoveTest, MovesOneStepWithinTheAlbum) {
+    const std::int32_t album = AlbumWithEntries("album");
+    const EntryMoveCase& c = GetParam();
+    (c.move == Move::Up ? MoveEntryUp : MoveEntryDown)(album, c.index);
+    EXPECT_EQ(EntryTitles(album), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, EntryMoveTest,
+                         ::testing::Values(EntryMoveCase{Move::Up, 0, {"A", "B", "C"}},
+                                           EntryMoveCase{Move::Up, 1, {"B", "A", "C"}},
+                                           EntryMoveCase{Move::Up, 2, {"A", "C", "B"}},
+                                           EntryMoveCase{Move::Up, 3, {"A", "B", "C"}},
+                                           EntryMoveCase{Move::Down, -1, {"A", "B", "C"}},
+                                           EntryMoveCase{Move::Down, 0, {"B", "A", "C"}},
+                                           EntryMoveCase{Move::Down, 1, {"A", "C", "B"}},
+                                           EntryMoveCase{Move::Down, 2, {"A", "B", "C"}}));
+
+TEST_F(AlbumsTest, AlbumMovesCountTheHiddenAlbums) {
+    AddAlbumNamed("X");
+    AddAlbumNamed("hidden", false);
+    const std::int32_t y = AddAlbumNamed("Y");
+
+    MoveAlbumUp(y);
+    EXPECT_THAT(AlbumOrder(), ElementsAre("X", "Y", "hidden"));
+    RefreshAlbumTree(tree_);
+    EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("X", "Y"));
+
+    MoveAlbumUp(y);
+    EXPECT_THAT(AlbumOrder(), ElementsAre("Y", "X", "hidden"));
+    MoveAlbumUp(y);
+    EXPECT_THAT(AlbumOrder(), ElementsAre("Y", "X", "hidden"));
+
+    MoveAlbumDown(y);
+    MoveAlbumDown(y);
+    EXPECT_THAT(AlbumOrder(), ElementsAre("X", "hidden", "Y"));
+    MoveAlbumDown(y);
+    EXPECT_THAT(AlbumOrder(), ElementsAre("X", "hidden", "Y"));
+}
+
+} // namespace
+} // namespace velmo::testing

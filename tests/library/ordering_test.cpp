@@ -1,0 +1,159 @@
+#include "library/collation_keys.h"
+#include "library/midi_records.h"
+#include "library/ordering.h"
+#include "library/record_list.h"
+#include "library_fixture.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace velmo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class OrderingTest : public LibraryTest {
+protected:
+    std::vector<TCheckStringItem*> Order() const {
+        std::vector<TCheckStringItem*> items;
+        for (int i = 0; i < Records().Count(); ++i) {
+            items.push_back(Records().Children(i));
+        }
+        return items;
+    }
+    void Restore(const std::vector<TCheckStringItem*>& order) {
+        while (Records().Count() > 0) {
+            Records().Delete(0);
+        }
+        for (TCheckStringItem* item : order) {
+            Records().Add(item);
+        }
+    }
+    // The ordering done step by step: sort (key text, record) pairs, then write each record's
+    // Index in turn.
+    static void SortByWritingEachIndex(std::int32_t key, bool ascending) {
+        TCheckStringItem& root = GetSourceVessel()->Items();
+        const std::int32_t artist = GetTemplateIndex("Midi", "Artist");
+        std::vector<std::pair<std::string, TCheckStringItem*>> pairs;
+        for (int i = 0; i < root.Count(); ++i) {
+            auto* record = static_cast<TDataItem*>(root.Children(i));
+            std::string text = key == 0   ? std::to_string(record->Tag())
+                               : key == 2 ? record->Caption()
+                               : artist < record->TextNames().EntryCount()
+                                   ? record->TextNames().ValueAt(artist).Text()
+                                   : "";
+            pairs.emplace_back(text, record);
+        }
+        const CaseInsensitiveCollation collation;
+        std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+            return collation.Compare(a.first, b.first) < 0;
+        });
+        const int n = static_cast<int>(pairs.size());
+        for (int i = 0; i < n; ++i) {
+            pairs[static_cast<std::size_t>(ascending ? i : n - 1 - i)].second->SetIndex(i);
+        }
+    }
+};
+
+struct OrderCase {
+    const char* name;
+    std::int32_t key;
+    bool ascending;
+    std::vector<std::string> titles;
+};
+
+class OrderByKeyTest : public OrderingTest, public ::testing::WithParamInterface<OrderCase> {
+protected:
+    OrderByKeyTest() {
+        AddRecord("abd", "Bach", 2);
+        AddRecord("ABC", "", 0);
+        AddRecord("かさ", "bach", 1);
+        AddRecord("abc", "Abel", 2, false);
+        AddRecord("あい", "作曲者\r\n二行目", 0);
+    }
+};
+
+TEST_P(OrderByKeyTest, OrdersAllRecordsByTheKey) {
+    SortMidiData(GetParam().key, GetParam().ascending);
+    EXPECT_EQ(RecordTitles(), GetParam().titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OrderByKeyTest,
+    ::testing::Values(
+        OrderCase{"RatingUp", kSortByRating, true, {"ABC", "あい", "かさ", "abd", "abc"}},
+        OrderCase{"RatingDown", kSortByRating, false, {"abc", "abd", "かさ", "あい", "ABC"}},
+        OrderCase{"TitleUp", kSortByTitle, true, {"ABC", "abc", "abd", "あい", "かさ"}},
+        OrderCase{"TitleDown", kSortByTitle, false, {"かさ", "あい", "abd", "abc", "ABC"}},
+        OrderCase{"ArtistUp", kSortByArtist, true, {"ABC", "abc", "abd", "かさ", "あい"}},
+        OrderCase{"ArtistDown", kSortByArtist, false, {"あい", "かさ", "abd", "abc", "ABC"}},
+        OrderCase{"UnknownKey", 3, true, {"abd", "ABC", "かさ", "abc", "あい"}},
+        OrderCase{"NegativeKey", -1, false, {"abd", "ABC", "かさ", "abc", "あい"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(OrderingTest, EqualsWritingEachIndexInTurnOnRandomLibraries) {
+    const std::vector<std::string> titles = {"abc", "ABC", "Abc", "abd", "あ", "ア", "か", "", "b"};
+    const std::vector<std::string> artists = {"???", "", "Bach", "bach", "a\r\nb", "作曲者"};
+    std::mt19937 random(2024);
+    for (int i = 0; i < 400; ++i) {
+        AddRecord(titles[random() % titles.size()], artists[random() % artists.size()],
+                  static_cast<std::int32_t>(random() % 3), random() % 2 == 0);
+    }
+    const std::vector<TCheckStringItem*> original = Order();
+    for (const std::int32_t key : {kSortByRating, kSortByArtist, kSortByTitle}) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "key " << key << " ascending " << ascending);
+            SortByWritingEachIndex(key, ascending);
+            const std::vector<TCheckStringItem*> expected = Order();
+            Restore(original);
+            SortMidiData(key, ascending);
+            EXPECT_EQ(Order(), expected);
+            Restore(original);
+        }
+    }
+}
+
+TEST_F(OrderingTest, DescendingIsTheExactReverseOfAscendingForEqualKeysToo) {
+    for (const char* title : {"same", "SAME", "Same", "other", "same"}) {
+        AddRecord(title);
+    }
+    const std::vector<TCheckStringItem*> original = Order();
+    SortMidiData(kSortByTitle, true);
+    std::vector<TCheckStringItem*> ascending = Order();
+    Restore(original);
+    SortMidiData(kSortByTitle, false);
+    std::reverse(ascending.begin(), ascending.end());
+    EXPECT_EQ(Order(), ascending);
+}
+
+TEST_F(OrderingTest, TheNewOrderIsListedAndSaved) {
+    AddRecord("c");
+    AddRecord("a", "???", 1, false);
+    AddRecord("b");
+    SortMidiData(kSortByTitle, true);
+    RefreshMidiList(list_);
+    EXPECT_THAT(list_.Captions(), ElementsAre("b", "c"));
+    AppendLastMidi(list_);
+    EXPECT_THAT(list_.Captions(), ElementsAre("b", "c", "c"));
+
+    std::unique_ptr<TDataModule> saved = SavedAndReadBack();
+    const TCheckStringItem& records =
+        dynamic_cast<TVessel*>(saved->FindOwnedComponent("SourceVessel"))->Items();
+    ASSERT_EQ(records.Count(), 3);
+    EXPECT_EQ(records.Children(0)->Caption(), "a");
+    EXPECT_EQ(records.Children(2)->Caption(), "c");
+}
+
+TEST_F(OrderingTest, ArtistOrderNeedsTheArtistFieldInTheTemplate) {
+    AddRecord("first", "b");
+    AddRecord("second", "a");
+    auto* templates = dynamic_cast<TVessel*>(container_->FindOwnedComponent("TemplateVessel"));
+    static_cast<TDataItem*>(templates->Items().Children(0))->TextNames().Delete(1);
+    SortMidiData(kSortByArtist, true);
+    EXPECT_THAT(RecordTitles(), ElementsAre("first", "second"));
+}
+
+} // namespace
+} // namespace velmo::testing
