@@ -16,7 +16,8 @@ public:
     std::vector<std::uint8_t>& Bytes() { return bytes_; }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
-    void CopyFrom(const TCollectionItem* source) override;        // EInvalidCast for another class
+    void CopyFrom(const TCollectionItem* source) override; // EInvalidCast for another class
+    std::string_view ClassName() const override { return "TBinaryList"; }
     void ListPublishedProperties(TPropertyFiler& filer) override; // Name
     void DefineExtraProperties(TPropertyFiler& filer) override;   // Binary
 

@@ -3,6 +3,7 @@
 #include "persistent.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace velmo {
@@ -12,6 +13,8 @@ class TCollectionItem : public TPersistent {
 public:
     // Copies name and contents of source; null empties this entry.
     virtual void CopyFrom(const TCollectionItem* source) = 0;
+    // Names the entry in read errors, as unnamed components are named by their class.
+    virtual std::string_view ClassName() const = 0;
 };
 
 // An owned, ordered list of entries of one class.

@@ -25,13 +25,14 @@ public:
     virtual void BooleanProperty(std::string_view name, bool value, FunctionRef<void(bool)> set,
                                  bool stored) = 0;
     virtual void StringProperty(std::string_view name, std::string_view value,
-                                FunctionRef<void(std::string)> set, bool stored) = 0;
+                                FunctionRef<void(std::string&&)> set, bool stored) = 0;
     // A writable collection, always stored; reading fills the existing collection.
     virtual void CollectionProperty(std::string_view name, TCollection& collection) = 0;
     // An object with no value of its own: its properties are stored in place as "Name.Sub".
     virtual void ObjectProperty(std::string_view name, TPersistent& object) = 0;
-    // Published but without a setter: never stored, refused when read.
-    virtual void ReadOnlyProperty(std::string_view name) = 0;
+    // Published but without a setter: never stored, refused when read; a property path may
+    // still lead through object.
+    virtual void ReadOnlyProperty(std::string_view name, TPersistent& object) = 0;
 
     // Properties a class defines itself, after the published ones.
     virtual void DefinedInteger(std::string_view name, std::int32_t value,

@@ -16,7 +16,8 @@ public:
     const TStringList& Strings() const { return strings_; }
     void SetStrings(const TStringList& lines) { strings_.Assign(lines); }
 
-    void CopyFrom(const TCollectionItem* source) override;        // EInvalidCast for another class
+    void CopyFrom(const TCollectionItem* source) override; // EInvalidCast for another class
+    std::string_view ClassName() const override { return "TTextList"; }
     void ListPublishedProperties(TPropertyFiler& filer) override; // Name, Strings
 
 private:

@@ -1,0 +1,20 @@
+#include "binary_name_list.h"
+
+namespace velmo {
+
+void TBinaryNameList::SetValueAt(int index, const std::vector<std::uint8_t>* bytes) {
+    TBinaryList& entry = EntryAt(index);
+    if (bytes == nullptr) {
+        entry.Bytes().clear();
+    } else if (bytes != &entry.Bytes()) {
+        entry.Bytes() = *bytes;
+    }
+}
+
+int TBinaryNameList::AddNamedValue(std::string name, const std::vector<std::uint8_t>* bytes) {
+    const int position = Add(std::move(name));
+    SetValueAt(position, bytes);
+    return position;
+}
+
+} // namespace velmo

@@ -1,0 +1,33 @@
+#include "collection.h"
+
+#include "store_errors.h"
+
+namespace velmo {
+
+TCollectionItem& TCollection::Entry(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw EListError::IndexOutOfRange(index);
+    }
+    return *entries_[static_cast<std::size_t>(index)];
+}
+
+TCollectionItem& TCollection::AddEntry() {
+    return *entries_.emplace_back(CreateEntry());
+}
+
+void TCollection::Delete(int index) {
+    Entry(index);
+    entries_.erase(entries_.begin() + index);
+}
+
+void TCollection::Assign(const TCollection& source) {
+    if (&source == this) {
+        return;
+    }
+    Clear();
+    for (const auto& entry : source.entries_) {
+        AddEntry().CopyFrom(entry.get());
+    }
+}
+
+} // namespace velmo

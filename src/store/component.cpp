@@ -1,0 +1,116 @@
+#include "component.h"
+
+#include "component_list.h"
+#include "property_filer.h"
+#include "store_errors.h"
+
+namespace velmo {
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+    if (owner_ != nullptr) {
+        if (!owner_->owned_) {
+            owner_->owned_ = std::make_unique<TComponentList>();
+        }
+        owner_->owned_->Append(this);
+    }
+}
+
+TComponent::~TComponent() {
+    if (owned_) {
+        // Last one first; a freed component may free others of this owner (its subtree), so
+        // the list is asked again each time.
+        while (TComponent* last = owned_->Last()) {
+            delete last;
+        }
+    }
+    if (owner_ != nullptr) {
+        owner_->owned_->Remove(this);
+    }
+}
+
+int TComponent::ComponentCount() const {
+    return owned_ ? owned_->Count() : 0;
+}
+
+TComponent* TComponent::Components(int index) const {
+    if (!owned_) {
+        throw EListError::IndexOutOfRange(index);
+    }
+    return owned_->At(index);
+}
+
+bool TComponent::IsValidIdentifier(std::string_view name) {
+    auto isLetter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
+    if (name.empty() || !isLetter(name.front())) {
+        return false;
+    }
+    for (char c : name) {
+        if (!isLetter(c) && !(c >= '0' && c <= '9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TComponent::SetName(std::string_view name) {
+    if (name == name_) {
+        return;
+    }
+    if (!name.empty() && !IsValidIdentifier(name)) {
+        throw EComponentError::InvalidName(name);
+    }
+    if (owner_ != nullptr && !name.empty()) {
+        const TComponent* holder = owner_->FindOwnedComponent(name);
+        if (holder != nullptr && holder != this) {
+            throw EComponentError::DuplicateName(name);
+        }
+    }
+    std::string oldName = std::exchange(name_, std::string(name));
+    if (owner_ != nullptr) {
+        owner_->owned_->Rename(this, oldName);
+    }
+}
+
+TComponent* TComponent::FindOwnedComponent(std::string_view name) const {
+    return owned_ ? owned_->Find(name) : nullptr;
+}
+
+void TComponent::ListStreamChildren(FunctionRef<void(const TComponent&)>, const TComponent*) const {
+}
+
+void TComponent::AttachStreamParent(TComponent*) {}
+
+void TComponent::PlaceStreamChild(TComponent*, int) {}
+
+void TComponent::ListPublishedProperties(TPropertyFiler& filer) {
+    filer.StringProperty(
+        "Name", name_, [this](std::string&& name) { SetName(name); }, false);
+    filer.IntegerProperty(
+        "Tag", tag_, [this](std::int32_t tag) { SetTag(tag); }, tag_ != 0);
+}
+
+void TComponent::DefineExtraProperties(TPropertyFiler& filer) {
+    // Each half is a 16-bit word; reading keeps the other half.
+    const std::int32_t left = designInfo_ & 0xFFFF;
+    const std::int32_t top = (designInfo_ >> 16) & 0xFFFF;
+    filer.DefinedInteger(
+        "Left", left,
+        [this](std::int32_t value) {
+            designInfo_ =
+                static_cast<std::int32_t>((static_cast<std::uint32_t>(designInfo_) & 0xFFFF0000u) |
+                                          (static_cast<std::uint32_t>(value) & 0xFFFFu));
+        },
+        left != 0);
+    filer.DefinedInteger(
+        "Top", top,
+        [this](std::int32_t value) {
+            designInfo_ =
+                static_cast<std::int32_t>((static_cast<std::uint32_t>(designInfo_) & 0xFFFFu) |
+                                          (static_cast<std::uint32_t>(value) << 16));
+        },
+        top != 0);
+}
+
+} // namespace velmo

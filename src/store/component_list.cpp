@@ -1,0 +1,64 @@
+#include "component_list.h"
+
+#include "component.h"
+#include "store_errors.h"
+
+namespace velmo {
+
+void TComponentList::Append(TComponent* component) {
+    component->ownerSlot_ = static_cast<std::int32_t>(slots_.size());
+    slots_.push_back(component);
+    if (!component->Name().empty()) {
+        names_.Insert(component);
+    }
+}
+
+void TComponentList::Remove(TComponent* component) {
+    if (!component->Name().empty()) {
+        names_.Erase(component, component->Name());
+    }
+    const auto slot = static_cast<std::size_t>(component->ownerSlot_);
+    component->ownerSlot_ = -1;
+    slots_[slot] = nullptr;
+    ++emptySlots_;
+    while (!slots_.empty() && slots_.back() == nullptr) {
+        slots_.pop_back();
+        --emptySlots_;
+    }
+    if (emptySlots_ > 0 && static_cast<std::size_t>(emptySlots_) * 2 > slots_.size()) {
+        Compact();
+    }
+}
+
+TComponent* TComponentList::At(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw EListError::IndexOutOfRange(index);
+    }
+    if (emptySlots_ > 0) {
+        Compact();
+    }
+    return slots_[static_cast<std::size_t>(index)];
+}
+
+void TComponentList::Rename(TComponent* component, std::string_view oldName) {
+    if (!oldName.empty()) {
+        names_.Erase(component, oldName);
+    }
+    if (!component->Name().empty()) {
+        names_.Insert(component);
+    }
+}
+
+void TComponentList::Compact() const {
+    std::size_t kept = 0;
+    for (TComponent* component : slots_) {
+        if (component != nullptr) {
+            component->ownerSlot_ = static_cast<std::int32_t>(kept);
+            slots_[kept++] = component;
+        }
+    }
+    slots_.resize(kept);
+    emptySlots_ = 0;
+}
+
+} // namespace velmo

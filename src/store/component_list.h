@@ -1,0 +1,35 @@
+#pragma once
+
+#include "component_name_index.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+class TComponent;
+
+// The components an owner has acquired, in acquisition order. A component leaving the list
+// leaves an empty slot behind (taken away at once at the end, otherwise at the next positional
+// access or once half the slots are empty), so that freeing any number of components costs time
+// linear in their number.
+class TComponentList {
+public:
+    void Append(TComponent* component);
+    void Remove(TComponent* component);
+    int Count() const { return static_cast<int>(slots_.size()) - emptySlots_; }
+    TComponent* At(int index) const;
+    TComponent* Last() const { return slots_.empty() ? nullptr : slots_.back(); }
+
+    TComponent* Find(std::string_view name) const { return names_.Find(name); }
+    void Rename(TComponent* component, std::string_view oldName);
+
+private:
+    void Compact() const;
+
+    mutable std::vector<TComponent*> slots_; // null: left
+    mutable int emptySlots_ = 0;
+    ComponentNameIndex names_;
+};
+
+} // namespace velmo

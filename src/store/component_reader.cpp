@@ -1,0 +1,337 @@
+#include "component_reader.h"
+
+#include "class_registry.h"
+#include "collection.h"
+#include "component_name_index.h"
+#include "cp932.h"
+#include "data_module.h"
+#include "property_filer.h"
+#include "store_errors.h"
+#include "string_list.h"
+#include "value_reader.h"
+
+#include <optional>
+#include <string>
+
+namespace velmo {
+
+namespace {
+
+class ComponentReader;
+
+// Finds one part of a property path among the properties an object lists, and reads the value
+// while the object's setters are at hand.
+class PropertyLookup final : public TPropertyFiler {
+public:
+    enum class Pass { Published, Defined };
+
+    PropertyLookup(ComponentReader& reader, std::string_view name, Pass pass, bool lastPart)
+        : reader_(reader), name_(name), pass_(pass), lastPart_(lastPart) {}
+
+    bool Matched() const { return matched_; }
+    TPersistent* Object() const { return object_; }
+
+    void IntegerProperty(std::string_view name, std::int32_t, FunctionRef<void(std::int32_t)> set,
+                         bool) override {
+        if (MatchValue(name, Pass::Published)) {
+            set(In().Integer());
+        }
+    }
+    void BooleanProperty(std::string_view name, bool, FunctionRef<void(bool)> set, bool) override {
+        if (MatchValue(name, Pass::Published)) {
+            set(ReadBoolean());
+        }
+    }
+    void StringProperty(std::string_view name, std::string_view,
+                        FunctionRef<void(std::string&&)> set, bool) override {
+        if (MatchValue(name, Pass::Published)) {
+            set(In().String());
+        }
+    }
+    void CollectionProperty(std::string_view name, TCollection& collection) override;
+    void ObjectProperty(std::string_view name, TPersistent& object) override {
+        if (MatchObject(name, object)) {
+            throw EReadError::InvalidPropertyValue();
+        }
+    }
+    void ReadOnlyProperty(std::string_view name, TPersistent& object) override {
+        if (MatchObject(name, object)) {
+            throw EReadError::ReadOnlyProperty();
+        }
+    }
+
+    void DefinedInteger(std::string_view name, std::int32_t, FunctionRef<void(std::int32_t)> set,
+                        bool) override {
+        if (MatchValue(name, Pass::Defined)) {
+            set(In().Integer());
+        }
+    }
+    void DefinedStrings(std::string_view name, TStringList& lines, bool) override {
+        if (MatchValue(name, Pass::Defined)) {
+            In().ExpectTag(ValueTag::List);
+            lines.Clear();
+            while (In().Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
+                lines.Add(In().String());
+            }
+            In().Byte();
+        }
+    }
+    void DefinedBinary(std::string_view name, std::vector<std::uint8_t>& bytes, bool) override {
+        if (MatchValue(name, Pass::Defined)) {
+            const auto stored = In().Binary();
+            bytes.assign(stored.begin(), stored.end());
+        }
+    }
+
+private:
+    ValueReader& In();
+
+    bool Match(std::string_view name, Pass pass) {
+        if (matched_ || pass != pass_ || !SameTextAscii(name, name_)) {
+            return false;
+        }
+        matched_ = true;
+        return true;
+    }
+    // A value-holding property: only the last part of a path may name one.
+    bool MatchValue(std::string_view name, Pass pass) {
+        if (!Match(name, pass)) {
+            return false;
+        }
+        if (!lastPart_) {
+            throw EReadError::InvalidPropertyPath();
+        }
+        return true;
+    }
+    // An object property: a path leads through it; as the last part the caller decides.
+    bool MatchObject(std::string_view name, TPersistent& object) {
+        if (!Match(name, Pass::Published)) {
+            return false;
+        }
+        object_ = &object;
+        return lastPart_;
+    }
+    bool ReadBoolean();
+
+    ComponentReader& reader_;
+    std::string_view name_;
+    Pass pass_;
+    bool lastPart_;
+    bool matched_ = false;
+    TPersistent* object_ = nullptr;
+};
+
+class ComponentReader {
+public:
+    ComponentReader(std::span<const std::uint8_t> stream, TDataModule& root)
+        : in_(stream), root_(root) {}
+
+    void ReadRoot() {
+        const auto signature = in_.Bytes(4);
+        if (std::string_view(reinterpret_cast<const char*>(signature.data()), 4) != "TPF0") {
+            throw EReadError::InvalidStreamFormat();
+        }
+        SkipPrefix();
+        in_.ShortString(); // the root's class name is not checked
+        root_.SetName(UniqueRootName(Cp932ToUtf8(in_.ShortString())));
+        root_.SetLoading(true);
+        try {
+            ReadProperties(root_, OwnerName(root_));
+            ReadChildren(&root_, 1);
+        } catch (...) {
+            LeaveLoading();
+            throw;
+        }
+        LeaveLoading();
+    }
+
+    ValueReader& In() { return in_; }
+
+    void ReadProperties(TPersistent& object, std::string_view ownerName) {
+        while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
+            ReadProperty(object, ownerName);
+        }
+        in_.Byte();
+    }
+
+    void ReadCollection(TCollection& collection) {
+        if (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
+            collection.Clear();
+        }
+        while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
+            const auto tag = static_cast<ValueTag>(in_.Peek());
+            if (tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32) {
+                in_.Integer(); // the entry's position, not needed
+            }
+            TCollectionItem& entry = collection.AddEntry();
+            in_.ExpectTag(ValueTag::List);
+            ReadProperties(entry, entry.ClassName());
+        }
+        in_.Byte();
+    }
+
+private:
+    struct Prefix {
+        bool inherited = false;
+        std::optional<std::int32_t> childPosition;
+    };
+
+    Prefix SkipPrefix() {
+        Prefix prefix;
+        const std::uint8_t first = in_.Peek();
+        if ((first & 0xF0) == 0xF0) {
+            in_.Byte();
+            prefix.inherited = (first & 0x01) != 0;
+            if ((first & 0x02) != 0) {
+                prefix.childPosition = in_.Integer();
+            }
+        }
+        return prefix;
+    }
+
+    std::string UniqueRootName(const std::string& name) {
+        if (name.empty()) {
+            return name;
+        }
+        std::string candidate = name;
+        for (int suffix = 1; TDataModule::IsGlobalNameTaken(candidate); ++suffix) {
+            candidate = name + "_" + std::to_string(suffix);
+        }
+        return candidate;
+    }
+
+    static std::string OwnerName(const TComponent& component) {
+        return component.Name().empty() ? std::string(component.ClassName()) : component.Name();
+    }
+
+    void ReadChildren(TComponent* parent, int depth) {
+        while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
+            ReadComponent(parent, depth);
+        }
+        in_.Byte();
+    }
+
+    void ReadComponent(TComponent* parent, int depth) {
+        if (depth > kMaxRecordDepth) {
+            throw EReadError::TooDeep();
+        }
+        const Prefix prefix = SkipPrefix();
+        const std::string_view className = in_.ShortString();
+        const std::string name = Cp932ToUtf8(in_.ShortString());
+        TComponent* component = nullptr;
+        if (prefix.inherited) {
+            component = root_.FindOwnedComponent(name);
+            if (component == nullptr) {
+                throw EReadError::AncestorNotFound(name);
+            }
+        } else {
+            const TStreamClass* cls = FindStreamClass(className);
+            if (cls == nullptr || cls->create == nullptr) {
+                throw EClassNotFound(Cp932ToUtf8(className));
+            }
+            component = cls->create(&root_);
+        }
+        try {
+            component->SetLoading(true);
+            component->AttachStreamParent(parent);
+            if (!prefix.inherited) {
+                component->SetName(name);
+            }
+            ReadProperties(*component, OwnerName(*component));
+            ReadChildren(component, depth + 1);
+            if (prefix.childPosition) {
+                parent->PlaceStreamChild(component, *prefix.childPosition);
+            }
+        } catch (...) {
+            if (!prefix.inherited) {
+                delete component;
+            }
+            throw;
+        }
+    }
+
+    void ReadProperty(TPersistent& object, std::string_view ownerName) {
+        const std::string path = Cp932ToUtf8(in_.ShortString());
+        try {
+            TPersistent* current = &object;
+            std::string_view rest = path;
+            for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos;) {
+                PropertyLookup lookup(*this, rest.substr(0, dot), PropertyLookup::Pass::Published,
+                                      false);
+                current->ListPublishedProperties(lookup);
+                if (!lookup.Matched()) {
+                    throw EReadError::UnknownProperty();
+                }
+                current = lookup.Object();
+                rest.remove_prefix(dot + 1);
+            }
+            PropertyLookup published(*this, rest, PropertyLookup::Pass::Published, true);
+            current->ListPublishedProperties(published);
+            if (!published.Matched()) {
+                PropertyLookup defined(*this, rest, PropertyLookup::Pass::Defined, true);
+                current->DefineExtraProperties(defined);
+                if (!defined.Matched()) {
+                    throw EReadError::UnknownProperty();
+                }
+            }
+        } catch (const EStoreError& error) {
+            throw EReadError::InProperty(ownerName, path, error.what());
+        }
+    }
+
+    void LeaveLoading() {
+        root_.SetLoading(false);
+        for (int i = 0; i < root_.ComponentCount(); ++i) {
+            root_.Components(i)->SetLoading(false);
+        }
+    }
+
+    ValueReader in_;
+    TDataModule& root_;
+};
+
+ValueReader& PropertyLookup::In() {
+    return reader_.In();
+}
+
+void PropertyLookup::CollectionProperty(std::string_view name, TCollection& collection) {
+    if (!Match(name, Pass::Published)) {
+        return;
+    }
+    if (!lastPart_) {
+        object_ = &collection;
+        return;
+    }
+    In().ExpectTag(ValueTag::Collection);
+    reader_.ReadCollection(collection);
+}
+
+bool PropertyLookup::ReadBoolean() {
+    switch (In().Tag()) {
+    case ValueTag::False:
+        return false;
+    case ValueTag::True:
+        return true;
+    case ValueTag::Ident: {
+        const std::string_view ident = In().ShortString();
+        if (SameTextAscii(ident, "False")) {
+            return false;
+        }
+        if (SameTextAscii(ident, "True")) {
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    throw EReadError::InvalidPropertyValue();
+}
+
+} // namespace
+
+void ReadComponentStream(std::span<const std::uint8_t> stream, TDataModule& root) {
+    ComponentReader(stream, root).ReadRoot();
+}
+
+} // namespace velmo

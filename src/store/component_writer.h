@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velmo {
+
+class TComponent;
+
+// Appends "TPF0" and root's component record, with every record below it, to out.
+void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out);
+
+} // namespace velmo

@@ -1,0 +1,193 @@
+#include "cp932.h"
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+namespace velmo {
+
+namespace {
+
+constexpr std::uint16_t kNone = 0xFFFF; // no CP932 bytes, or no code point
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Both directions of ICU's Windows-31J converter, tabulated once: the conversion runs for every
+// string of every record, and ICU's per-call set-up would dominate reading and writing.
+struct Cp932Tables {
+    std::array<std::uint16_t, 256> single{}; // byte -> code point, or kNone
+    std::array<bool, 256> lead{};            // first byte of a two-byte character
+    std::vector<std::uint16_t> pair;         // (lead << 8 | trail) -> code point, or kNone
+    std::vector<std::uint16_t> encode;       // BMP code point -> bytes (single < 0x100), or kNone
+    bool asciiIdentity = true;               // every byte below 80h is the same code point
+
+    Cp932Tables() : pair(0x10000, kNone), encode(0x10000, kNone) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(
+            ucnv_open("windows-31j", &status), &ucnv_close);
+        if (U_FAILURE(status)) {
+            throw std::runtime_error("ICU has no windows-31j converter");
+        }
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                              &status);
+        UConverter* cnv = converter.get();
+
+        auto decode = [cnv](const char* bytes, int length, UErrorCode& error) -> std::uint16_t {
+            UChar units[4];
+            error = U_ZERO_ERROR;
+            ucnv_resetToUnicode(cnv);
+            const int count = ucnv_toUChars(cnv, units, 4, bytes, length, &error);
+            return U_SUCCESS(error) && count == 1 ? units[0] : kNone;
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            UErrorCode error = U_ZERO_ERROR;
+            single[b] = decode(&byte, 1, error);
+            lead[b] = error == U_TRUNCATED_CHAR_FOUND;
+        }
+        for (int b = 0; b < 256; ++b) {
+            if (!lead[b]) {
+                continue;
+            }
+            for (int t = 0; t < 256; ++t) {
+                const char bytes[2] = {static_cast<char>(b), static_cast<char>(t)};
+                UErrorCode error = U_ZERO_ERROR;
+                pair[b << 8 | t] = decode(bytes, 2, error);
+            }
+        }
+        // Only code points that some bytes decode to can be held; ICU picks the bytes Windows
+        // writes (IBM extensions over NEC-selected ones), and a choice that would not decode
+        // back to the same code point is refused.
+        auto learn = [&](std::uint16_t codePoint) {
+            if (codePoint == kNone || encode[codePoint] != kNone) {
+                return;
+            }
+            const UChar unit = codePoint;
+            char bytes[4];
+            UErrorCode error = U_ZERO_ERROR;
+            ucnv_resetFromUnicode(cnv);
+            const int length = ucnv_fromUChars(cnv, bytes, 4, &unit, 1, &error);
+            if (U_FAILURE(error) || length < 1 || length > 2) {
+                return;
+            }
+            const auto b0 = static_cast<std::uint8_t>(bytes[0]);
+            const std::uint16_t coded =
+                length == 1
+                    ? b0
+                    : static_cast<std::uint16_t>(b0 << 8 | static_cast<std::uint8_t>(bytes[1]));
+            const std::uint16_t back = length == 1 ? single[b0] : pair[coded];
+            if (back == codePoint) {
+                encode[codePoint] = coded;
+            }
+        };
+        for (std::uint16_t codePoint : single) {
+            learn(codePoint);
+        }
+        for (std::uint16_t codePoint : pair) {
+            learn(codePoint);
+        }
+        for (int c = 0; c < 0x80; ++c) {
+            asciiIdentity = asciiIdentity && single[c] == c && encode[c] == c;
+        }
+    }
+};
+
+const Cp932Tables& Tables() {
+    static const Cp932Tables tables;
+    return tables;
+}
+
+bool IsAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+    char buffer[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(buffer, length, codePoint);
+    out.append(buffer, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+std::string Cp932ToUtf8(std::string_view bytes) {
+    const Cp932Tables& tables = Tables();
+    if (tables.asciiIdentity && IsAscii(bytes)) {
+        return std::string(bytes);
+    }
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        std::uint16_t codePoint = tables.single[b];
+        if (tables.lead[b] && i + 1 < bytes.size()) {
+            codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
+            if (codePoint != kNone) {
+                ++i;
+            }
+        }
+        AppendUtf8(out, codePoint == kNone ? kReplacement : codePoint);
+    }
+    return out;
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view text) {
+    const Cp932Tables& tables = Tables();
+    if (tables.asciiIdentity && IsAscii(text)) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    const auto* units = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 codePoint = 0;
+        U8_NEXT(units, i, length, codePoint);
+        if (codePoint < 0 || codePoint > 0xFFFF || tables.encode[codePoint] == kNone) {
+            return std::nullopt;
+        }
+        const std::uint16_t coded = tables.encode[codePoint];
+        if (coded > 0xFF) {
+            out.push_back(static_cast<char>(coded >> 8));
+        }
+        out.push_back(static_cast<char>(coded & 0xFF));
+    }
+    return out;
+}
+
+bool FitsCp932(std::string_view text) {
+    return Utf8ToCp932(text).has_value();
+}
+
+std::string Utf16LeToUtf8(std::span<const std::uint8_t> units) {
+    std::string out;
+    const std::size_t count = units.size() / 2;
+    out.reserve(count);
+    auto unitAt = [&](std::size_t i) -> char16_t {
+        return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t unit = unitAt(i);
+        char32_t codePoint = unit;
+        if (U16_IS_LEAD(unit) && i + 1 < count && U16_IS_TRAIL(unitAt(i + 1))) {
+            codePoint = U16_GET_SUPPLEMENTARY(unit, unitAt(i + 1));
+            ++i;
+        } else if (U16_IS_SURROGATE(unit)) {
+            codePoint = kReplacement;
+        }
+        AppendUtf8(out, codePoint);
+    }
+    return out;
+}
+
+} // namespace velmo

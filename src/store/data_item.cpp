@@ -1,0 +1,29 @@
+#include "data_item.h"
+
+#include "property_filer.h"
+#include "string_list.h"
+
+namespace velmo {
+
+TDataItem::TDataItem(TComponent* owner) : TCheckStringItem(owner) {}
+
+void TDataItem::AddText(std::string_view name, std::string_view text) {
+    TStringList lines;
+    lines.SetText(text);
+    textNames_.AddNamedValue(std::string(name), &lines);
+}
+
+void TDataItem::ListPublishedProperties(TPropertyFiler& filer) {
+    TCheckStringItem::ListPublishedProperties(filer);
+    // The number is unsigned; the file holds its 32 bits as a signed integer.
+    filer.IntegerProperty(
+        "ID", static_cast<std::int32_t>(id_),
+        [this](std::int32_t id) { id_ = static_cast<std::uint32_t>(id); }, true);
+    filer.StringProperty(
+        "Template", template_, [this](std::string&& name) { template_ = std::move(name); },
+        !template_.empty());
+    filer.CollectionProperty("TextList", textList_);
+    filer.CollectionProperty("BinaryList", binaryList_);
+}
+
+} // namespace velmo

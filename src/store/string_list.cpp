@@ -1,0 +1,72 @@
+#include "string_list.h"
+
+#include "property_filer.h"
+#include "store_errors.h"
+
+namespace velmo {
+
+const std::string& TStringList::Strings(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw EListError::IndexOutOfRange(index);
+    }
+    return lines_[static_cast<std::size_t>(index)];
+}
+
+void TStringList::SetStrings(int index, std::string line) {
+    Strings(index);
+    lines_[static_cast<std::size_t>(index)] = std::move(line);
+}
+
+int TStringList::Add(std::string line) {
+    lines_.push_back(std::move(line));
+    return Count() - 1;
+}
+
+void TStringList::Insert(int index, std::string line) {
+    if (index < 0 || index > Count()) {
+        throw EListError::IndexOutOfRange(index);
+    }
+    lines_.insert(lines_.begin() + index, std::move(line));
+}
+
+void TStringList::Delete(int index) {
+    Strings(index);
+    lines_.erase(lines_.begin() + index);
+}
+
+int TStringList::IndexOf(std::string_view line) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (lines_[static_cast<std::size_t>(i)] == line) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string TStringList::Text() const {
+    std::string text;
+    for (const std::string& line : lines_) {
+        text.append(line).append("\r\n");
+    }
+    return text;
+}
+
+void TStringList::SetText(std::string_view text) {
+    lines_.clear();
+    text = text.substr(0, text.find('\0'));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines_.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+    }
+}
+
+void TStringList::DefineExtraProperties(TPropertyFiler& filer) {
+    filer.DefinedStrings("Strings", *this, !lines_.empty());
+}
+
+} // namespace velmo

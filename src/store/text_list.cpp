@@ -1,0 +1,28 @@
+#include "text_list.h"
+
+#include "property_filer.h"
+#include "store_errors.h"
+
+namespace velmo {
+
+void TTextList::CopyFrom(const TCollectionItem* source) {
+    if (source == nullptr) {
+        name_.clear();
+        strings_.Clear();
+        return;
+    }
+    const auto* text = dynamic_cast<const TTextList*>(source);
+    if (text == nullptr) {
+        throw EInvalidCast();
+    }
+    name_ = text->name_;
+    strings_.Assign(text->strings_);
+}
+
+void TTextList::ListPublishedProperties(TPropertyFiler& filer) {
+    filer.StringProperty(
+        "Name", name_, [this](std::string&& name) { name_ = std::move(name); }, !name_.empty());
+    filer.ObjectProperty("Strings", strings_);
+}
+
+} // namespace velmo

@@ -1,0 +1,19 @@
+#include "text_name_list.h"
+
+namespace velmo {
+
+void TTextNameList::SetValueAt(int index, const TStringList* lines) {
+    TTextList& entry = EntryAt(index);
+    if (lines == nullptr) {
+        throw EAssignError("(なし)", "TStringList");
+    }
+    entry.SetStrings(*lines);
+}
+
+int TTextNameList::AddNamedValue(std::string name, const TStringList* lines) {
+    const int position = Add(std::move(name));
+    SetValueAt(position, lines);
+    return position;
+}
+
+} // namespace velmo

@@ -1,0 +1,95 @@
+#include "value_reader.h"
+
+#include "cp932.h"
+#include "store_errors.h"
+
+namespace velmo {
+
+std::uint8_t ValueReader::Peek() const {
+    if (position_ >= bytes_.size()) {
+        throw EReadError::EndOfStream();
+    }
+    return bytes_[position_];
+}
+
+std::uint8_t ValueReader::Byte() {
+    const std::uint8_t value = Peek();
+    ++position_;
+    return value;
+}
+
+std::span<const std::uint8_t> ValueReader::Bytes(std::uint64_t count) {
+    if (count > bytes_.size() - position_) {
+        throw EReadError::EndOfStream();
+    }
+    const auto bytes = bytes_.subspan(position_, static_cast<std::size_t>(count));
+    position_ += static_cast<std::size_t>(count);
+    return bytes;
+}
+
+std::uint16_t ValueReader::UInt16() {
+    const auto bytes = Bytes(2);
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t ValueReader::UInt32() {
+    const auto bytes = Bytes(4);
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::string_view ValueReader::ShortString() {
+    const auto bytes = Bytes(Byte());
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::int32_t ValueReader::Integer() {
+    switch (Tag()) {
+    case ValueTag::Int8:
+        return static_cast<std::int8_t>(Byte());
+    case ValueTag::Int16:
+        return static_cast<std::int16_t>(UInt16());
+    case ValueTag::Int32:
+        return static_cast<std::int32_t>(UInt32());
+    default:
+        throw EReadError::InvalidPropertyValue();
+    }
+}
+
+bool ValueReader::IsStringTag(ValueTag tag) {
+    return tag == ValueTag::String || tag == ValueTag::LString || tag == ValueTag::Utf8String ||
+           tag == ValueTag::WString;
+}
+
+std::string ValueReader::String() {
+    auto asText = [](std::span<const std::uint8_t> bytes) {
+        return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    switch (Tag()) {
+    case ValueTag::String:
+        return Cp932ToUtf8(ShortString());
+    case ValueTag::LString:
+        return Cp932ToUtf8(asText(Bytes(UInt32())));
+    case ValueTag::Utf8String:
+        // Kept as stored; a damaged sequence cannot be written back as CP932 either, so it is
+        // written back as it came.
+        return std::string(asText(Bytes(UInt32())));
+    case ValueTag::WString:
+        return Utf16LeToUtf8(Bytes(std::uint64_t{UInt32()} * 2));
+    default:
+        throw EReadError::InvalidPropertyValue();
+    }
+}
+
+std::span<const std::uint8_t> ValueReader::Binary() {
+    ExpectTag(ValueTag::Binary);
+    return Bytes(UInt32());
+}
+
+void ValueReader::ExpectTag(ValueTag tag) {
+    if (Tag() != tag) {
+        throw EReadError::InvalidPropertyValue();
+    }
+}
+
+} // namespace velmo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "value_tag.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+// Reads the values of the component stream from memory. Every read checks the remaining length
+// first, so a length running past the end fails with the read error before anything is
+// allocated for it.
+class ValueReader {
+public:
+    explicit ValueReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::uint8_t Peek() const;
+    std::uint8_t Byte();
+    ValueTag Tag() { return static_cast<ValueTag>(Byte()); }
+    std::span<const std::uint8_t> Bytes(std::uint64_t count);
+    std::uint16_t UInt16();
+    std::uint32_t UInt32();
+    // The raw bytes behind a length byte.
+    std::string_view ShortString();
+    // 8-, 16- or 32-bit integer value, sign-extended; another tag is an invalid value.
+    std::int32_t Integer();
+    // A string value of any of the string tags, as UTF-8; another tag is an invalid value.
+    std::string String();
+    static bool IsStringTag(ValueTag tag);
+    // The bytes of a binary value.
+    std::span<const std::uint8_t> Binary();
+    void ExpectTag(ValueTag tag); // another tag is an invalid value
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
+} // namespace velmo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "value_tag.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+// Appends the values of the component stream to a byte buffer.
+class ValueWriter {
+public:
+    explicit ValueWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+
+    void Byte(std::uint8_t value) { out_.push_back(value); }
+    void Tag(ValueTag tag) { Byte(static_cast<std::uint8_t>(tag)); }
+    void Raw(std::span<const std::uint8_t> bytes) {
+        out_.insert(out_.end(), bytes.begin(), bytes.end());
+    }
+    void Raw(std::string_view bytes);
+    void UInt16(std::uint16_t value);
+    void UInt32(std::uint32_t value);
+    // A length byte and at most 255 bytes; longer text is cut.
+    void ShortString(std::string_view bytes);
+    // The smallest of the 8-, 16- and 32-bit forms that holds value.
+    void Integer(std::int32_t value);
+    // CP932 as 06h or 0Ch; text CP932 cannot hold as UTF-8 (14h).
+    void String(std::string_view utf8);
+
+private:
+    std::vector<std::uint8_t>& out_;
+};
+
+} // namespace velmo
