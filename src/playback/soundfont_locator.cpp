@@ -32,7 +32,7 @@ bool HasSf2Extension(const fs::path& path) {
 
 // The readable .sf2 files of a folder, sorted by name so that the choice does not depend on the
 // order of the directory entries.
-std::optional<fs::path> FirstSoundFontIn(const fs::path& folder) {
+std::vector<fs::path> SoundFontsIn(const fs::path& folder) {
     std::error_code error;
     std::vector<fs::path> found;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -41,10 +41,8 @@ std::optional<fs::path> FirstSoundFontIn(const fs::path& folder) {
             found.push_back(candidate);
         }
     }
-    if (found.empty()) {
-        return std::nullopt;
-    }
-    return *std::min_element(found.begin(), found.end());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 } // namespace
@@ -55,20 +53,41 @@ SoundFontLocator::SoundFontLocator(fs::path dataFolder, fs::path systemDefault,
       systemFolders_(std::move(systemFolders)) {}
 
 std::optional<fs::path> SoundFontLocator::Locate() const {
+    std::vector<fs::path> candidates = Candidates();
+    if (candidates.empty()) {
+        return std::nullopt;
+    }
+    return candidates.front();
+}
+
+std::vector<fs::path> SoundFontLocator::Candidates() const {
+    std::vector<fs::path> candidates;
+    auto add = [&candidates](const fs::path& path) {
+        std::error_code error;
+        const fs::path resolved = fs::weakly_canonical(path, error);
+        const fs::path& key = error ? path : resolved;
+        for (const fs::path& known : candidates) {
+            std::error_code knownError;
+            if (fs::weakly_canonical(known, knownError) == key) {
+                return;
+            }
+        }
+        candidates.push_back(path);
+    };
     if (!dataFolder_.empty()) {
-        if (auto own = FirstSoundFontIn(dataFolder_)) {
-            return own;
+        for (const fs::path& own : SoundFontsIn(dataFolder_)) {
+            add(own);
         }
     }
     if (IsReadableFile(systemDefault_)) {
-        return systemDefault_;
+        add(systemDefault_);
     }
     for (const fs::path& folder : systemFolders_) {
-        if (auto installed = FirstSoundFontIn(folder)) {
-            return installed;
+        for (const fs::path& installed : SoundFontsIn(folder)) {
+            add(installed);
         }
     }
-    return std::nullopt;
+    return candidates;
 }
 
 } // namespace velmo

@@ -20,6 +20,9 @@ public:
 
     // The SoundFont to load, or nothing when none can be read.
     std::optional<std::filesystem::path> Locate() const;
+    // Every readable SoundFont in the order of preference, so that a damaged file can be passed
+    // over for the next one.
+    std::vector<std::filesystem::path> Candidates() const;
 
 private:
     std::filesystem::path dataFolder_;

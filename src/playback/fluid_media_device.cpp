@@ -1,0 +1,340 @@
+#include "playback/fluid_media_device.h"
+
+#include "playback/playback_messages.h"
+#include "playback/smf_error.h"
+#include "playback/smf_reader.h"
+#include "playback/time_packing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace velmo {
+
+namespace {
+
+constexpr int kSustainPedal = 64;
+constexpr int kSostenutoPedal = 66;
+
+} // namespace
+
+FluidMediaDevice::FluidMediaDevice(NoticePoster& poster,
+                                   std::vector<std::filesystem::path> soundFonts,
+                                   AudioOutputFactory openOutput)
+    : poster_(poster),
+      loader_(&FluidMediaDevice::Load, this, std::move(soundFonts), std::move(openOutput)) {}
+
+FluidMediaDevice::~FluidMediaDevice() {
+    loader_.join();
+    output_.reset(); // no block renders after this
+    {
+        std::lock_guard lock(renderMutex_);
+        DeletePlayerLocked();
+    }
+    lifetime_.reset(); // notices still queued find the device gone
+    if (synth_ != nullptr) {
+        delete_fluid_synth(synth_);
+    }
+    if (settings_ != nullptr) {
+        delete_fluid_settings(settings_);
+    }
+}
+
+void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
+                            AudioOutputFactory openOutput) {
+    settings_ = new_fluid_settings();
+    if (settings_ != nullptr) {
+        fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
+        fluid_settings_setint(settings_, "audio.period-size", kBlockFrames);
+        fluid_settings_setint(settings_, "audio.periods", 4);
+        // Timing from rendered samples lets the frame count be the exact elapsed time.
+        fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        // A large SoundFont would otherwise be locked in memory whole.
+        fluid_settings_setint(settings_, "synth.lock-memory", 0);
+        synth_ = new_fluid_synth(settings_);
+    }
+    if (synth_ != nullptr) {
+        for (const auto& candidate : soundFonts) {
+            if (fluid_synth_sfload(synth_, candidate.c_str(), 1) != FLUID_FAILED) {
+                soundFont_ = candidate;
+                break;
+            }
+        }
+        if (!soundFont_.empty()) {
+            output_ = openOutput(settings_, [this](int frames, float* left, float* right) {
+                Render(frames, left, right);
+            });
+        }
+    }
+    {
+        std::lock_guard lock(readyMutex_);
+        ready_ = true;
+    }
+    readyChanged_.notify_all();
+}
+
+void FluidMediaDevice::WaitUntilReady() {
+    std::unique_lock lock(readyMutex_);
+    readyChanged_.wait(lock, [this] { return ready_; });
+}
+
+std::filesystem::path FluidMediaDevice::SoundFont() {
+    WaitUntilReady();
+    return soundFont_;
+}
+
+void FluidMediaDevice::Render(int frames, float* left, float* right) {
+    Notices notices;
+    {
+        std::lock_guard lock(renderMutex_);
+        int rendered = 0;
+        if (playing_) {
+            const std::uint64_t left_to_play = endFrame_ - playedFrames_;
+            rendered = static_cast<int>(std::min<std::uint64_t>(frames, left_to_play));
+            fluid_synth_write_float(synth_, rendered, left, 0, 1, right, 0, 1);
+            playedFrames_ += rendered;
+            if (playedFrames_ >= endFrame_) {
+                // The end comes from the tempo map: the player itself may report it seconds
+                // late, or never while a note is left sounding.
+                StopPlayingLocked();
+                EndPendingPlayLocked(NoticeKind::Successful, notices);
+            }
+        }
+        if (rendered < frames) {
+            fluid_synth_write_float(synth_, frames - rendered, left, rendered, 1, right, rendered,
+                                    1);
+        }
+    }
+    Post(notices);
+}
+
+void FluidMediaDevice::Post(const Notices& notices) {
+    for (NoticeKind kind : notices) {
+        poster_.Post([this, alive = std::weak_ptr<int>(lifetime_), kind] {
+            if (alive.lock() && OnNotify) {
+                OnNotify(kind);
+            }
+        });
+    }
+}
+
+void FluidMediaDevice::RequireOpen() const {
+    if (!open_) {
+        throw EMCIDeviceError(kNoDeviceMessage);
+    }
+}
+
+bool FluidMediaDevice::TakeNotify() {
+    const bool notify = notify_;
+    notify_ = false;
+    return notify;
+}
+
+void FluidMediaDevice::SilenceNotesLocked() {
+    // Releasing the pedals first lets held notes end too, each with its own release.
+    const int channels = fluid_synth_count_midi_channels(synth_);
+    for (int channel = 0; channel < channels; ++channel) {
+        fluid_synth_cc(synth_, channel, kSustainPedal, 0);
+        fluid_synth_cc(synth_, channel, kSostenutoPedal, 0);
+    }
+    fluid_synth_all_notes_off(synth_, -1);
+}
+
+void FluidMediaDevice::StopPlayingLocked() {
+    if (playing_) {
+        fluid_player_stop(player_);
+        playing_ = false;
+    }
+    SilenceNotesLocked();
+}
+
+void FluidMediaDevice::DeletePlayerLocked() {
+    if (player_ != nullptr) {
+        delete_fluid_player(player_);
+        player_ = nullptr;
+    }
+    playing_ = false;
+}
+
+bool FluidMediaDevice::CreatePlayerLocked() {
+    // A fresh player for every start: seeking an old one to the start keeps its tempo, and a
+    // player that reached its end cannot be used again. A new one resets the synthesizer.
+    DeletePlayerLocked();
+    player_ = new_fluid_player(synth_);
+    if (player_ == nullptr) {
+        return false;
+    }
+    if (fluid_player_add_mem(player_, playable_.data(), playable_.size()) != FLUID_OK) {
+        DeletePlayerLocked();
+        return false;
+    }
+    playedFrames_ = 0;
+    return true;
+}
+
+void FluidMediaDevice::EndPendingPlayLocked(NoticeKind kind, Notices& notices) {
+    if (playNoticePending_) {
+        playNoticePending_ = false;
+        notices.push_back(kind);
+    }
+}
+
+void FluidMediaDevice::Open() {
+    WaitUntilReady();
+    Notices notices;
+    {
+        std::lock_guard lock(renderMutex_);
+        if (open_) {
+            EndPendingPlayLocked(NoticeKind::Superseded, notices);
+            StopPlayingLocked();
+            DeletePlayerLocked();
+            open_ = false;
+        }
+    }
+    Post(notices);
+    paused_ = false;
+    if (synth_ == nullptr) {
+        throw EMCIDeviceError(kUnknownErrorMessage);
+    }
+    if (soundFont_.empty()) {
+        throw EMCIDeviceError(kNoSoundFontMessage);
+    }
+    SmfFile file;
+    try {
+        file = ReadSmfFile(fileName_);
+    } catch (const SmfError& error) {
+        throw EMCIDeviceError(error.what());
+    } catch (const std::bad_alloc&) {
+        throw EMCIDeviceError(kUnknownErrorMessage);
+    }
+    std::lock_guard lock(renderMutex_);
+    playable_ = std::move(file.playable);
+    endFrame_ = static_cast<std::uint64_t>(std::ceil(file.lengthMicroseconds * kSampleRate / 1e6));
+    lengthMilliseconds_ = file.LengthMilliseconds();
+    if (!CreatePlayerLocked()) {
+        playable_.clear();
+        throw EMCIDeviceError(kUnknownErrorMessage);
+    }
+    open_ = true;
+}
+
+void FluidMediaDevice::Close() {
+    if (!open_) {
+        return;
+    }
+    Notices notices;
+    {
+        std::lock_guard lock(renderMutex_);
+        EndPendingPlayLocked(NoticeKind::Aborted, notices);
+        StopPlayingLocked();
+        DeletePlayerLocked();
+        playable_.clear();
+        open_ = false;
+    }
+    paused_ = false;
+    Post(notices);
+}
+
+void FluidMediaDevice::Play() {
+    RequireOpen();
+    TakeNotify(); // a play always notifies
+    Notices notices;
+    {
+        std::lock_guard lock(renderMutex_);
+        EndPendingPlayLocked(NoticeKind::Superseded, notices);
+        if ((player_ == nullptr || playedFrames_ >= endFrame_) && !CreatePlayerLocked()) {
+            Post(notices);
+            throw EMCIDeviceError(kUnknownErrorMessage);
+        }
+        if (!playing_) {
+            fluid_player_play(player_);
+            playing_ = true;
+        }
+        playNoticePending_ = true;
+    }
+    paused_ = false;
+    Post(notices);
+}
+
+void FluidMediaDevice::Stop() {
+    RequireOpen();
+    const bool notify = TakeNotify();
+    Notices notices;
+    {
+        std::lock_guard lock(renderMutex_);
+        EndPendingPlayLocked(NoticeKind::Superseded, notices);
+        StopPlayingLocked();
+    }
+    paused_ = false;
+    if (notify) {
+        notices.push_back(NoticeKind::Successful);
+    }
+    Post(notices);
+}
+
+void FluidMediaDevice::Pause() {
+    RequireOpen();
+    if (paused_) {
+        Play(); // pausing a paused device resumes it
+        return;
+    }
+    const bool notify = TakeNotify();
+    Notices notices;
+    bool wasPlaying = false;
+    {
+        std::lock_guard lock(renderMutex_);
+        wasPlaying = playing_;
+        EndPendingPlayLocked(NoticeKind::Superseded, notices);
+        StopPlayingLocked();
+    }
+    paused_ = wasPlaying;
+    if (notify) {
+        notices.push_back(NoticeKind::Successful);
+    }
+    Post(notices);
+}
+
+void FluidMediaDevice::SeekToStart() {
+    RequireOpen();
+    const bool notify = TakeNotify();
+    Notices notices;
+    {
+        std::lock_guard lock(renderMutex_);
+        EndPendingPlayLocked(NoticeKind::Superseded, notices);
+        StopPlayingLocked();
+        DeletePlayerLocked(); // the next play starts a fresh one from the start
+        playedFrames_ = 0;
+    }
+    paused_ = false;
+    if (notify) {
+        notices.push_back(NoticeKind::Successful);
+    }
+    Post(notices);
+}
+
+PackedTime FluidMediaDevice::Length() {
+    RequireOpen();
+    return PackTime(lengthMilliseconds_, timeFormat_);
+}
+
+PackedTime FluidMediaDevice::Position() {
+    return PackTime(PositionMilliseconds(), timeFormat_);
+}
+
+std::uint64_t FluidMediaDevice::PositionMilliseconds() {
+    if (!open_) {
+        return 0;
+    }
+    std::lock_guard lock(renderMutex_);
+    if (playedFrames_ >= endFrame_) {
+        return lengthMilliseconds_;
+    }
+    return std::min(playedFrames_ * 1000 / kSampleRate, lengthMilliseconds_);
+}
+
+bool FluidMediaDevice::IsPlaying() {
+    std::lock_guard lock(renderMutex_);
+    return playing_;
+}
+
+} // namespace velmo

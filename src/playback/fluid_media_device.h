@@ -1,0 +1,110 @@
+#pragma once
+
+#include "playback/audio_output.h"
+#include "playback/media_device.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <fluidsynth.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace velmo {
+
+// The media player over FluidSynth. The SoundFont is loaded on a thread of its own as soon as
+// the device is made, so that the window need not wait for it; Open waits for the load to end.
+//
+// Time is counted in frames rendered while a file plays, so positions follow the sound heard,
+// whatever the output. A play ends when that count reaches the file's length as its tempo map
+// gives it; the notice is posted from the render thread. One mutex serialises rendering and every
+// change of the player, which FluidSynth does not allow while a block renders.
+class FluidMediaDevice final : public MediaDevice {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kBlockFrames = 512;
+
+    // soundFonts: the SoundFonts to try, best first; the first one that loads is used.
+    FluidMediaDevice(NoticePoster& poster, std::vector<std::filesystem::path> soundFonts,
+                     AudioOutputFactory openOutput);
+    ~FluidMediaDevice() override;
+
+    FluidMediaDevice(const FluidMediaDevice&) = delete;
+    FluidMediaDevice& operator=(const FluidMediaDevice&) = delete;
+
+    void SetFileName(const std::string& path) override { fileName_ = path; }
+    const std::string& FileName() const override { return fileName_; }
+
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override { return open_; }
+
+    void SetNotify(bool notify) override { notify_ = notify; }
+    void SetTimeFormat(TimeFormat format) override { timeFormat_ = format; }
+
+    void Play() override;
+    void Stop() override;
+    void Pause() override;
+    void SeekToStart() override;
+
+    PackedTime Length() override;
+    PackedTime Position() override;
+
+    // Blocks until the SoundFont has loaded (or failed to) and the output runs.
+    void WaitUntilReady();
+    bool IsPlaying();
+    std::uint64_t PositionMilliseconds();
+    // The SoundFont in use, empty when none could be loaded.
+    std::filesystem::path SoundFont();
+
+private:
+    using Notices = std::vector<NoticeKind>;
+
+    void Load(std::vector<std::filesystem::path> soundFonts, AudioOutputFactory openOutput);
+    void Render(int frames, float* left, float* right);
+    void RequireOpen() const;
+    bool TakeNotify();
+
+    // These run with the render mutex held.
+    void StopPlayingLocked();
+    void DeletePlayerLocked();
+    bool CreatePlayerLocked();
+    void SilenceNotesLocked();
+    void EndPendingPlayLocked(NoticeKind kind, Notices& notices);
+
+    void Post(const Notices& notices);
+
+    NoticePoster& poster_;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+
+    std::string fileName_;
+    bool open_ = false;
+    bool notify_ = false;
+    bool paused_ = false;
+    TimeFormat timeFormat_ = TimeFormat::Milliseconds;
+    std::uint64_t lengthMilliseconds_ = 0;
+
+    std::mutex readyMutex_;
+    std::condition_variable readyChanged_;
+    bool ready_ = false;
+    std::thread loader_;
+
+    // Set up by the loader before ready_; afterwards guarded by renderMutex_.
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    std::filesystem::path soundFont_;
+    std::unique_ptr<AudioOutput> output_;
+
+    std::mutex renderMutex_;
+    fluid_player_t* player_ = nullptr;
+    std::vector<std::uint8_t> playable_;
+    std::uint64_t endFrame_ = 0;
+    std::uint64_t playedFrames_ = 0;
+    bool playing_ = false;
+    bool playNoticePending_ = false;
+};
+
+} // namespace velmo

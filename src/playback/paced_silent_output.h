@@ -1,0 +1,35 @@
+#pragma once
+
+#include "playback/audio_output.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace velmo {
+
+// Renders in real time and throws the sound away, for a machine without sound: positions and
+// notices behave as if the sound were heard. Each block is due at an absolute time from the
+// start, so the pace does not drift with the time spent rendering.
+class PacedSilentOutput final : public AudioOutput {
+public:
+    PacedSilentOutput(int sampleRate, int blockFrames, RenderFunction render);
+    ~PacedSilentOutput() override;
+
+    PacedSilentOutput(const PacedSilentOutput&) = delete;
+    PacedSilentOutput& operator=(const PacedSilentOutput&) = delete;
+
+private:
+    void Run();
+
+    int sampleRate_;
+    int blockFrames_;
+    RenderFunction render_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace velmo

@@ -1,0 +1,14 @@
+#include "playback/panel_time.h"
+
+#include <cstdio>
+
+namespace velmo {
+
+std::string FormatPanelTime(PackedTime time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d:%.2d", static_cast<int>(SmpteMinutes(time)),
+                  static_cast<int>(SmpteSeconds(time)));
+    return text;
+}
+
+} // namespace velmo

@@ -1,0 +1,330 @@
+#include "playback/playback_controller.h"
+
+#include "playback/panel_time.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velmo {
+
+namespace {
+
+bool IsPlaying(PlayState state) {
+    return state == PlayState::AlbumPlaying || state == PlayState::SinglePlaying;
+}
+
+// Before seeking back to the previous entry, this much of the current one restarts it instead.
+constexpr std::uint32_t kRestartAfterSeconds = 2;
+
+} // namespace
+
+PlaybackController::PlaybackController(MediaDevice& device, PlaybackHost& host,
+                                       std::string libraryFolder)
+    : device_(device), host_(host), libraryFolder_(std::move(libraryFolder)) {}
+
+void PlaybackController::PlayMidi(const TMidiProp& record) {
+    host_.SetStatusPanel(0, "");
+    host_.SetStatusPanel(1, "");
+    host_.SetStatusPanel(2, record.Title);
+    currentRecord_ = record.ID;
+    // Lets the status bar repaint before the file is opened.
+    host_.ProcessEvents();
+    device_.SetFileName(libraryFolder_ + record.File);
+    try {
+        device_.Open();
+        SetNotify(true);
+        device_.SetTimeFormat(TimeFormat::Smpte24);
+        SendPlay();
+    } catch (...) {
+        // Nothing plays, so no notice will come that a later command could wait for.
+        playState_ = PlayState::Stopped;
+        throw;
+    }
+    host_.SetStatusPanel(1, FormatPanelTime(device_.Length()));
+}
+
+void PlaybackController::NextQueueIndex() {
+    if (!QueueHasEntries()) {
+        return;
+    }
+    const auto count = static_cast<std::int32_t>(playQueue_->size());
+    queueIndex_ = queueIndex_ >= 0 && queueIndex_ < count - 1 ? queueIndex_ + 1 : 0;
+}
+
+void PlaybackController::PrevQueueIndex() {
+    if (!QueueHasEntries()) {
+        return;
+    }
+    const auto count = static_cast<std::int32_t>(playQueue_->size());
+    queueIndex_ = queueIndex_ > 0 && queueIndex_ < count ? queueIndex_ - 1 : count - 1;
+}
+
+bool PlaybackController::CanDeleteMidi(std::int32_t id) {
+    const bool inQueue =
+        playQueue_ && std::find(playQueue_->begin(), playQueue_->end(), id) != playQueue_->end();
+    if (id == currentRecord_ || inQueue) {
+        host_.ShowMessage(kRecordInUseMessage);
+        return false;
+    }
+    return true;
+}
+
+void PlaybackController::Play1Click() {
+    if (!host_.SelectedRecordId()) {
+        return;
+    }
+    WaitWhileStopping();
+    if (IsPlaying(playState_)) {
+        StopAndWait();
+    }
+    if (playState_ == PlayState::SinglePaused) {
+        Resume(PlayState::SinglePlaying);
+        return;
+    }
+    // The selection is read again: it may have changed while events were processed.
+    const auto id = host_.SelectedRecordId();
+    if (!id) {
+        return;
+    }
+    const TMidiProp record = ReadRecord(*id);
+    playState_ = PlayState::SinglePlaying;
+    PlayMidi(record);
+    if (playQueue_) {
+        playQueue_->clear();
+    }
+}
+
+void PlaybackController::SpeedButton7Click() {
+    if (!host_.SelectedAlbumNode()) {
+        return;
+    }
+    WaitWhileStopping();
+    if (IsPlaying(playState_)) {
+        StopAndWait();
+    }
+    if (playState_ == PlayState::AlbumPaused) {
+        Resume(PlayState::AlbumPlaying);
+        return;
+    }
+    const auto node = host_.SelectedAlbumNode();
+    if (!node) {
+        return;
+    }
+    const std::vector<std::int32_t>* album = nullptr;
+    int start = 0;
+    if (node->Depth == 1) {
+        album = &node->ParentChildIds;
+        start = node->IndexAmongSiblings;
+    } else if (!node->ChildIds.empty()) {
+        album = &node->ChildIds;
+    } else {
+        return; // an album without entries
+    }
+    if (start < 0 || start >= static_cast<int>(album->size())) {
+        return;
+    }
+    queueIndex_ = start;
+    const TMidiProp record = ReadRecord((*album)[start]);
+    playState_ = PlayState::AlbumPlaying;
+    playQueue_ = *album;
+    PlayMidi(record);
+}
+
+void PlaybackController::SpeedButton10Click() {
+    Pause(PlayState::SinglePlaying, PlayState::SinglePaused);
+}
+
+void PlaybackController::SpeedButton8Click() {
+    Pause(PlayState::AlbumPlaying, PlayState::AlbumPaused);
+}
+
+void PlaybackController::SpeedButton3Click() {
+    if (playState_ != PlayState::Idle) {
+        SetNotify(false);
+        SendStop();
+        SendSeekToStart();
+        playState_ = PlayState::Stopped;
+    }
+    if (playQueue_) {
+        playQueue_->clear();
+    }
+}
+
+void PlaybackController::SpeedButton12Click() {
+    if (playState_ != PlayState::AlbumPlaying) {
+        return;
+    }
+    if (SmpteSeconds(device_.Position()) >= kRestartAfterSeconds) {
+        SetNotify(true);
+        playState_ = PlayState::Stopping;
+        try {
+            SendStop();
+            SendSeekToStart();
+        } catch (...) {
+            playState_ = PlayState::Stopped;
+            throw;
+        }
+        WaitWhileStopping();
+        playState_ = PlayState::AlbumPlaying;
+        SendPlay();
+        return;
+    }
+    if (!QueueHasEntries()) {
+        return;
+    }
+    StopAndWait();
+    // A stop or a single play during the wait may have emptied the queue.
+    if (!QueueHasEntries()) {
+        return;
+    }
+    playState_ = PlayState::AlbumPlaying;
+    PrevQueueIndex();
+    PlayQueueEntry();
+}
+
+void PlaybackController::SpeedButton13Click() {
+    if (playState_ != PlayState::AlbumPlaying || !QueueHasEntries()) {
+        return;
+    }
+    StopAndWait();
+    if (!QueueHasEntries()) {
+        return;
+    }
+    playState_ = PlayState::AlbumPlaying;
+    NextQueueIndex();
+    PlayQueueEntry();
+}
+
+void PlaybackController::Timer1Timer() {
+    // Without an open file (one that failed to open) the elapsed time stays blank.
+    if (playState_ == PlayState::Idle || !device_.IsOpen()) {
+        return;
+    }
+    host_.SetStatusPanel(0, FormatPanelTime(device_.Position()));
+}
+
+void PlaybackController::MediaPlayer1Notify(NoticeKind kind) {
+    const bool currentPlayEnded = TakeNotice(kind);
+    switch (playState_) {
+    case PlayState::Stopping:
+        playState_ = PlayState::Stopped;
+        break;
+    case PlayState::SinglePlaying:
+        if (currentPlayEnded) {
+            SendPlay(); // the device stands at the end and rewinds first
+        }
+        break;
+    case PlayState::AlbumPlaying:
+        if (currentPlayEnded) {
+            if (!QueueHasEntries()) {
+                playState_ = PlayState::Stopped; // the queue was emptied or released meanwhile
+                break;
+            }
+            NextQueueIndex();
+            PlayQueueEntry();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void PlaybackController::ReleaseQueue() {
+    playQueue_.reset();
+}
+
+TMidiProp PlaybackController::ReadRecord(std::int32_t id) {
+    TMidiProp record;
+    host_.ReadMidiData(id, record);
+    record.ID = id;
+    return record;
+}
+
+void PlaybackController::StopAndWait() {
+    SetNotify(true);
+    playState_ = PlayState::Stopping;
+    try {
+        SendStop();
+    } catch (...) {
+        playState_ = PlayState::Stopped; // no notice will come
+        throw;
+    }
+    WaitWhileStopping();
+}
+
+// Ends when the stop's notice comes or a stop is pressed meanwhile.
+void PlaybackController::WaitWhileStopping() {
+    while (playState_ == PlayState::Stopping) {
+        host_.WaitForEvents();
+    }
+}
+
+void PlaybackController::Pause(PlayState playing, PlayState paused) {
+    if (playState_ != playing) {
+        return;
+    }
+    SetNotify(false);
+    SendPause();
+    playState_ = paused;
+}
+
+void PlaybackController::Resume(PlayState playing) {
+    SetNotify(true);
+    SendPlay();
+    playState_ = playing;
+}
+
+bool PlaybackController::QueueHasEntries() const {
+    return playQueue_ && !playQueue_->empty();
+}
+
+void PlaybackController::PlayQueueEntry() {
+    PlayMidi(ReadRecord((*playQueue_)[static_cast<std::size_t>(queueIndex_)]));
+}
+
+void PlaybackController::SetNotify(bool notify) {
+    device_.SetNotify(notify);
+    notifyArmed_ = notify;
+}
+
+void PlaybackController::SendPlay() {
+    notifyArmed_ = false;
+    device_.Play();
+    CountNotifiedCommand(true, true); // a play notifies with or without the flag
+}
+
+void PlaybackController::SendStop() {
+    const bool notified = std::exchange(notifyArmed_, false);
+    device_.Stop();
+    CountNotifiedCommand(notified, false);
+}
+
+void PlaybackController::SendPause() {
+    const bool notified = std::exchange(notifyArmed_, false);
+    device_.Pause();
+    CountNotifiedCommand(notified, false);
+}
+
+void PlaybackController::SendSeekToStart() {
+    const bool notified = std::exchange(notifyArmed_, false);
+    device_.SeekToStart();
+    CountNotifiedCommand(notified, false);
+}
+
+void PlaybackController::CountNotifiedCommand(bool notified, bool isPlay) {
+    if (notified) {
+        ++pendingNotices_;
+        lastNotifiedIsPlay_ = isPlay;
+    }
+}
+
+// Answers whether this notice tells that the play sent last reached its end.
+bool PlaybackController::TakeNotice(NoticeKind kind) {
+    if (pendingNotices_ == 0) {
+        return false; // nothing notified is outstanding
+    }
+    --pendingNotices_;
+    return kind == NoticeKind::Successful && pendingNotices_ == 0 && lastNotifiedIsPlay_;
+}
+
+} // namespace velmo

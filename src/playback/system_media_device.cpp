@@ -1,0 +1,14 @@
+#include "playback/system_media_device.h"
+
+#include "playback/soundfont_locator.h"
+#include "playback/system_audio_output.h"
+
+namespace velmo {
+
+std::unique_ptr<FluidMediaDevice> MakeSystemMediaDevice(NoticePoster& poster,
+                                                        const std::filesystem::path& dataFolder) {
+    return std::make_unique<FluidMediaDevice>(poster, SoundFontLocator(dataFolder).Candidates(),
+                                              &OpenSystemAudioOutput);
+}
+
+} // namespace velmo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "playback/media_device.h"
+
+#include <cstdint>
+
+namespace velmo {
+
+// A time in the device's time format: milliseconds as they are, or SMPTE 24 (hours, minutes,
+// seconds and frames of 1/24 s, packed).
+constexpr PackedTime PackTime(std::uint64_t milliseconds, TimeFormat format) {
+    if (format == TimeFormat::Milliseconds) {
+        return milliseconds > UINT32_MAX ? UINT32_MAX : static_cast<PackedTime>(milliseconds);
+    }
+    const std::uint64_t seconds = milliseconds / 1000;
+    return PackSmpte24(static_cast<std::uint32_t>(seconds / 3600),
+                       static_cast<std::uint32_t>(seconds / 60 % 60),
+                       static_cast<std::uint32_t>(seconds % 60),
+                       static_cast<std::uint32_t>(milliseconds % 1000 * 24 / 1000));
+}
+
+} // namespace velmo

@@ -1,0 +1,368 @@
+#include "playback/fluid_media_device.h"
+#include "playback/manual_audio_output.h"
+#include "playback/playback_messages.h"
+#include "smf_bytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::Header;
+using test::Join;
+using test::Track;
+
+const fs::path kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+const fs::path kData = VELMO_TEST_DATA_DIR;
+const fs::path kRealFile = kData / "train_filled_with_cash.mid"; // 69.888819 s
+constexpr int kBlock = FluidMediaDevice::kBlockFrames;
+
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
+        return test.param.name;
+    }
+};
+constexpr int kRate = FluidMediaDevice::kSampleRate;
+
+// Notices wait here until the test runs them, as the window's event loop would.
+class QueuedPoster final : public NoticePoster {
+public:
+    void Post(std::function<void()> task) override {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    void RunAll() {
+        std::unique_lock lock(mutex_);
+        while (!tasks_.empty()) {
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+class DeviceOnTestClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kSmallSoundFont)) {
+            GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+        }
+        device_ = MakeDevice({kSmallSoundFont});
+        device_->WaitUntilReady();
+        ASSERT_NE(output_, nullptr);
+    }
+
+    std::unique_ptr<FluidMediaDevice> MakeDevice(std::vector<fs::path> soundFonts) {
+        auto device = std::make_unique<FluidMediaDevice>(
+            poster_, std::move(soundFonts), [this](fluid_settings_t*, RenderFunction render) {
+                auto output = std::make_unique<ManualAudioOutput>(std::move(render));
+                output_ = output.get();
+                return output;
+            });
+        device->OnNotify = [this](NoticeKind kind) { notices_.push_back(kind); };
+        return device;
+    }
+
+    void OpenFile(const fs::path& path) {
+        device_->SetFileName(path.string());
+        device_->Open();
+    }
+
+    fs::path WriteFixture(const Bytes& bytes) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const fs::path path = fs::temp_directory_path() /
+                              ("velmo_device_" + name + std::to_string(fixtures_.size()) + ".mid");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        fixtures_.push_back(path);
+        return path;
+    }
+    void TearDown() override {
+        device_.reset();
+        for (const auto& path : fixtures_) {
+            fs::remove(path);
+        }
+    }
+
+    // Renders about the given time in whole blocks and answers the loudest sample.
+    float RenderMilliseconds(std::int64_t milliseconds) {
+        float peak = 0;
+        for (std::int64_t frames = milliseconds * kRate / 1000; frames > 0; frames -= kBlock) {
+            peak = std::max(peak, RenderBlock());
+        }
+        return peak;
+    }
+    float RenderBlock() {
+        std::vector<float> left(kBlock), right(kBlock);
+        output_->Render(left, right);
+        float peak = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+        }
+        return peak;
+    }
+    std::vector<NoticeKind> TakeNotices() {
+        poster_.RunAll();
+        return std::exchange(notices_, {});
+    }
+
+    QueuedPoster poster_;
+    ManualAudioOutput* output_ = nullptr;
+    std::unique_ptr<FluidMediaDevice> device_;
+    std::vector<NoticeKind> notices_;
+    std::vector<fs::path> fixtures_;
+};
+
+TEST_F(DeviceOnTestClock, RealFilePlaysToItsEndAndNotifiesWithinOneBlockOfItsLength) {
+    OpenFile(kRealFile);
+    device_->SetTimeFormat(TimeFormat::Milliseconds);
+    EXPECT_EQ(device_->Length(), 69888u);
+    device_->SetNotify(true);
+    device_->Play();
+
+    const std::uint64_t lengthFrames = 69888819ull * kRate / 1000000;
+    std::uint64_t rendered = 0;
+    float peak = 0;
+    std::vector<NoticeKind> notices;
+    while (notices.empty() && rendered < lengthFrames + 10 * kBlock) {
+        peak = std::max(peak, RenderBlock());
+        rendered += kBlock;
+        notices = TakeNotices();
+    }
+    EXPECT_EQ(notices, std::vector{NoticeKind::Successful});
+    EXPECT_LE(rendered - lengthFrames, static_cast<std::uint64_t>(kBlock));
+    EXPECT_GT(peak, 0.05f) << "the rendered sound is silent";
+    EXPECT_EQ(device_->Position(), device_->Length());
+    EXPECT_FALSE(device_->IsPlaying());
+}
+
+TEST_F(DeviceOnTestClock, SmpteTimesArePackedFromTheLength) {
+    OpenFile(kRealFile);
+    device_->SetTimeFormat(TimeFormat::Smpte24);
+    EXPECT_EQ(device_->Length(), PackSmpte24(0, 1, 9, 21)); // 69.888 s
+    EXPECT_EQ(device_->Position(), 0u);
+}
+
+TEST_F(DeviceOnTestClock, PauseHoldsThePositionAndPlayResumesFromIt) {
+    OpenFile(kRealFile);
+    device_->Play();
+    RenderMilliseconds(2000);
+    device_->Pause();
+    const std::uint64_t paused = device_->PositionMilliseconds();
+    EXPECT_NEAR(static_cast<double>(paused), 2000, 15);
+    RenderMilliseconds(3000);
+    EXPECT_EQ(device_->PositionMilliseconds(), paused);
+
+    device_->Play();
+    RenderMilliseconds(1000);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), paused + 1000.0, 15);
+}
+
+TEST_F(DeviceOnTestClock, SeekToStartGivesZeroAndTheNextPlayStartsAgain) {
+    OpenFile(kRealFile);
+    device_->SetTimeFormat(TimeFormat::Smpte24);
+    device_->Play();
+    RenderMilliseconds(2500);
+    device_->Stop();
+    EXPECT_EQ(SmpteSeconds(device_->Position()), 2u);
+    device_->SeekToStart();
+    EXPECT_EQ(device_->Position(), PackSmpte24(0, 0, 0, 0));
+
+    device_->Play();
+    EXPECT_GT(RenderMilliseconds(1500), 0.01f);
+    EXPECT_EQ(SmpteSeconds(device_->Position()), 1u);
+}
+
+TEST_F(DeviceOnTestClock, PlayAtTheEndRewindsToTheStart) {
+    const fs::path file = WriteFixture(test::OneQuarterNote()); // 500 ms
+    OpenFile(file);
+    device_->Play();
+    RenderMilliseconds(600);
+    EXPECT_EQ(TakeNotices(), std::vector{NoticeKind::Successful});
+    EXPECT_EQ(device_->PositionMilliseconds(), 500u);
+
+    device_->Play();
+    RenderMilliseconds(200);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 200, 15);
+}
+
+// A note held by the pedal and never released, on a sustained organ sound.
+Bytes HangingOrganNote() {
+    return Join(
+        {Header(0, 1, 96), Track({0x00, 0xC0, 0x13, 0x00, 0xB0, 0x40, 0x7F, 0x00, 0x90, 0x3C, 0x64,
+                                  0x00, 0x90, 0x40, 0x64, 0x87, 0x40, 0xFF, 0x2F, 0x00})}); // 10 s
+}
+
+struct SilencingCase {
+    const char* name;
+    void (*command)(FluidMediaDevice&);
+};
+
+class NotesAreSilenced : public DeviceOnTestClock,
+                         public ::testing::WithParamInterface<SilencingCase> {};
+
+TEST_P(NotesAreSilenced, AfterTheCommand) {
+    OpenFile(WriteFixture(HangingOrganNote()));
+    device_->Play();
+    ASSERT_GT(RenderMilliseconds(1000), 0.01f);
+    GetParam().command(*device_);
+    RenderMilliseconds(2000);
+    EXPECT_LT(RenderMilliseconds(100), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NotesAreSilenced,
+    ::testing::Values(SilencingCase{"Stop", [](FluidMediaDevice& d) { d.Stop(); }},
+                      SilencingCase{"Pause", [](FluidMediaDevice& d) { d.Pause(); }},
+                      SilencingCase{"SeekToStart", [](FluidMediaDevice& d) { d.SeekToStart(); }},
+                      SilencingCase{"Close", [](FluidMediaDevice& d) { d.Close(); }},
+                      SilencingCase{"OpenAnother",
+                                    [](FluidMediaDevice& d) {
+                                        d.SetFileName(kRealFile.string());
+                                        d.Open();
+                                    }}),
+    CaseName());
+
+TEST_F(DeviceOnTestClock, NotesLeftSoundingAtTheEndAreSilenced) {
+    OpenFile(WriteFixture(HangingOrganNote()));
+    device_->Play();
+    RenderMilliseconds(10100);
+    EXPECT_EQ(TakeNotices(), std::vector{NoticeKind::Successful});
+    RenderMilliseconds(2000);
+    EXPECT_LT(RenderMilliseconds(100), 1e-4f);
+}
+
+struct NoticeCase {
+    const char* name;
+    bool notify;
+    void (*command)(FluidMediaDevice&);
+    std::vector<NoticeKind> expected;
+};
+
+class NoticesOfACommandDuringPlay : public DeviceOnTestClock,
+                                    public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(NoticesOfACommandDuringPlay, ComeOnlyThroughThePoster) {
+    OpenFile(kRealFile);
+    device_->Play();
+    RenderMilliseconds(500);
+    device_->SetNotify(GetParam().notify);
+    GetParam().command(*device_);
+    EXPECT_TRUE(notices_.empty()) << "a notice came inside the device call";
+    EXPECT_EQ(TakeNotices(), GetParam().expected);
+    RenderMilliseconds(500);
+    EXPECT_TRUE(TakeNotices().empty());
+}
+
+using enum NoticeKind;
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NoticesOfACommandDuringPlay,
+    ::testing::Values(
+        NoticeCase{
+            "NotifiedStop", true, [](FluidMediaDevice& d) { d.Stop(); }, {Superseded, Successful}},
+        NoticeCase{"Stop", false, [](FluidMediaDevice& d) { d.Stop(); }, {Superseded}},
+        NoticeCase{"Pause", false, [](FluidMediaDevice& d) { d.Pause(); }, {Superseded}},
+        NoticeCase{"NotifiedSeek",
+                   true,
+                   [](FluidMediaDevice& d) { d.SeekToStart(); },
+                   {Superseded, Successful}},
+        NoticeCase{"PlayAgain", true, [](FluidMediaDevice& d) { d.Play(); }, {Superseded}},
+        NoticeCase{"Close", false, [](FluidMediaDevice& d) { d.Close(); }, {Aborted}},
+        NoticeCase{"OpenAnother", false, [](FluidMediaDevice& d) { d.Open(); }, {Superseded}}),
+    CaseName());
+
+TEST_F(DeviceOnTestClock, NotifyFlagIsConsumedByOneCommand) {
+    OpenFile(kRealFile);
+    device_->SetNotify(true);
+    device_->Stop();
+    device_->Stop();
+    EXPECT_EQ(TakeNotices(), std::vector{Successful});
+}
+
+TEST_F(DeviceOnTestClock, CommandsWithoutAnOpenFileRaiseNoDevice) {
+    for (auto command : std::vector<void (*)(FluidMediaDevice&)>{
+             [](FluidMediaDevice& d) { d.Play(); }, [](FluidMediaDevice& d) { d.Stop(); },
+             [](FluidMediaDevice& d) { d.Pause(); }, [](FluidMediaDevice& d) { d.SeekToStart(); },
+             [](FluidMediaDevice& d) { d.Length(); }}) {
+        try {
+            command(*device_);
+            ADD_FAILURE() << "no error raised";
+        } catch (const EMCIDeviceError& error) {
+            EXPECT_STREQ(error.what(), kNoDeviceMessage);
+        }
+    }
+    EXPECT_EQ(device_->Position(), 0u);
+    EXPECT_TRUE(TakeNotices().empty());
+}
+
+struct OpenFailure {
+    const char* name;
+    Bytes bytes; // empty: no file at all
+    const char* message;
+};
+
+class FailedOpen : public DeviceOnTestClock, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(FailedOpen, RaisesItsMessageAndLeavesNothingOpen) {
+    OpenFile(kRealFile);
+    device_->Play();
+    RenderMilliseconds(100);
+    const fs::path path = GetParam().bytes.empty() ? fs::path("/nonexistent/velmo/missing.mid")
+                                                   : WriteFixture(GetParam().bytes);
+    device_->SetFileName(path.string());
+    try {
+        device_->Open();
+        FAIL() << "open succeeded";
+    } catch (const EMCIDeviceError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+    EXPECT_FALSE(device_->IsOpen());
+    EXPECT_EQ(device_->Position(), 0u);
+    EXPECT_THROW(device_->Play(), EMCIDeviceError);
+    EXPECT_EQ(TakeNotices(), std::vector{Superseded}); // the play that was closed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedOpen,
+    ::testing::Values(OpenFailure{"Missing", {}, kMidiFileMissingMessage},
+                      OpenFailure{"NotMidi", {'h', 'e', 'l', 'l', 'o'}, kNotMidiFileMessage},
+                      OpenFailure{"ZeroLength", Join({Header(0, 1, 96), Track(test::kEndOfTrack)}),
+                                  kZeroLengthMessage}),
+    CaseName());
+
+TEST_F(DeviceOnTestClock, WithoutAnySoundFontOpenSaysSo) {
+    auto device = MakeDevice({});
+    device->SetFileName(kRealFile.string());
+    try {
+        device->Open();
+        FAIL() << "open succeeded";
+    } catch (const EMCIDeviceError& error) {
+        EXPECT_STREQ(error.what(), kNoSoundFontMessage);
+    }
+}
+
+TEST_F(DeviceOnTestClock, DamagedSoundFontIsPassedOverForTheNext) {
+    const fs::path damaged = WriteFixture({'R', 'I', 'F', 'F', 0, 0});
+    auto device = MakeDevice({damaged, kSmallSoundFont});
+    EXPECT_EQ(device->SoundFont(), kSmallSoundFont);
+}
+
+} // namespace
+} // namespace velmo

@@ -1,0 +1,815 @@
+#include "playback/panel_time.h"
+#include "playback/playback_controller.h"
+#include "scripted_media_device.h"
+#include "scripted_playback_host.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::Optional;
+using testing::ScriptedMediaDevice;
+using testing::ScriptedPlaybackHost;
+using Log = std::vector<std::string>;
+
+constexpr const char* kFolder = "/data/MidiFile/";
+const std::vector<std::int32_t> kAlbum = {1, 2, 3};
+const std::vector<std::int32_t> kOtherAlbum = {4, 5};
+const std::vector<std::int32_t> kAlbumOfOne = {5};
+
+std::string PathOf(const std::string& file) {
+    return kFolder + file;
+}
+
+// The commands PlayMidi sends for a file that opens.
+Log PlayFileLog(const std::string& file) {
+    return {"SetFileName " + PathOf(file), "Open", "SetNotify 1",
+            "SetTimeFormat Smpte24",       "Play", "Length"};
+}
+Log Concat(Log first, const Log& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+const Log kStopForWait = {"SetNotify 1", "Stop"};
+const Log kResume = {"SetNotify 1", "Play"};
+
+AlbumNodeSelection AlbumNode(std::vector<std::int32_t> entries) {
+    return {
+        .Depth = 0, .IndexAmongSiblings = 0, .ChildIds = std::move(entries), .ParentChildIds = {}};
+}
+AlbumNodeSelection EntryNode(std::vector<std::int32_t> album, int index) {
+    return {.Depth = 1,
+            .IndexAmongSiblings = index,
+            .ChildIds = {},
+            .ParentChildIds = std::move(album)};
+}
+
+class PlaybackControllerTest : public ::testing::Test {
+protected:
+    PlaybackControllerTest() {
+        device_.OnNotify = [this](NoticeKind kind) { controller_.MediaPlayer1Notify(kind); };
+        host_.records = {
+            {1, {.ID = 1, .Title = "Alpha", .Artist = "a", .File = "a.mid", .Rating = 1}},
+            {2, {.ID = 2, .Title = "Beta", .Artist = "b", .File = "b.mid", .Rating = 0}},
+            {3, {.ID = 3, .Title = "Gamma", .Artist = "c", .File = "c.mid", .Rating = 2}},
+            {4, {.ID = 4, .Title = "Delta", .Artist = "d", .File = "d.mid", .Rating = 1}},
+            {5, {.ID = 5, .Title = "Epsilon", .Artist = "e", .File = "e.mid", .Rating = 1}},
+        };
+    }
+
+    void PlayRecord(std::int32_t id) {
+        host_.selectedRecord = id;
+        controller_.Play1Click();
+        host_.Settle();
+    }
+    void PlayAlbum(AlbumNodeSelection node) {
+        host_.selectedNode = std::move(node);
+        controller_.SpeedButton7Click();
+        host_.Settle();
+    }
+    void EndPlay(NoticeKind kind = NoticeKind::Successful) {
+        device_.EndPlay(kind);
+        host_.Settle();
+    }
+
+    // Brings playback into a state through the user's commands, with record 4 or the album
+    // {4, 5}, and clears the device's log.
+    void Reach(PlayState state) {
+        switch (state) {
+        case PlayState::Idle:
+            break;
+        case PlayState::SinglePlaying:
+            PlayRecord(4);
+            break;
+        case PlayState::AlbumPlaying:
+            PlayAlbum(AlbumNode(kOtherAlbum));
+            break;
+        case PlayState::Stopped:
+            PlayRecord(4);
+            controller_.SpeedButton3Click();
+            break;
+        case PlayState::SinglePaused:
+            PlayRecord(4);
+            controller_.SpeedButton10Click();
+            break;
+        case PlayState::AlbumPaused:
+            PlayAlbum(AlbumNode(kOtherAlbum));
+            controller_.SpeedButton8Click();
+            break;
+        case PlayState::Stopping:
+            FAIL() << "the stopping state exists only inside a command";
+        }
+        host_.Settle();
+        ASSERT_EQ(controller_.State(), state);
+        host_.selectedRecord.reset();
+        host_.selectedNode.reset();
+        device_.TakeLog();
+    }
+
+    ScriptedPlaybackHost host_;
+    ScriptedMediaDevice device_{host_};
+    PlaybackController controller_{device_, host_, kFolder};
+};
+
+std::string StateName(PlayState state) {
+    switch (state) {
+    case PlayState::Idle:
+        return "Idle";
+    case PlayState::AlbumPlaying:
+        return "AlbumPlaying";
+    case PlayState::SinglePlaying:
+        return "SinglePlaying";
+    case PlayState::Stopped:
+        return "Stopped";
+    case PlayState::SinglePaused:
+        return "SinglePaused";
+    case PlayState::AlbumPaused:
+        return "AlbumPaused";
+    case PlayState::Stopping:
+        return "Stopping";
+    }
+    return "?";
+}
+
+const std::vector<PlayState> kReachableStates = {PlayState::Idle,          PlayState::AlbumPlaying,
+                                                 PlayState::SinglePlaying, PlayState::Stopped,
+                                                 PlayState::SinglePaused,  PlayState::AlbumPaused};
+
+// ---------------------------------------------------------------------------------------------
+// Status bar times
+
+struct PanelTimeCase {
+    PackedTime time;
+    const char* shown;
+};
+
+class PanelTimeTest : public ::testing::TestWithParam<PanelTimeCase> {};
+
+TEST_P(PanelTimeTest, ShowsMinutesAndSecondsOnly) {
+    EXPECT_EQ(FormatPanelTime(GetParam().time), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, PanelTimeTest,
+                         ::testing::Values(PanelTimeCase{0, "00:00"},
+                                           PanelTimeCase{PackSmpte24(1, 2, 3, 0), "02:03"},
+                                           PanelTimeCase{PackSmpte24(0, 0, 7, 23), "00:07"},
+                                           PanelTimeCase{PackSmpte24(0, 59, 59, 23), "59:59"},
+                                           PanelTimeCase{PackSmpte24(0, 120, 5, 0), "120:05"}));
+
+// ---------------------------------------------------------------------------------------------
+// Play the selected record, from every state
+
+struct PlayRecordCase {
+    PlayState from;
+    Log commands; // what the device is sent for record 2
+    bool opensRecord;
+};
+
+class PlayRecordTest : public PlaybackControllerTest,
+                       public ::testing::WithParamInterface<PlayRecordCase> {};
+
+TEST_P(PlayRecordTest, EndsInSinglePlay) {
+    const PlayRecordCase& c = GetParam();
+    Reach(c.from);
+    const std::int32_t recordBefore = controller_.CurrentRecord();
+
+    host_.selectedRecord = 2;
+    controller_.Play1Click();
+    host_.Settle();
+
+    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+    EXPECT_EQ(device_.TakeLog(), c.commands);
+    EXPECT_TRUE(device_.PlayPending());
+    if (c.opensRecord) {
+        EXPECT_EQ(controller_.CurrentRecord(), 2);
+        EXPECT_EQ(host_.panels[2], "Beta");
+        EXPECT_EQ(host_.panels[1], "03:25");
+        if (controller_.PlayQueue()) {
+            EXPECT_THAT(*controller_.PlayQueue(), IsEmpty());
+        }
+    } else {
+        EXPECT_EQ(controller_.CurrentRecord(), recordBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PlayRecordTest,
+    ::testing::Values(
+        PlayRecordCase{PlayState::Idle, PlayFileLog("b.mid"), true},
+        PlayRecordCase{PlayState::Stopped, PlayFileLog("b.mid"), true},
+        PlayRecordCase{PlayState::AlbumPaused, PlayFileLog("b.mid"), true},
+        PlayRecordCase{PlayState::SinglePaused, kResume, false},
+        PlayRecordCase{PlayState::SinglePlaying, Concat(kStopForWait, PlayFileLog("b.mid")), true},
+        PlayRecordCase{PlayState::AlbumPlaying, Concat(kStopForWait, PlayFileLog("b.mid")), true}),
+    ParamName<PlayRecordCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Play the selected album or entry, from every state
+
+enum class NodeKind { Album, ThirdEntry, EmptyAlbum };
+
+struct PlayAlbumCase {
+    PlayState from;
+    NodeKind node;
+    PlayState to;
+    Log commands;
+};
+
+class PlayAlbumTest : public PlaybackControllerTest,
+                      public ::testing::WithParamInterface<PlayAlbumCase> {};
+
+TEST_P(PlayAlbumTest, StartsResumesOrStops) {
+    const PlayAlbumCase& c = GetParam();
+    Reach(c.from);
+    const auto queueBefore = controller_.PlayQueue();
+
+    switch (c.node) {
+    case NodeKind::Album:
+        host_.selectedNode = AlbumNode(kAlbum);
+        break;
+    case NodeKind::ThirdEntry:
+        host_.selectedNode = EntryNode(kAlbum, 2);
+        break;
+    case NodeKind::EmptyAlbum:
+        host_.selectedNode = AlbumNode({});
+        break;
+    }
+    controller_.SpeedButton7Click();
+    host_.Settle();
+
+    EXPECT_EQ(controller_.State(), c.to);
+    EXPECT_EQ(device_.TakeLog(), c.commands);
+    const bool started = !c.commands.empty() && c.commands.back() == "Length";
+    if (started) {
+        EXPECT_THAT(controller_.PlayQueue(), Optional(kAlbum));
+        EXPECT_EQ(controller_.QueueIndex(), c.node == NodeKind::ThirdEntry ? 2 : 0);
+    } else {
+        EXPECT_EQ(controller_.PlayQueue(), queueBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatesAndNodes, PlayAlbumTest,
+    ::testing::Values(
+        PlayAlbumCase{PlayState::Idle, NodeKind::Album, PlayState::AlbumPlaying,
+                      PlayFileLog("a.mid")},
+        PlayAlbumCase{PlayState::Idle, NodeKind::ThirdEntry, PlayState::AlbumPlaying,
+                      PlayFileLog("c.mid")},
+        PlayAlbumCase{PlayState::Idle, NodeKind::EmptyAlbum, PlayState::Idle, {}},
+        PlayAlbumCase{PlayState::Stopped, NodeKind::ThirdEntry, PlayState::AlbumPlaying,
+                      PlayFileLog("c.mid")},
+        PlayAlbumCase{PlayState::Stopped, NodeKind::EmptyAlbum, PlayState::Stopped, {}},
+        PlayAlbumCase{PlayState::SinglePaused, NodeKind::Album, PlayState::AlbumPlaying,
+                      PlayFileLog("a.mid")},
+        PlayAlbumCase{PlayState::SinglePaused, NodeKind::EmptyAlbum, PlayState::SinglePaused, {}},
+        PlayAlbumCase{PlayState::AlbumPaused, NodeKind::Album, PlayState::AlbumPlaying, kResume},
+        PlayAlbumCase{PlayState::AlbumPaused, NodeKind::EmptyAlbum, PlayState::AlbumPlaying,
+                      kResume},
+        PlayAlbumCase{PlayState::SinglePlaying, NodeKind::Album, PlayState::AlbumPlaying,
+                      Concat(kStopForWait, PlayFileLog("a.mid"))},
+        PlayAlbumCase{PlayState::SinglePlaying, NodeKind::EmptyAlbum, PlayState::Stopped,
+                      kStopForWait},
+        PlayAlbumCase{PlayState::AlbumPlaying, NodeKind::ThirdEntry, PlayState::AlbumPlaying,
+                      Concat(kStopForWait, PlayFileLog("c.mid"))},
+        PlayAlbumCase{PlayState::AlbumPlaying, NodeKind::EmptyAlbum, PlayState::Stopped,
+                      kStopForWait}),
+    ParamName<PlayAlbumCase>);
+
+// ---------------------------------------------------------------------------------------------
+// Commands that do nothing in a state
+
+class UnchangedStateTest : public PlaybackControllerTest,
+                           public ::testing::WithParamInterface<PlayState> {
+protected:
+    void ExpectNothingHappens(void (PlaybackController::*command)(), const char* name) {
+        SCOPED_TRACE(name);
+        const auto queue = controller_.PlayQueue();
+        (controller_.*command)();
+        host_.Settle();
+        EXPECT_EQ(controller_.State(), GetParam());
+        EXPECT_EQ(controller_.PlayQueue(), queue);
+        EXPECT_THAT(device_.TakeLog(), IsEmpty());
+    }
+};
+
+TEST_P(UnchangedStateTest, PlayCommandsNeedASelectionEvenToResume) {
+    Reach(GetParam());
+    ExpectNothingHappens(&PlaybackController::Play1Click, "play record");
+    ExpectNothingHappens(&PlaybackController::SpeedButton7Click, "play album");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, UnchangedStateTest, ::testing::ValuesIn(kReachableStates),
+                         ParamName<PlayState>);
+
+class NoAlbumPlayTest : public UnchangedStateTest {};
+
+TEST_P(NoAlbumPlayTest, NextAndPreviousActOnlyInAlbumPlay) {
+    Reach(GetParam());
+    ExpectNothingHappens(&PlaybackController::SpeedButton13Click, "next");
+    ExpectNothingHappens(&PlaybackController::SpeedButton12Click, "previous");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, NoAlbumPlayTest,
+                         ::testing::Values(PlayState::Idle, PlayState::SinglePlaying,
+                                           PlayState::Stopped, PlayState::SinglePaused,
+                                           PlayState::AlbumPaused),
+                         ParamName<PlayState>);
+
+// ---------------------------------------------------------------------------------------------
+// Pause and stop
+
+struct PauseCase {
+    PlayState from;
+    bool single; // the record pause button, else the album pause button
+    PlayState to;
+};
+
+class PauseTest : public PlaybackControllerTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTest, PausesOnlyItsOwnKindOfPlay) {
+    const PauseCase& c = GetParam();
+    Reach(c.from);
+    c.single ? controller_.SpeedButton10Click() : controller_.SpeedButton8Click();
+    host_.Settle();
+    EXPECT_EQ(controller_.State(), c.to);
+    const Log pause = {"SetNotify 0", "Pause"};
+    EXPECT_EQ(device_.TakeLog(), c.from != c.to ? pause : Log{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PauseTest,
+    ::testing::Values(PauseCase{PlayState::SinglePlaying, true, PlayState::SinglePaused},
+                      PauseCase{PlayState::AlbumPlaying, false, PlayState::AlbumPaused},
+                      PauseCase{PlayState::SinglePaused, true, PlayState::SinglePaused},
+                      PauseCase{PlayState::AlbumPaused, false, PlayState::AlbumPaused},
+                      PauseCase{PlayState::SinglePlaying, false, PlayState::SinglePlaying},
+                      PauseCase{PlayState::AlbumPlaying, true, PlayState::AlbumPlaying},
+                      PauseCase{PlayState::Stopped, true, PlayState::Stopped},
+                      PauseCase{PlayState::Idle, false, PlayState::Idle}),
+    ParamName<PauseCase>);
+
+class StopTest : public PlaybackControllerTest, public ::testing::WithParamInterface<PlayState> {};
+
+TEST_P(StopTest, StopsRewindsAndEmptiesTheQueue) {
+    Reach(GetParam());
+    controller_.SpeedButton3Click();
+    host_.Settle();
+    if (GetParam() == PlayState::Idle) {
+        EXPECT_EQ(controller_.State(), PlayState::Idle);
+        EXPECT_THAT(device_.TakeLog(), IsEmpty());
+        return;
+    }
+    EXPECT_EQ(controller_.State(), PlayState::Stopped);
+    EXPECT_THAT(device_.TakeLog(), ElementsAre("SetNotify 0", "Stop", "SeekToStart"));
+    EXPECT_FALSE(device_.PlayPending());
+    if (controller_.PlayQueue()) {
+        EXPECT_THAT(*controller_.PlayQueue(), IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StopTest, ::testing::ValuesIn(kReachableStates),
+                         ParamName<PlayState>);
+
+// ---------------------------------------------------------------------------------------------
+// Moving through an album: next, previous and the end of an entry
+
+enum class Move { Next, Previous, EntryEnds };
+
+struct AlbumMoveCase {
+    const char* name;
+    std::vector<std::int32_t> album;
+    int startIndex;
+    Move move;
+    PackedTime position; // where the playing entry stands
+    int index;           // the queue index afterwards
+    Log commands;
+};
+
+class AlbumMoveTest : public PlaybackControllerTest,
+                      public ::testing::WithParamInterface<AlbumMoveCase> {};
+
+TEST_P(AlbumMoveTest, PlaysTheRightEntry) {
+    const AlbumMoveCase& c = GetParam();
+    PlayAlbum(EntryNode(c.album, c.startIndex));
+    device_.SetPosition(c.position);
+    device_.TakeLog();
+
+    switch (c.move) {
+    case Move::Next:
+        controller_.SpeedButton13Click();
+        break;
+    case Move::Previous:
+        controller_.SpeedButton12Click();
+        break;
+    case Move::EntryEnds:
+        device_.EndPlay();
+        break;
+    }
+    host_.Settle();
+
+    EXPECT_EQ(controller_.State(), PlayState::AlbumPlaying);
+    EXPECT_EQ(controller_.QueueIndex(), c.index);
+    EXPECT_EQ(device_.TakeLog(), c.commands);
+    EXPECT_TRUE(device_.PlayPending());
+    const std::int32_t playing = c.album[static_cast<std::size_t>(c.index)];
+    EXPECT_EQ(controller_.CurrentRecord(), playing);
+    EXPECT_EQ(host_.panels[2], host_.records[playing].Title);
+}
+
+const Log kNextLog = Concat(kStopForWait, PlayFileLog("b.mid"));
+const Log kRestartLog = {"Position", "SetNotify 1", "Stop", "SeekToStart", "Play"};
+Log PreviousLog(const std::string& file) {
+    return Concat(Concat({"Position"}, kStopForWait), PlayFileLog(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, AlbumMoveTest,
+    ::testing::Values(AlbumMoveCase{"NextFromFirst", kAlbum, 0, Move::Next, 0, 1, kNextLog},
+                      AlbumMoveCase{"NextFromLastWrapsToFirst", kAlbum, 2, Move::Next, 0, 0,
+                                    Concat(kStopForWait, PlayFileLog("a.mid"))},
+                      AlbumMoveCase{"EndOfEntryPlaysNext", kAlbum, 0, Move::EntryEnds, 0, 1,
+                                    PlayFileLog("b.mid")},
+                      AlbumMoveCase{"EndOfLastPlaysFirst", kAlbum, 2, Move::EntryEnds, 0, 0,
+                                    PlayFileLog("a.mid")},
+                      AlbumMoveCase{"PreviousAtOneSecondGoesBack", kAlbum, 1, Move::Previous,
+                                    PackSmpte24(0, 0, 1, 23), 0, PreviousLog("a.mid")},
+                      AlbumMoveCase{"PreviousAtOneMinuteOneSecondGoesBack", kAlbum, 1,
+                                    Move::Previous, PackSmpte24(0, 1, 1, 0), 0,
+                                    PreviousLog("a.mid")},
+                      AlbumMoveCase{"PreviousOnFirstWrapsToLast", kAlbum, 0, Move::Previous,
+                                    PackSmpte24(0, 0, 0, 5), 2, PreviousLog("c.mid")},
+                      AlbumMoveCase{"PreviousAtTwoSecondsRestarts", kAlbum, 1, Move::Previous,
+                                    PackSmpte24(0, 0, 2, 0), 1, kRestartLog},
+                      AlbumMoveCase{"PreviousAtThirtySecondsRestarts", kAlbum, 1, Move::Previous,
+                                    PackSmpte24(0, 0, 30, 0), 1, kRestartLog},
+                      AlbumMoveCase{"OneEntryNextPlaysItAgain", kAlbumOfOne, 0, Move::Next, 0, 0,
+                                    Concat(kStopForWait, PlayFileLog("e.mid"))},
+                      AlbumMoveCase{"OneEntryPreviousPlaysItAgain", kAlbumOfOne, 0, Move::Previous,
+                                    PackSmpte24(0, 0, 1, 0), 0, PreviousLog("e.mid")},
+                      AlbumMoveCase{"OneEntryPreviousLaterRestarts", kAlbumOfOne, 0, Move::Previous,
+                                    PackSmpte24(0, 0, 40, 0), 0, kRestartLog},
+                      AlbumMoveCase{"OneEntryEndPlaysItAgain", kAlbumOfOne, 0, Move::EntryEnds, 0,
+                                    0, PlayFileLog("e.mid")}),
+    ParamName<const char*>);
+
+// ---------------------------------------------------------------------------------------------
+// Notices: only the end of the current play repeats or advances
+
+struct NoticeCase {
+    bool album;
+    NoticeKind kind;
+    Log commands;
+};
+
+class NoticeTest : public PlaybackControllerTest,
+                   public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(NoticeTest, OnlyTheEndOfThePlayGoesOn) {
+    const NoticeCase& c = GetParam();
+    c.album ? PlayAlbum(AlbumNode(kAlbum)) : PlayRecord(2);
+    device_.TakeLog();
+    EndPlay(c.kind);
+    EXPECT_EQ(controller_.State(), c.album ? PlayState::AlbumPlaying : PlayState::SinglePlaying);
+    EXPECT_EQ(device_.TakeLog(), c.commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoticeTest,
+                         ::testing::Values(NoticeCase{false, NoticeKind::Successful, {"Play"}},
+                                           NoticeCase{false, NoticeKind::Superseded, {}},
+                                           NoticeCase{false, NoticeKind::Aborted, {}},
+                                           NoticeCase{false, NoticeKind::Failed, {}},
+                                           NoticeCase{true, NoticeKind::Successful,
+                                                      PlayFileLog("b.mid")},
+                                           NoticeCase{true, NoticeKind::Superseded, {}},
+                                           NoticeCase{true, NoticeKind::Aborted, {}},
+                                           NoticeCase{true, NoticeKind::Failed, {}}),
+                         ParamName<NoticeCase>);
+
+TEST_F(PlaybackControllerTest, SinglePlayRepeatsAtEveryEnd) {
+    PlayRecord(2);
+    device_.TakeLog();
+    for (int round = 0; round < 3; ++round) {
+        EndPlay();
+    }
+    EXPECT_THAT(device_.TakeLog(), ElementsAre("Play", "Play", "Play"));
+    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+}
+
+// A device whose stop completes on another thread delivers the stop's notice after the wait has
+// ended on the interrupted play's notice and the next file plays.
+struct LateStopNoticeCase {
+    const char* name;
+    bool album;
+};
+
+class LateStopNoticeTest : public PlaybackControllerTest,
+                           public ::testing::WithParamInterface<LateStopNoticeCase> {};
+
+TEST_P(LateStopNoticeTest, NeitherChainsPlaysNorSkipsEntries) {
+    device_.HoldCommandNotices();
+    if (GetParam().album) {
+        PlayAlbum(AlbumNode(kAlbum));
+        controller_.SpeedButton13Click();
+    } else {
+        PlayRecord(1);
+        host_.selectedRecord = 2;
+        controller_.Play1Click();
+    }
+    host_.Settle();
+    device_.TakeLog();
+
+    device_.ReleaseHeldNotices();
+    host_.Settle();
+
+    EXPECT_THAT(device_.TakeLog(), IsEmpty());
+    EXPECT_EQ(controller_.CurrentRecord(), 2);
+    if (GetParam().album) {
+        EXPECT_EQ(controller_.QueueIndex(), 1);
+    }
+    EndPlay(); // the real end still goes on
+    EXPECT_THAT(device_.TakeLog(), ::testing::Contains("Play"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, LateStopNoticeTest,
+                         ::testing::Values(LateStopNoticeCase{"Single", false},
+                                           LateStopNoticeCase{"Album", true}),
+                         ParamName<const char*>);
+
+// ---------------------------------------------------------------------------------------------
+// Elapsed time and the status bar
+
+TEST_F(PlaybackControllerTest, TimerShowsTheElapsedTimeExceptBeforeTheFirstPlay) {
+    controller_.Timer1Timer();
+    EXPECT_EQ(host_.panels[0], "");
+    EXPECT_THAT(device_.TakeLog(), IsEmpty());
+
+    device_.SetLength(PathOf("b.mid"), PackSmpte24(1, 4, 5, 12));
+    PlayRecord(2);
+    EXPECT_EQ(host_.panels[1], "04:05");
+    device_.SetPosition(PackSmpte24(0, 1, 5, 3));
+    controller_.Timer1Timer();
+    EXPECT_EQ(host_.panels[0], "01:05");
+
+    controller_.SpeedButton10Click();
+    device_.SetPosition(PackSmpte24(0, 1, 6, 0));
+    controller_.Timer1Timer();
+    EXPECT_EQ(host_.panels[0], "01:06");
+
+    controller_.SpeedButton3Click();
+    controller_.Timer1Timer();
+    EXPECT_EQ(host_.panels[0], "00:00");
+    EXPECT_EQ(host_.panels[1], "04:05");
+    EXPECT_EQ(host_.panels[2], "Beta");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The delete guard
+
+enum class Scene {
+    NothingPlayed,
+    SinglePlaying,
+    SingleStopped,
+    AlbumPlaying,
+    AlbumPaused,
+    AlbumStopped,
+    SingleAfterAlbum
+};
+
+struct DeleteGuardCase {
+    Scene scene;
+    std::int32_t record;
+    bool allowed;
+};
+
+class DeleteGuardTest : public PlaybackControllerTest,
+                        public ::testing::WithParamInterface<DeleteGuardCase> {};
+
+TEST_P(DeleteGuardTest, RefusesRecordsInUse) {
+    const DeleteGuardCase& c = GetParam();
+    switch (c.scene) {
+    case Scene::NothingPlayed:
+        break;
+    case Scene::SinglePlaying:
+        PlayRecord(4);
+        break;
+    case Scene::SingleStopped:
+        PlayRecord(4);
+        controller_.SpeedButton3Click();
+        break;
+    case Scene::AlbumPlaying:
+        PlayAlbum(AlbumNode(kAlbum));
+        break;
+    case Scene::AlbumPaused:
+        PlayAlbum(AlbumNode(kAlbum));
+        controller_.SpeedButton8Click();
+        break;
+    case Scene::AlbumStopped:
+        PlayAlbum(AlbumNode(kAlbum));
+        controller_.SpeedButton3Click();
+        break;
+    case Scene::SingleAfterAlbum:
+        PlayAlbum(AlbumNode(kAlbum));
+        PlayRecord(4);
+        break;
+    }
+    host_.Settle();
+
+    EXPECT_EQ(controller_.CanDeleteMidi(c.record), c.allowed);
+    EXPECT_EQ(host_.messages, c.allowed ? std::vector<std::string>{}
+                                        : std::vector<std::string>{kRecordInUseMessage});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DeleteGuardTest,
+                         ::testing::Values(DeleteGuardCase{Scene::NothingPlayed, 1, true},
+                                           DeleteGuardCase{Scene::SinglePlaying, 4, false},
+                                           DeleteGuardCase{Scene::SinglePlaying, 1, true},
+                                           DeleteGuardCase{Scene::SingleStopped, 4, false},
+                                           DeleteGuardCase{Scene::AlbumPlaying, 1, false},
+                                           DeleteGuardCase{Scene::AlbumPlaying, 3, false},
+                                           DeleteGuardCase{Scene::AlbumPlaying, 4, true},
+                                           DeleteGuardCase{Scene::AlbumPaused, 2, false},
+                                           DeleteGuardCase{Scene::AlbumStopped, 1, false},
+                                           DeleteGuardCase{Scene::AlbumStopped, 2, true},
+                                           DeleteGuardCase{Scene::SingleAfterAlbum, 3, true},
+                                           DeleteGuardCase{Scene::SingleAfterAlbum, 4, false}));
+
+// ---------------------------------------------------------------------------------------------
+// Commands run inside other commands' event processing
+
+TEST_F(PlaybackControllerTest, PlayRecordDuringAnotherWaitWaitsAndThenPlays) {
+    PlayRecord(1);
+    device_.TakeLog();
+    std::optional<PlayState> stateWhenInnerPlayed;
+    host_.Post([this, &stateWhenInnerPlayed] {
+        host_.selectedRecord = 3;
+        controller_.Play1Click();
+        stateWhenInnerPlayed = controller_.State();
+        host_.selectedRecord = 2;
+    });
+    host_.selectedRecord = 2;
+    controller_.Play1Click(); // stops record 1 and waits; the click above runs in the wait
+    host_.Settle();
+
+    EXPECT_THAT(stateWhenInnerPlayed, Optional(PlayState::SinglePlaying));
+    EXPECT_EQ(device_.TakeLog(),
+              Concat(Concat(kStopForWait, PlayFileLog("c.mid")), PlayFileLog("b.mid")));
+    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+    EXPECT_EQ(controller_.CurrentRecord(), 2);
+    EXPECT_THAT(host_.shownErrors, IsEmpty());
+}
+
+TEST_F(PlaybackControllerTest, AlbumPlayDuringARecordsWaitGivesWayToTheRecord) {
+    PlayRecord(1);
+    host_.Post([this] {
+        host_.selectedNode = AlbumNode(kAlbum);
+        controller_.SpeedButton7Click();
+    });
+    host_.selectedRecord = 4;
+    controller_.Play1Click();
+    host_.Settle();
+
+    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+    EXPECT_EQ(controller_.CurrentRecord(), 4);
+    EXPECT_THAT(controller_.PlayQueue(), Optional(IsEmpty()));
+    EndPlay();
+    EXPECT_EQ(controller_.CurrentRecord(), 4);
+}
+
+TEST_F(PlaybackControllerTest, StopPressedDuringAWaitEndsIt) {
+    PlayRecord(1);
+    host_.Post([this] { controller_.SpeedButton3Click(); });
+    host_.selectedRecord = 2;
+    controller_.Play1Click();
+    host_.Settle();
+    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+    EXPECT_EQ(controller_.CurrentRecord(), 2);
+}
+
+TEST_F(PlaybackControllerTest, NextWhoseQueueAStopEmptiedDuringTheWaitPlaysNothing) {
+    PlayAlbum(AlbumNode(kAlbum));
+    device_.TakeLog();
+    host_.Post([this] { controller_.SpeedButton3Click(); });
+    controller_.SpeedButton13Click();
+    host_.Settle();
+    EXPECT_EQ(controller_.State(), PlayState::Stopped);
+    EXPECT_THAT(device_.TakeLog(), ::testing::Not(::testing::Contains("Open")));
+}
+
+TEST_F(PlaybackControllerTest, AlbumPlayLeftWithoutQueueStopsAtTheEntrysEnd) {
+    // The album play runs while the record's play processes events before opening its file; the
+    // record's play then empties the queue of the album play it overrode.
+    PlayRecord(1);
+    controller_.SpeedButton3Click();
+    host_.Post([this] {
+        host_.selectedNode = AlbumNode(kAlbum);
+        controller_.SpeedButton7Click();
+    });
+    host_.selectedRecord = 4;
+    controller_.Play1Click();
+    host_.Settle();
+    ASSERT_EQ(controller_.State(), PlayState::AlbumPlaying);
+    ASSERT_THAT(controller_.PlayQueue(), Optional(IsEmpty()));
+    device_.TakeLog();
+
+    EndPlay();
+    EXPECT_EQ(controller_.State(), PlayState::Stopped);
+    EXPECT_THAT(device_.TakeLog(), IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files that cannot be opened
+
+enum class OpenedBy { PlayRecord, PlayAlbum, Next, EntryEnd };
+
+class FailedOpenTest : public PlaybackControllerTest,
+                       public ::testing::WithParamInterface<OpenedBy> {};
+
+TEST_P(FailedOpenTest, LeavesPlaybackStoppedWithNothingToWaitFor) {
+    device_.MakeUnopenable(PathOf("b.mid"));
+    const auto failing = [this] {
+        switch (GetParam()) {
+        case OpenedBy::PlayRecord:
+            PlayAlbum(AlbumNode(kOtherAlbum));
+            host_.selectedRecord = 2;
+            controller_.Play1Click();
+            break;
+        case OpenedBy::PlayAlbum:
+            PlayRecord(4);
+            host_.selectedNode = EntryNode(kAlbum, 1);
+            controller_.SpeedButton7Click();
+            break;
+        case OpenedBy::Next:
+            PlayAlbum(AlbumNode(kAlbum));
+            controller_.SpeedButton13Click();
+            break;
+        case OpenedBy::EntryEnd:
+            PlayAlbum(AlbumNode(kAlbum));
+            device_.EndPlay();
+            host_.Settle();
+            break;
+        }
+    };
+    if (GetParam() == OpenedBy::EntryEnd) {
+        failing();
+        EXPECT_THAT(host_.shownErrors, ElementsAre(ScriptedMediaDevice::kOpenFailure));
+    } else {
+        try {
+            failing();
+            ADD_FAILURE() << "the open failure did not reach the window";
+        } catch (const EMCIDeviceError& error) {
+            EXPECT_STREQ(error.what(), ScriptedMediaDevice::kOpenFailure);
+        }
+    }
+    host_.Settle();
+
+    EXPECT_EQ(controller_.State(), PlayState::Stopped);
+    EXPECT_EQ(controller_.CurrentRecord(), 2);
+    EXPECT_EQ(host_.panels[0], "");
+    EXPECT_EQ(host_.panels[1], "");
+    EXPECT_EQ(host_.panels[2], "Beta");
+    controller_.Timer1Timer();
+    EXPECT_EQ(host_.panels[0], "");
+
+    // The next play neither waits for a stop nor fails.
+    device_.TakeLog();
+    PlayRecord(3);
+    EXPECT_EQ(device_.TakeLog(), PlayFileLog("c.mid"));
+    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+    controller_.Timer1Timer();
+    EXPECT_EQ(host_.panels[0], "00:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailedOpenTest,
+                         ::testing::Values(OpenedBy::PlayRecord, OpenedBy::PlayAlbum,
+                                           OpenedBy::Next, OpenedBy::EntryEnd),
+                         ParamName<OpenedBy>);
+
+// ---------------------------------------------------------------------------------------------
+// The close request releases the queue
+
+TEST_F(PlaybackControllerTest, ReleasedQueueIsNotUsedAgain) {
+    PlayAlbum(AlbumNode(kAlbum));
+    controller_.ReleaseQueue();
+    EXPECT_EQ(controller_.PlayQueue(), std::nullopt);
+    EXPECT_TRUE(controller_.CanDeleteMidi(2));
+    device_.TakeLog();
+
+    controller_.SpeedButton13Click();
+    controller_.NextQueueIndex();
+    EXPECT_EQ(controller_.QueueIndex(), 0);
+    EndPlay();
+    EXPECT_EQ(controller_.State(), PlayState::Stopped);
+    EXPECT_THAT(device_.TakeLog(), IsEmpty());
+
+    PlayAlbum(EntryNode(kAlbum, 1));
+    EXPECT_THAT(controller_.PlayQueue(), Optional(kAlbum));
+    EXPECT_EQ(controller_.CurrentRecord(), 2);
+}
+
+} // namespace
+} // namespace velmo
