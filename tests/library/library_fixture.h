@@ -54,12 +54,13 @@ class FakeAlbumTree : public AlbumTreeView {
 public:
     void Clear() override { albums.clear(); }
     AlbumNode AddAlbumNode(const std::string& text, std::int32_t data) override {
-        albums.push_back({text, data, 0});
+        albums.push_back({text, data, 0, false, {}});
         return static_cast<AlbumNode>(albums.size() - 1);
     }
     void AddEntryNode(AlbumNode album, const std::string& text, std::int32_t data,
                       int imageIndex) override {
-        albums.at(static_cast<std::size_t>(album)).children.push_back({text, data, imageIndex});
+        albums.at(static_cast<std::size_t>(album))
+            .children.push_back({text, data, imageIndex, false, {}});
     }
     void ExpandAll(AlbumNode album) override {
         albums.at(static_cast<std::size_t>(album)).expanded = true;

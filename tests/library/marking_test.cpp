@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"TitleAndRating", {false, true, false}, "", "beta", {"Beta", "gamma beta"}},
         SelectionCase{"ArtistAndTitle", {true, true, true}, "abc", "ソ", {"ソング"}},
         SelectionCase{"NothingMatches", {true, true, true}, "zzz", "", {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(MarkingTest, CheckByRatingClearsNoMark) {
     CheckByRating(false, false, false);

@@ -218,7 +218,7 @@ TEST_P(MissingVesselsTest, OperationsDoNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, MissingVesselsTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Empty" : "None"; });
+                         [](const auto& test) { return test.param ? "Empty" : "None"; });
 
 } // namespace
 } // namespace velmo::testing

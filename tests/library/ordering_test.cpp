@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"ArtistDown", kSortByArtist, false, {"あい", "かさ", "abd", "abc", "ABC"}},
         OrderCase{"UnknownKey", 3, true, {"abd", "ABC", "かさ", "abc", "あい"}},
         OrderCase{"NegativeKey", -1, false, {"abd", "ABC", "かさ", "abc", "あい"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(OrderingTest, EqualsWritingEachIndexInTurnOnRandomLibraries) {
     const std::vector<std::string> titles = {"abc", "ABC", "Abc", "abd", "あ", "ア", "か", "", "b"};

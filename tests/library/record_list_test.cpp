@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountsCase{"AlbumsWithoutRecords", 0, 0, 2, 2, "     2", "/    2", "     0",
                                  "/    0"},
                       CountsCase{"AllMarked", 7, 7, 1, 0, "     0", "/    1", "     7", "/    7"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(RecordListTest, CountsWithoutAlbumVesselWriteOnlyTheRecordPanels) {
     AddRecord("r");
