@@ -1,0 +1,32 @@
+#include "ui/window_application.h"
+
+#include "playback/system_media_device.h"
+#include "ui/application_title.h"
+#include "ui/design_scale.h"
+#include "ui/form1.h"
+#include "ui/pictures.h"
+#include "ui/window_font.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace velmo {
+
+void SetUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("velmo"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopFileName));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QString::fromUtf8(kDesktopFileName), AlbumPicture()));
+    // Boxes and tips speak Japanese too.
+    QApplication::setFont(MakeWindowFont(DesignScale::ForScreen(nullptr)));
+}
+
+WindowApplication::WindowApplication(const std::filesystem::path& dataFolder)
+    : device_(MakeSystemMediaDevice(poster_, dataFolder)),
+      prompter_(nullptr, QString::fromUtf8(kApplicationTitle)),
+      form_(std::make_unique<TForm1>(prompter_, *device_, dataFolder)) {}
+
+WindowApplication::~WindowApplication() = default;
+
+} // namespace velmo

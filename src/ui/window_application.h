@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/qt_notice_poster.h"
+#include "ui/qt_prompter.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace velmo {
+
+class MediaDevice;
+class TForm1;
+
+inline constexpr const char* kDesktopFileName = "io.github.velmo.Velmo";
+
+// The application's names, title, icon and font, set once before any window is made.
+void SetUpApplication();
+
+// The running program: the desktop's boxes and dialogs, the FluidSynth device, whose SoundFont
+// loads in the background, and the main window over the data folder. Destroyed in the reverse
+// order, so that no notice reaches a window or device that is gone.
+class WindowApplication {
+public:
+    explicit WindowApplication(const std::filesystem::path& dataFolder);
+    ~WindowApplication();
+    WindowApplication(const WindowApplication&) = delete;
+    WindowApplication& operator=(const WindowApplication&) = delete;
+
+    TForm1& Form() const { return *form_; }
+
+private:
+    QtNoticePoster poster_;
+    std::unique_ptr<MediaDevice> device_;
+    QtPrompter prompter_;
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace velmo
