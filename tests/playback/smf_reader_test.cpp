@@ -1,0 +1,249 @@
+#include "playback/playback_messages.h"
+#include "playback/smf_error.h"
+#include "playback/smf_reader.h"
+#include "smf_bytes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::Chunk;
+using test::Header;
+using test::Join;
+using test::kEndOfTrack;
+using test::Track;
+
+const Bytes kNote = {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00}; // 96 ticks
+
+Bytes Riff(const Bytes& smf) {
+    Bytes data = {'d',
+                  'a',
+                  't',
+                  'a',
+                  static_cast<std::uint8_t>(smf.size()),
+                  static_cast<std::uint8_t>(smf.size() >> 8),
+                  0,
+                  0};
+    data.insert(data.end(), smf.begin(), smf.end());
+    if (smf.size() % 2 != 0) {
+        data.push_back(0);
+    }
+    const Bytes info = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0}; // odd, padded
+    Bytes body = Join({{'R', 'M', 'I', 'D'}, info, data});
+    const auto size = static_cast<std::uint32_t>(body.size());
+    return Join({{'R', 'I', 'F', 'F', static_cast<std::uint8_t>(size),
+                  static_cast<std::uint8_t>(size >> 8), 0, 0},
+                 body});
+}
+
+struct Playable {
+    const char* name;
+    Bytes file;
+    double lengthMicroseconds;
+};
+
+class ReadsPlayableFile : public ::testing::TestWithParam<Playable> {};
+
+TEST_P(ReadsPlayableFile, LengthFromTheTempoMapAndAFileThatReadsBackTheSame) {
+    const SmfFile file = ReadSmf(GetParam().file);
+    EXPECT_NEAR(file.lengthMicroseconds, GetParam().lengthMicroseconds, 1e-6);
+
+    const SmfFile rebuilt = ReadSmf(file.playable);
+    EXPECT_EQ(rebuilt.format, 0);
+    EXPECT_EQ(rebuilt.trackCount, 1);
+    EXPECT_EQ(rebuilt.division & 0x8000, 0) << "the rebuilt file keeps a SMPTE division";
+    EXPECT_DOUBLE_EQ(rebuilt.lengthMicroseconds, file.lengthMicroseconds);
+    EXPECT_EQ(rebuilt.playable, file.playable);
+}
+
+const Bytes kTempo250000 = {0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadsPlayableFile,
+    ::testing::Values(
+        Playable{"DefaultTempo", test::OneQuarterNote(), 500000},
+        Playable{
+            "TempoChangeMidway",
+            Join({Header(0, 1, 96),
+                  Track(Join(
+                      {kNote, {0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}, kNote, kEndOfTrack}))}),
+            500000 + 250000},
+        Playable{"TempoInALaterTrackCounts",
+                 Join({Header(1, 2, 96), Track(Join({kNote, kNote, kEndOfTrack})),
+                       Track(Join({{0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}, kEndOfTrack}))}),
+                 750000},
+        Playable{"ZeroTempoBecomesOne",
+                 Join({Header(0, 1, 96), Track(Join({{0x00, 0xFF, 0x51, 0x03, 0, 0, 0},
+                                                     kNote,
+                                                     {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},
+                                                     kNote,
+                                                     kEndOfTrack}))}),
+                 1 + 500000},
+        Playable{"LongestTrackGivesTheLength",
+                 Join({Header(1, 2, 96), Track(Join({kNote, kEndOfTrack})),
+                       Track(Join({kNote, {0x81, 0x40, 0xFF, 0x2F, 0x00}}))}),
+                 500000 + 1000000},
+        Playable{"RunningStatusAcrossMetaAndSysEx",
+                 Join({Header(0, 1, 96),
+                       Track(Join({{0x00, 0x90, 0x3C, 0x64, 0x30, 0xFF, 0x01, 0x01, 'x', 0x00, 0xF0,
+                                    0x02, 0x01, 0xF7, 0x30, 0x3C, 0x00},
+                                   kEndOfTrack}))}),
+                 500000},
+        Playable{"NoEndOfTrack", Join({Header(0, 1, 96), Track(kNote)}), 500000},
+        Playable{"BytesAfterEndOfTrackIgnored",
+                 Join({Header(0, 1, 96), Track(Join({kNote, kEndOfTrack, {0x55, 0xF3}}))}), 500000},
+        Playable{"LongerHeaderAndUnknownChunks",
+                 Join({Chunk("MThd", {0, 0, 0, 1, 0, 96, 0xAA, 0xBB}), Chunk("XFIH", {1, 2, 3}),
+                       Track(kNote), Chunk("JUNK", {})}),
+                 500000},
+        Playable{"ExtraTracksBeyondTheHeaderIgnored",
+                 Join({Header(1, 1, 96), Track(kNote), Track(Join({kNote, kNote}))}), 500000},
+        Playable{"Format2SequencesPlayInTurnEachFromTheDefaultTempo",
+                 Join({Header(2, 2, 96), Track(Join({kTempo250000, kNote, kEndOfTrack})),
+                       Track(Join({kNote, kEndOfTrack}))}),
+                 250000 + 500000},
+        Playable{"Smpte25FramesOf40Ticks",
+                 Join({Header(0, 1, 0xE728),
+                       Track(Join({kTempo250000,
+                                   {0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x00}}))}),
+                 480000}, // 480 ticks of 1 ms; tempo changes have no say
+        Playable{"Smpte30DropFrame",
+                 Join({Header(0, 1, 0xE30A),
+                       Track({0x00, 0x90, 0x3C, 0x64, 0x82, 0x2C, 0x80, 0x3C, 0x00})}),
+                 1001000}, // 300 ticks of 1/300 of a 29.97 Hz second
+        Playable{"RiffRmidWrapper", Riff(test::OneQuarterNote()), 500000}),
+    [](const ::testing::TestParamInfo<Playable>& test) { return std::string(test.param.name); });
+
+TEST(SmfReader, RebuiltFileHasExplicitStatusAndOnlyWhatPlays) {
+    const Bytes file =
+        Join({Header(0, 1, 96), Track({0x00, 0x90, 0x3C, 0x64, 0x10, 0xFF, 0x03, 0x01, 'n',
+                                       0x10, 0x3C, 0x00, 0x00, 0xF7, 0x01, 0xF8, 0x00, 0xF0,
+                                       0x03, 0x7E, 0x7F, 0xF7, 0x00, 0xFF, 0x2F, 0x00})});
+    const Bytes expected =
+        Join({Header(0, 1, 96), Track({0x00, 0x90, 0x3C, 0x64, 0x20, 0x90, 0x3C, 0x00, 0x00, 0xF0,
+                                       0x03, 0x7E, 0x7F, 0xF7, 0x00, 0xFF, 0x2F, 0x00})});
+    EXPECT_EQ(ReadSmf(file).playable, expected);
+}
+
+TEST(SmfReader, KeepsWhatTheHeaderSays) {
+    const SmfFile file =
+        ReadSmf(Join({Header(1, 2, 480), Track(kNote), Chunk("XXXX", {}), Track(kNote)}));
+    EXPECT_EQ(file.format, 1);
+    EXPECT_EQ(file.trackCount, 2);
+    EXPECT_EQ(file.division, 480);
+    EXPECT_EQ(file.LengthMilliseconds(), 100u); // 96 ticks of 480 per quarter
+}
+
+struct Refused {
+    const char* name;
+    Bytes file;
+    const char* message;
+};
+
+class RefusesFile : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusesFile, WithAMessageForTheUser) {
+    try {
+        ReadSmf(GetParam().file);
+        FAIL() << "the file was accepted";
+    } catch (const SmfError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+}
+
+Bytes OneTrack(const Bytes& events) {
+    return Join({Header(0, 1, 96), Track(events)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusesFile,
+    ::testing::Values(
+        Refused{"Empty", {}, kNotMidiFileMessage},
+        Refused{"Text", {'M', 'I', 'D', 'I', ' ', 'f', 'i', 'l', 'e'}, kNotMidiFileMessage},
+        Refused{"RiffWithoutData",
+                {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'R', 'M', 'I', 'D'},
+                kNotMidiFileMessage},
+        Refused{
+            "WaveFile", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, kNotMidiFileMessage},
+        Refused{"RiffChunkPastTheEnd",
+                {'R', 'I', 'F', 'F', 4,   0,   0,    0,    'R',  'M',
+                 'I', 'D', 'd', 'a', 't', 'a', 0xFC, 0xFF, 0xFF, 0xFF},
+                kDamagedMidiFileMessage},
+        Refused{"HeaderCutShort", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0}, kDamagedMidiFileMessage},
+        Refused{"HeaderTooShort", Join({Chunk("MThd", {0, 0, 0, 1, 0}), Track(kNote)}),
+                kDamagedMidiFileMessage},
+        Refused{"HeaderLengthPastTheEnd",
+                {'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFC, 0, 0, 0, 1, 0, 96},
+                kDamagedMidiFileMessage},
+        Refused{"Format3", Join({Header(3, 1, 96), Track(kNote)}), kUnsupportedMidiFormatMessage},
+        Refused{"DivisionZero", Join({Header(0, 1, 0), Track(kNote)}), kDamagedMidiFileMessage},
+        Refused{"SmpteRateUnknown", Join({Header(0, 1, 0xE028), Track(kNote)}),
+                kDamagedMidiFileMessage},
+        Refused{"SmpteZeroTicksPerFrame", Join({Header(0, 1, 0xE700), Track(kNote)}),
+                kDamagedMidiFileMessage},
+        Refused{"TrackLengthFFFFFFFC",
+                Join({Header(0, 1, 96), {'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFC}, kNote}),
+                kDamagedMidiFileMessage},
+        Refused{"NoTracksDeclared", Join({Header(1, 0, 96), Track(kNote)}), kNoTracksMessage},
+        Refused{"NoTrackChunks", Join({Header(1, 2, 96), Chunk("XXXX", kNote)}), kNoTracksMessage},
+        Refused{"OnlyEndOfTrack", OneTrack(kEndOfTrack), kZeroLengthMessage},
+        Refused{"NotesAllAtTickZero", OneTrack({0x00, 0x90, 0x3C, 0x64, 0x00, 0x80, 0x3C, 0x00}),
+                kZeroLengthMessage},
+        Refused{"RunningStatusWithoutStatus", OneTrack({0x00, 0x3C, 0x64}),
+                kDamagedMidiFileMessage},
+        Refused{"StatusByteAsData", OneTrack({0x00, 0x90, 0x3C, 0x94}), kDamagedMidiFileMessage},
+        Refused{"EventCutShort", OneTrack({0x00, 0x90, 0x3C}), kDamagedMidiFileMessage},
+        Refused{"DeltaWithoutEvent", OneTrack({0x60}), kDamagedMidiFileMessage},
+        Refused{"DeltaOfFiveBytes", OneTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF, 0x2F, 0x00}),
+                kDamagedMidiFileMessage},
+        Refused{"MetaPastTheTrack", OneTrack({0x00, 0xFF, 0x01, 0x7F, 'a'}),
+                kDamagedMidiFileMessage},
+        Refused{"SysExPastTheTrack", OneTrack({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 0x01}),
+                kDamagedMidiFileMessage},
+        Refused{"SystemCommonMessage", OneTrack({0x00, 0xF2, 0x00, 0x00}),
+                kDamagedMidiFileMessage}),
+    [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.name); });
+
+TEST(SmfReader, FilesThatCannotBeReadSaySo) {
+    const fs::path folder = fs::temp_directory_path() / "velmo_smf_reader_folder.mid";
+    fs::create_directories(folder);
+    for (const fs::path& path : {fs::path("/nonexistent/velmo.mid"), folder}) {
+        try {
+            ReadSmfFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const SmfError& error) {
+            EXPECT_STREQ(error.what(), kMidiFileMissingMessage) << path;
+        }
+    }
+    fs::remove(folder);
+}
+
+// Lengths against python3-mido, an independent reader, on real files.
+TEST(SmfReader, LengthsOfRealFilesAgreeWithMido) {
+    const fs::path data = VELMO_TEST_DATA_DIR;
+    const std::string command = "/usr/bin/python3 " +
+                                (data / "midi_lengths_against_mido.py").string() + " --print " +
+                                data.string() + "/*.mid 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char path[4096];
+    double expected = 0;
+    int compared = 0;
+    while (std::fscanf(pipe, "%4095s %lf", path, &expected) == 2) {
+        EXPECT_NEAR(ReadSmfFile(path).lengthMicroseconds / 1e6, expected, 1e-5) << path;
+        ++compared;
+    }
+    const int status = pclose(pipe);
+    if (compared == 0 || status != 0) {
+        GTEST_SKIP() << "python3-mido is not available";
+    }
+}
+
+} // namespace
+} // namespace velmo
