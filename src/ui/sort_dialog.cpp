@@ -2,6 +2,7 @@
 
 #include "library/ordering.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -10,12 +11,23 @@
 namespace velmo {
 namespace {
 
-// Radio buttons that share a parent form one group: the key buttons in the panel, the
-// direction buttons on the window.
 QRadioButton* PlacedRadioButton(const QString& text, QRect place, QWidget* parent) {
     auto* button = new QRadioButton(text, parent);
     button->setGeometry(place);
     return button;
+}
+
+// Buttons that only share a parent would group with every radio button below that parent, the
+// panel's included; explicit groups keep the key and the direction apart. A group is one tab
+// stop, its checked button: Qt keeps it so after each click, this sets it up at the start.
+void Group(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
+    auto* group = new QButtonGroup(owner);
+    for (QRadioButton* button : buttons) {
+        group->addButton(button);
+        button->setFocusPolicy(button->isChecked()
+                                   ? Qt::StrongFocus
+                                   : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
+    }
 }
 
 } // namespace
@@ -38,6 +50,8 @@ TSortF::TSortF(QWidget* parent)
     caption->lower();
     RadioButton5->setChecked(true);
     RadioButton2->setChecked(true);
+    Group(this, {RadioButton5, RadioButton3, RadioButton4});
+    Group(this, {RadioButton2, RadioButton1});
 
     connect(Button1, &QPushButton::clicked, this, &TSortF::Button1Click);
     connect(Button2, &QPushButton::clicked, this, [this] { done(kModalCancel); });

@@ -1,0 +1,185 @@
+#include "dialog_test_support.h"
+#include "modal_driver.h"
+#include "ui/input_box.h"
+#include "ui/message_boxes.h"
+#include "ui/qt_prompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+const QString kTitle = QStringLiteral("\u3000Velmo");
+
+QStringList ButtonTexts(QMessageBox* box) {
+    QStringList texts;
+    for (QAbstractButton* button : box->buttons()) {
+        texts << button->text();
+    }
+    return texts;
+}
+
+enum class Answer { Enter, Escape, ClickYes, ClickNo, Close };
+
+struct ConfirmCase {
+    const char* name;
+    Answer answer;
+    bool expected;
+};
+
+class ConfirmBox : public testing::TestWithParam<ConfirmCase> {};
+
+TEST_P(ConfirmBox, YesOnlyWhenTheUserChoseIt) {
+    QString caption;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        buttons = ButtonTexts(box);
+        icon = box->icon();
+        const auto button = [box](const char* text) {
+            for (QAbstractButton* candidate : box->buttons()) {
+                if (candidate->text() == QString::fromUtf8(text)) {
+                    return candidate;
+                }
+            }
+            return static_cast<QAbstractButton*>(nullptr);
+        };
+        switch (GetParam().answer) {
+        case Answer::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case Answer::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Answer::ClickYes:
+            QTest::mouseClick(button("はい(&Y)"), Qt::LeftButton);
+            break;
+        case Answer::ClickNo:
+            QTest::mouseClick(button("いいえ(&N)"), Qt::LeftButton);
+            break;
+        case Answer::Close:
+            box->close();
+            break;
+        }
+    });
+    EXPECT_EQ(ShowConfirmYesNo(nullptr, QStringLiteral("春の海\r\n削除してよろしいですか?")),
+              GetParam().expected);
+    EXPECT_EQ(caption, QStringLiteral("確認"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("はい(&Y)")));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("いいえ(&N)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConfirmBox,
+                         testing::Values(ConfirmCase{"EnterIsYes", Answer::Enter, true},
+                                         ConfirmCase{"EscapeIsNo", Answer::Escape, false},
+                                         ConfirmCase{"ClickYes", Answer::ClickYes, true},
+                                         ConfirmCase{"ClickNo", Answer::ClickNo, false},
+                                         ConfirmCase{"CloseIsNo", Answer::Close, false}),
+                         [](const testing::TestParamInfo<ConfirmCase>& param) {
+                             return param.param.name;
+                         });
+
+struct OkBoxCase {
+    const char* name;
+    bool error;
+};
+
+class OkBox : public testing::TestWithParam<OkBoxCase> {};
+
+TEST_P(OkBox, ShowsTheTextUnderTheApplicationTitleWithOneOk) {
+    QtPrompter prompter(nullptr, kTitle);
+    QString caption;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        buttons = ButtonTexts(box);
+        icon = box->icon();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (GetParam().error) {
+        prompter.ShowError("ディスクがいっぱいです");
+    } else {
+        prompter.ShowMessage("ディスクがいっぱいです");
+    }
+    EXPECT_EQ(caption, kTitle);
+    EXPECT_EQ(text, QStringLiteral("ディスクがいっぱいです"));
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(icon, GetParam().error ? QMessageBox::Critical : QMessageBox::NoIcon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OkBox,
+                         testing::Values(OkBoxCase{"Plain", false}, OkBoxCase{"Error", true}),
+                         [](const testing::TestParamInfo<OkBoxCase>& param) {
+                             return param.param.name;
+                         });
+
+// Typing replaces the selected initial text, the edit stops at 255 characters, Enter is OK.
+TEST(InputBox, TypingReplacesTheInitialTextAndEnterAnswersOk) {
+    QString caption;
+    QString prompt;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<TInputBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        prompt = box->Prompt->text();
+        EXPECT_EQ(box->CancelButton->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+        EXPECT_EQ(box->OkButton->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(box->OkButton->isDefault());
+        EXPECT_EQ(box->Edit->selectedText(), QStringLiteral("古いタイトル"));
+        TypeText(box->Edit, QString(300, QChar(u'あ')));
+        QTest::keyClick(box->Edit, Qt::Key_Return);
+    });
+    const std::optional<QString> text =
+        InputQuery(nullptr, QStringLiteral("変更"), QStringLiteral("アルバムタイトル"),
+                   QStringLiteral("古いタイトル"));
+    EXPECT_EQ(caption, QStringLiteral("変更"));
+    EXPECT_EQ(prompt, QStringLiteral("アルバムタイトル"));
+    EXPECT_EQ(text, QString(TInputBox::kMaxLength, QChar(u'あ')));
+}
+
+TEST(InputBox, EscapeAndCancelAnswerNothing) {
+    for (bool escape : {true, false}) {
+        WhenModalOpens([escape](QWidget* modal) {
+            auto* box = static_cast<TInputBox*>(modal);
+            QTest::keyClicks(box->Edit, "x");
+            if (escape) {
+                QTest::keyClick(box->Edit, Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(box->CancelButton, Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(
+            InputQuery(nullptr, QStringLiteral("New"), QStringLiteral("アルバムタイトル"), {}),
+            std::nullopt)
+            << escape;
+    }
+}
+
+TEST(InputBox, OkWithAnEmptyEditAnswersAnEmptyText) {
+    QtPrompter prompter(nullptr, kTitle);
+    WhenModalOpens([](QWidget* modal) {
+        auto* box = static_cast<TInputBox*>(modal);
+        box->Edit->clear();
+        QTest::mouseClick(box->OkButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.InputQuery("変更", "アルバムタイトル", "夏"),
+              std::optional<std::string>(""));
+}
+
+} // namespace
+} // namespace velmo

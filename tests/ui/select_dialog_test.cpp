@@ -1,0 +1,147 @@
+#include "dialog_test_support.h"
+#include "modal_driver.h"
+#include "scripted_prompter.h"
+#include "ui/pictures.h"
+#include "ui/qt_prompter.h"
+#include "ui/select_dialog.h"
+#include "ui/speed_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+const std::string kLastToggle = "すべてを解除することは出来ません。";
+
+struct ToggleCase {
+    const char* name;
+    std::vector<int> clicks; // ratings, in click order
+    std::array<bool, 3> flags;
+    int refusals;
+};
+
+class SelectToggles : public testing::TestWithParam<ToggleCase> {};
+
+// The toggles are independent of one another; only releasing the last pressed one is refused,
+// with the message, and leaves it pressed.
+TEST_P(SelectToggles, ClicksGiveFlagsAndRefuseReleasingTheLast) {
+    ScriptedPrompter messages;
+    TSelectF dialog(messages);
+    ShowActive(dialog);
+    const std::array<TSpeedButton*, 3> toggles{dialog.SpeedButton4, dialog.SpeedButton5,
+                                               dialog.SpeedButton6};
+    for (int rating : GetParam().clicks) {
+        QTest::mouseClick(toggles[rating], Qt::LeftButton);
+    }
+    EXPECT_EQ(messages.asked.size(), static_cast<size_t>(GetParam().refusals));
+    for (const ScriptedPrompter::Question& question : messages.asked) {
+        EXPECT_EQ(question.kind, ScriptedPrompter::Kind::Message);
+        EXPECT_EQ(question.text, kLastToggle);
+    }
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
+    EXPECT_EQ(dialog.RatingFlags, GetParam().flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SelectToggles,
+    testing::Values(ToggleCase{"Untouched", {}, {true, true, true}, 0},
+                    ToggleCase{"ReleaseOne", {1}, {true, false, true}, 0},
+                    ToggleCase{"ReleaseTwo", {2, 0}, {false, true, false}, 0},
+                    ToggleCase{"ReleaseAllThree", {0, 1, 2}, {false, false, true}, 1},
+                    ToggleCase{"ReleaseLastTwice", {2, 1, 0, 0}, {true, false, false}, 2},
+                    ToggleCase{"ReleaseAndPressAgain", {0, 0, 1}, {true, false, true}, 0},
+                    ToggleCase{
+                        "LastPressedAfterRelease", {0, 1, 0, 2, 0}, {true, false, false}, 1}),
+    [](const testing::TestParamInfo<ToggleCase>& param) { return param.param.name; });
+
+TEST(SelectDialog, IsLaidOutAsDesignedWithTheFacesOnTheToggles) {
+    ScriptedPrompter messages;
+    TSelectF dialog(messages);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("選択"));
+    EXPECT_EQ(dialog.size(), QSize(475, 260));
+    EXPECT_EQ(dialog.SpeedButton4->geometry(), QRect(146, 32, 25, 25));
+    EXPECT_EQ(dialog.SpeedButton5->geometry(), QRect(170, 32, 25, 25));
+    EXPECT_EQ(dialog.SpeedButton6->geometry(), QRect(194, 32, 25, 25));
+    EXPECT_EQ(dialog.Edit1->geometry(), QRect(152, 72, 209, 26));
+    EXPECT_EQ(dialog.Edit2->geometry(), QRect(152, 104, 209, 26));
+    EXPECT_EQ(dialog.Button1->geometry(), QRect(200, 184, 105, 33));
+    EXPECT_EQ(dialog.Button2->geometry(), QRect(328, 184, 105, 33));
+    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("評価"));
+    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("アーティスト"));
+    EXPECT_EQ(dialog.Label3->pos(), QPoint(40, 112));
+    const std::array<TSpeedButton*, 3> toggles{dialog.SpeedButton4, dialog.SpeedButton5,
+                                               dialog.SpeedButton6};
+    for (int rating = 0; rating < 3; ++rating) {
+        EXPECT_TRUE(toggles[rating]->isCheckable());
+        EXPECT_TRUE(toggles[rating]->isChecked());
+        EXPECT_EQ(Rendered(toggles[rating]->Glyph(), 2.0), Rendered(RatingFace(rating), 2.0));
+    }
+}
+
+// Enter and Escape do nothing, Tab walks 選択, キャンセル, artist, title, and the typed texts come
+// back exactly as typed.
+TEST(SelectDialog, KeyboardAndMouse) {
+    ScriptedPrompter messages;
+    TSelectF dialog(messages);
+    ShowActive(dialog);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Button1);
+    EXPECT_EQ(FocusChain(4), (std::vector<QWidget*>{dialog.Button1, dialog.Button2, dialog.Edit1,
+                                                    dialog.Edit2, dialog.Button1}));
+    QTest::keyClick(dialog.Button1, Qt::Key_Tab);
+    QTest::keyClick(dialog.Button2, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.Edit1);
+    QTest::keyClicks(dialog.Edit1, " Beat ");
+    QTest::keyClick(dialog.Edit1, Qt::Key_Tab);
+    TypeText(dialog.Edit2, QStringLiteral("夜"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+    }
+    QTest::mouseClick(dialog.SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
+    EXPECT_EQ(dialog.RatingFlags, (std::array<bool, 3>{false, true, true}));
+    EXPECT_EQ(dialog.ArtistText, " Beat ");
+    EXPECT_EQ(dialog.TitleText, "夜");
+}
+
+TEST(SelectDialog, CancelAndTitleBarCloseEndWithCancel) {
+    for (bool byTitleBar : {false, true}) {
+        ScriptedPrompter messages;
+        TSelectF dialog(messages);
+        ShowActive(dialog);
+        if (byTitleBar) {
+            dialog.close();
+        } else {
+            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        }
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), TModalDialog::kModalCancel);
+    }
+}
+
+TEST(SelectDialog, QtPrompterAnswersOnlyOnSelect) {
+    QtPrompter prompter(nullptr, QStringLiteral("\u3000Velmo"));
+    WhenModalOpens([](QWidget* modal) {
+        auto* dialog = qobject_cast<TSelectF*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->SpeedButton6, Qt::LeftButton);
+        dialog->Edit2->setText(QStringLiteral("海"));
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.SelectRecords(), (TSelection{{true, true, false}, "", "海"}));
+
+    WhenModalOpens([](QWidget* modal) {
+        QTest::mouseClick(static_cast<TSelectF*>(modal)->Button2, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.SelectRecords(), std::nullopt);
+}
+
+} // namespace
+} // namespace velmo

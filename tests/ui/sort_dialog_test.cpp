@@ -1,0 +1,150 @@
+#include "dialog_test_support.h"
+#include "modal_driver.h"
+#include "ui/qt_prompter.h"
+#include "ui/sort_dialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+enum class Choice { Title, Rating, Artist, Ascending, Descending };
+
+QRadioButton* ButtonFor(TSortF& dialog, Choice choice) {
+    switch (choice) {
+    case Choice::Title:
+        return dialog.RadioButton5;
+    case Choice::Rating:
+        return dialog.RadioButton3;
+    case Choice::Artist:
+        return dialog.RadioButton4;
+    case Choice::Ascending:
+        return dialog.RadioButton2;
+    case Choice::Descending:
+        return dialog.RadioButton1;
+    }
+    return nullptr;
+}
+
+struct SortCase {
+    const char* name;
+    std::vector<Choice> clicks;
+    std::int32_t key;
+    bool ascending;
+};
+
+class SortChoices : public testing::TestWithParam<SortCase> {};
+
+// The key buttons and the direction buttons are two separate groups: a click in one never
+// changes the other.
+TEST_P(SortChoices, OkGivesKeyAndDirection) {
+    TSortF dialog;
+    ShowActive(dialog);
+    for (Choice choice : GetParam().clicks) {
+        QTest::mouseClick(ButtonFor(dialog, choice), Qt::LeftButton);
+    }
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
+    EXPECT_EQ(dialog.SortKey, GetParam().key);
+    EXPECT_EQ(dialog.Ascending, GetParam().ascending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SortChoices,
+    testing::Values(
+        SortCase{"Untouched", {}, 2, true}, SortCase{"Rating", {Choice::Rating}, 0, true},
+        SortCase{"ArtistDescending", {Choice::Descending, Choice::Artist}, 1, false},
+        SortCase{"DescendingThenAscending", {Choice::Descending, Choice::Ascending}, 2, true},
+        SortCase{"RatingThenTitle", {Choice::Rating, Choice::Title}, 2, true}),
+    [](const testing::TestParamInfo<SortCase>& param) { return param.param.name; });
+
+TEST(SortDialog, IsLaidOutAsDesigned) {
+    TSortF dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("並べ替え"));
+    EXPECT_EQ(dialog.size(), QSize(352, 260));
+    EXPECT_EQ(dialog.Panel1->geometry(), QRect(8, 16, 161, 145));
+    EXPECT_EQ(dialog.RadioButton5->parentWidget(), dialog.Panel1);
+    EXPECT_EQ(dialog.RadioButton5->geometry(), QRect(16, 16, 97, 25));
+    EXPECT_EQ(dialog.RadioButton3->geometry(), QRect(16, 56, 65, 33));
+    EXPECT_EQ(dialog.RadioButton4->geometry(), QRect(16, 104, 121, 25));
+    EXPECT_EQ(dialog.RadioButton2->parentWidget(), &dialog);
+    EXPECT_EQ(dialog.RadioButton2->geometry(), QRect(208, 64, 81, 33));
+    EXPECT_EQ(dialog.RadioButton1->geometry(), QRect(208, 120, 81, 25));
+    EXPECT_EQ(dialog.Button1->geometry(), QRect(64, 184, 105, 33));
+    EXPECT_EQ(dialog.Button2->geometry(), QRect(200, 184, 105, 33));
+    EXPECT_EQ(dialog.Button2->text(), QStringLiteral("Cancel"));
+    const QLabel* caption = dialog.Panel1->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toUtf8(), QByteArray("\xe3\x80\x80"));
+    EXPECT_TRUE(dialog.RadioButton5->isChecked());
+    EXPECT_TRUE(dialog.RadioButton2->isChecked());
+}
+
+// Enter and Escape do nothing. Tab walks OK, Cancel, the chosen direction (降順 before 昇順) and
+// the chosen key in the panel: a group is one tab stop, its checked button.
+TEST(SortDialog, KeyboardAndMouse) {
+    TSortF dialog;
+    ShowActive(dialog);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Button1);
+    EXPECT_EQ(FocusChain(4),
+              (std::vector<QWidget*>{dialog.Button1, dialog.Button2, dialog.RadioButton2,
+                                     dialog.RadioButton5, dialog.Button1}));
+    QTest::mouseClick(dialog.RadioButton1, Qt::LeftButton);
+    QTest::mouseClick(dialog.RadioButton4, Qt::LeftButton);
+    dialog.Button1->setFocus();
+    EXPECT_EQ(FocusChain(4),
+              (std::vector<QWidget*>{dialog.Button1, dialog.Button2, dialog.RadioButton1,
+                                     dialog.RadioButton4, dialog.Button1}));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+    }
+    // The arrow keys move the choice within the panel's group only.
+    dialog.RadioButton4->setFocus();
+    QTest::keyClick(dialog.RadioButton4, Qt::Key_Up);
+    EXPECT_TRUE(dialog.RadioButton3->isChecked());
+    EXPECT_TRUE(dialog.RadioButton1->isChecked());
+    dialog.Button1->setFocus();
+    QTest::keyClick(dialog.Button1, Qt::Key_Space);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
+    EXPECT_EQ(dialog.SortKey, 0);
+    EXPECT_FALSE(dialog.Ascending);
+}
+
+TEST(SortDialog, CancelAndTitleBarCloseEndWithCancel) {
+    for (bool byTitleBar : {false, true}) {
+        TSortF dialog;
+        ShowActive(dialog);
+        QTest::mouseClick(dialog.RadioButton1, Qt::LeftButton);
+        if (byTitleBar) {
+            dialog.close();
+        } else {
+            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        }
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), TModalDialog::kModalCancel);
+    }
+}
+
+TEST(SortDialog, QtPrompterAnswersOnlyOnOk) {
+    QtPrompter prompter(nullptr, QStringLiteral("\u3000Velmo"));
+    WhenModalOpens([](QWidget* modal) {
+        auto* dialog = qobject_cast<TSortF*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->RadioButton4, Qt::LeftButton);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.ChooseSortOrder(), (TSortChoice{1, true}));
+
+    WhenModalOpens([](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(prompter.ChooseSortOrder(), std::nullopt);
+}
+
+} // namespace
+} // namespace velmo
