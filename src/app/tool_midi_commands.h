@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// velmo-tool midi ...: args are the words after "midi".
+//   info FILE                          format, tracks, division and length
+//   render FILE OUT.wav [--soundfont SF2]  plays the file offline into a WAVE file
+// Answers the exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.
+int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace velmo

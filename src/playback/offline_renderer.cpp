@@ -1,0 +1,76 @@
+#include "playback/offline_renderer.h"
+
+#include "playback/fluid_media_device.h"
+#include "playback/manual_audio_output.h"
+
+#include <deque>
+#include <mutex>
+
+namespace velmo {
+
+namespace {
+
+// Keeps notices until the render loop runs them, as a window's event loop would.
+class NoticeQueue final : public NoticePoster {
+public:
+    void Post(std::function<void()> task) override {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    void RunAll() {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(mutex_);
+            tasks.swap(tasks_);
+        }
+        for (auto& task : tasks) {
+            task();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+} // namespace
+
+OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
+                                  std::vector<std::filesystem::path> soundFonts,
+                                  const BlockSink& sink, int tailMilliseconds) {
+    NoticeQueue notices;
+    ManualAudioOutput* output = nullptr;
+    FluidMediaDevice device(
+        notices, std::move(soundFonts), [&output](fluid_settings_t*, RenderFunction render) {
+            auto manual = std::make_unique<ManualAudioOutput>(std::move(render));
+            output = manual.get();
+            return manual;
+        });
+    bool ended = false;
+    device.OnNotify = [&ended](NoticeKind kind) {
+        ended = ended || kind == NoticeKind::Successful;
+    };
+    device.SetFileName(midiFile.string());
+    device.Open();
+    device.Play();
+
+    OfflineRenderResult result{0, device.SoundFont()};
+    std::vector<float> left(FluidMediaDevice::kBlockFrames), right(FluidMediaDevice::kBlockFrames);
+    auto renderBlock = [&] {
+        output->Render(left, right);
+        sink(left, right);
+        result.frames += left.size();
+    };
+    do {
+        renderBlock();
+        notices.RunAll();
+    } while (!ended && device.IsPlaying());
+    const std::int64_t tailFrames =
+        static_cast<std::int64_t>(tailMilliseconds) * FluidMediaDevice::kSampleRate / 1000;
+    for (std::int64_t done = 0; done < tailFrames; done += FluidMediaDevice::kBlockFrames) {
+        renderBlock();
+    }
+    return result;
+}
+
+} // namespace velmo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace velmo {
+
+// Plays a MIDI file through the media device as fast as it renders, block by block, and hands
+// each block to the sink: the file to its end, then a tail in which released notes ring out.
+// Raises EMCIDeviceError with the device's message when the file cannot be played.
+struct OfflineRenderResult {
+    std::uint64_t frames = 0;
+    std::filesystem::path soundFont;
+};
+
+using BlockSink = std::function<void(std::span<const float> left, std::span<const float> right)>;
+
+OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
+                                  std::vector<std::filesystem::path> soundFonts,
+                                  const BlockSink& sink, int tailMilliseconds = 1000);
+
+} // namespace velmo

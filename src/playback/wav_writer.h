@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+
+namespace velmo {
+
+// Writes stereo sound as a 16-bit PCM WAVE file, block by block.
+class WavWriter {
+public:
+    // Raises std::runtime_error when the file cannot be created.
+    WavWriter(const std::filesystem::path& path, int sampleRate);
+
+    void Append(std::span<const float> left, std::span<const float> right);
+    // Completes the header; raises std::runtime_error when the file could not be written whole.
+    void Finish();
+
+private:
+    void WriteHeader();
+
+    std::ofstream stream_;
+    int sampleRate_;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace velmo
