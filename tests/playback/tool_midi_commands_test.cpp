@@ -1,0 +1,146 @@
+#include "app/tool_midi_commands.h"
+#include "playback/playback_messages.h"
+#include "smf_bytes.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+const fs::path kData = VELMO_TEST_DATA_DIR;
+const fs::path kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Midi(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunMidiCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class ToolMidiTest : public ::testing::Test {
+protected:
+    fs::path folder_ =
+        fs::temp_directory_path() /
+        ("velmo_tool_midi_" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override { fs::create_directories(folder_); }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path Write(const std::string& name, const Bytes& bytes) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+};
+
+TEST_F(ToolMidiTest, InfoDescribesTheFile) {
+    const struct {
+        fs::path file;
+        std::string expected;
+    } cases[] = {
+        {kData / "train_filled_with_cash.mid",
+         "format: 1\ntracks: 5\ndivision: 192 ticks per quarter note\nlength: 01:09 (69888 ms)\n"},
+        {Write("smpte.mid",
+               test::Join({test::Header(0, 1, 0xE728),
+                           test::Track({0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x00})})),
+         "format: 0\ntracks: 1\ndivision: SMPTE 25 frames per second, 40 ticks per frame\n"
+         "length: 00:00 (480 ms)\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Midi({"info", c.file.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.expected);
+    }
+}
+
+TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
+    const fs::path notMidi = Write("notes.mid", {'h', 'i'});
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"info", notMidi.string()}, 1, std::string(kNotMidiFileMessage) + "\n"},
+        {{"info", (folder_ / "missing.mid").string()},
+         1,
+         std::string(kMidiFileMissingMessage) + "\n"},
+        {{"render", (kData / "ultimate_run.mid").string(), (folder_ / "out.wav").string(),
+          "--soundfont", (folder_ / "none.sf2").string()},
+         1,
+         std::string(kNoSoundFontMessage) + "\n"},
+        {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"}, 1, ""},
+        {{}, 2, ""},
+        {{"info"}, 2, ""},
+        {{"play", notMidi.string()}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Midi(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(run.out.empty());
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.err, c.err);
+        } else {
+            EXPECT_FALSE(run.err.empty());
+        }
+    }
+}
+
+std::uint32_t Le(const std::string& bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+TEST_F(ToolMidiTest, RenderWritesTheFileAndItsTailAsAWaveFile) {
+    if (!fs::exists(kSmallSoundFont)) {
+        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+    }
+    const fs::path midi = Write("note.mid", test::OneQuarterNote()); // 500 ms
+    const fs::path wav = folder_ / "note.wav";
+    const ToolRun run =
+        Midi({"render", midi.string(), wav.string(), "--soundfont", kSmallSoundFont.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::ifstream stream(wav, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(stream)),
+                            std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(Le(bytes, 4, 4), bytes.size() - 8);
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(Le(bytes, 22, 2), 2u);     // channels
+    EXPECT_EQ(Le(bytes, 24, 4), 44100u); // frames per second
+    EXPECT_EQ(Le(bytes, 34, 2), 16u);    // bits per sample
+    EXPECT_EQ(bytes.substr(36, 4), "data");
+    const std::uint32_t frames = Le(bytes, 40, 4) / 4;
+    EXPECT_EQ(Le(bytes, 40, 4) + 44, bytes.size());
+    // 500 ms of music and 1 s of tail, in whole blocks of 512 frames.
+    EXPECT_GE(frames, 66150u);
+    EXPECT_LE(frames, 66150u + 2 * 512);
+
+    int peak = 0;
+    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+        peak = std::max(peak, std::abs(static_cast<std::int16_t>(Le(bytes, at, 2))));
+    }
+    EXPECT_GT(peak, 100) << "the rendered sound is silent";
+    EXPECT_NE(run.out.find("rendered: 00:01"), std::string::npos) << run.out;
+}
+
+} // namespace
+} // namespace velmo
