@@ -1,35 +1,166 @@
+#include "library/albums.h"
+#include "library/marking.h"
+#include "ui/album_tree_model.h"
+#include "ui/album_tree_widget.h"
 #include "ui/form1.h"
+#include "ui/prompter.h"
+
+#include <QListView>
 
 // The commands on albums and album entries.
 
 namespace velmo {
+namespace {
 
-void TForm1::SpeedButton6Click() {}
+constexpr const char* kAlbumTitlePrompt = "アルバムタイトル";
+constexpr const char* kDeleteQuestion = "\r\n削除してよろしいですか?";
 
-void TForm1::Property2Click() {}
-
-void TForm1::SpeedButton14Click() {}
-
-void TForm1::TreeView1DragOver(QObject*, QPoint, bool& accept) {
-    accept = false;
+std::string NodeText(const QModelIndex& node) {
+    return node.data().toString().toStdString();
 }
 
-void TForm1::TreeView1DragDrop(QObject*, QPoint) {}
+bool IsEntry(const QModelIndex& node) {
+    return AlbumTreeModel::Depth(node) == 1;
+}
 
-void TForm1::SpeedButton17Click() {}
+} // namespace
 
-void TForm1::SpeedButton18Click() {}
+void TForm1::SpeedButton6Click() {
+    const std::optional<std::string> title = prompter_.InputQuery("New", kAlbumTitlePrompt, "");
+    if (title && !title->empty()) {
+        AddAlbum(*title, *albumTreeModel_);
+    }
+    RefreshAlbumTree();
+}
 
-void TForm1::TreeView1Expanded(const QModelIndex&) {}
+void TForm1::Property2Click() {
+    const QModelIndex node = TreeView1->Selected();
+    if (!node.isValid()) {
+        return;
+    }
+    const std::int32_t id = AlbumTreeModel::NodeData(node);
+    if (IsEntry(node)) {
+        EditMidiProperties(id);
+        return;
+    }
+    if (const std::optional<std::string> title =
+            prompter_.InputQuery("変更", kAlbumTitlePrompt, NodeText(node))) {
+        RenameAlbum(id, *title);
+        RefreshAlbumTree();
+    }
+}
 
-void TForm1::TreeView1Collapsed(const QModelIndex&) {}
+void TForm1::SpeedButton14Click() {
+    const QModelIndex node = TreeView1->Selected();
+    if (!node.isValid()) {
+        return;
+    }
+    // Everything is read before the question: the tree may be rebuilt while it is open.
+    const bool entry = IsEntry(node);
+    const std::int32_t album = AlbumTreeModel::NodeData(entry ? node.parent() : node);
+    const std::int32_t index = entry ? node.row() : -1;
+    if (!prompter_.ConfirmYesNo(NodeText(node) + kDeleteQuestion)) {
+        return;
+    }
+    DeleteAlbumItem(album, index);
+    RefreshAlbumTree();
+}
 
-void TForm1::SpeedButton22Click() {}
+void TForm1::TreeView1DragOver(QObject* source, QPoint, bool& accept) {
+    accept = qobject_cast<QListView*>(source) != nullptr;
+}
 
-void TForm1::SpeedButton23Click() {}
+void TForm1::TreeView1DragDrop(QObject*, QPoint) {
+    QModelIndex target = TreeView1->DropTarget();
+    if (!target.isValid()) {
+        return;
+    }
+    if (IsEntry(target)) {
+        target = target.parent();
+    }
+    const std::optional<std::int32_t> record = ListView1->FocusedData();
+    if (!record) {
+        return;
+    }
+    AddAlbumEntry(AlbumTreeModel::NodeData(target), *record);
+    RefreshAlbumTree();
+}
 
-void TForm1::SpeedButton26Click() {}
+void TForm1::SpeedButton17Click() {
+    const QModelIndex node = TreeView1->Selected();
+    if (!node.isValid()) {
+        return;
+    }
+    if (IsEntry(node)) {
+        if (node.row() == 0) {
+            return;
+        }
+        MoveEntryUp(AlbumTreeModel::NodeData(node.parent()), node.row());
+    } else {
+        MoveAlbumUp(AlbumTreeModel::NodeData(node));
+    }
+    RefreshAlbumTree();
+}
 
-void TForm1::SpeedButton16Click() {}
+void TForm1::SpeedButton18Click() {
+    const QModelIndex node = TreeView1->Selected();
+    if (!node.isValid()) {
+        return;
+    }
+    if (IsEntry(node)) {
+        MoveEntryDown(AlbumTreeModel::NodeData(node.parent()), node.row());
+    } else {
+        MoveAlbumDown(AlbumTreeModel::NodeData(node));
+    }
+    RefreshAlbumTree();
+}
+
+// Only album nodes have children; an entry node's data is a record ID, never an album's.
+void TForm1::TreeView1Expanded(const QModelIndex& node) {
+    if (node.isValid() && !IsEntry(node)) {
+        SetAlbumExpanded(AlbumTreeModel::NodeData(node), 1);
+    }
+}
+
+void TForm1::TreeView1Collapsed(const QModelIndex& node) {
+    if (node.isValid() && !IsEntry(node)) {
+        SetAlbumExpanded(AlbumTreeModel::NodeData(node), 0);
+    }
+}
+
+// An album without entries has nothing to open or close and keeps its stored state.
+void TForm1::SpeedButton22Click() {
+    for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
+        const QModelIndex album = albumTreeModel_->index(row, 0);
+        if (albumTreeModel_->rowCount(album) > 0) {
+            TreeView1->expandRecursively(album);
+        }
+    }
+}
+
+void TForm1::SpeedButton23Click() {
+    for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
+        const QModelIndex album = albumTreeModel_->index(row, 0);
+        if (albumTreeModel_->rowCount(album) > 0) {
+            TreeView1->collapse(album);
+        }
+    }
+}
+
+void TForm1::SpeedButton26Click() {
+    const std::optional<std::int32_t> record = ListView1->SelectedData();
+    if (!record) {
+        return;
+    }
+    CheckAlbumsHolding(*record);
+    RefreshAlbumTree();
+    ShowCounts();
+}
+
+void TForm1::SpeedButton16Click() {
+    CheckAllAlbums();
+    RefreshAlbumTree();
+    ShowCounts();
+}
 
 } // namespace velmo

@@ -1,21 +1,99 @@
+#include "library/marking.h"
+#include "library/midi_records.h"
+#include "library/ordering.h"
+#include "playback/playback_controller.h"
 #include "ui/form1.h"
+#include "ui/prompter.h"
 
 // The commands on MIDI records.
 
 namespace velmo {
+namespace {
 
-void TForm1::Delete1Click() {}
+constexpr const char* kDeleteQuestion = "\r\n削除してよろしいですか?";
 
-void TForm1::Property1Click() {}
+std::string SelectedCaption(const TRecordListView& list) {
+    const QModelIndexList selected = list.selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? std::string() : selected.first().data().toString().toStdString();
+}
 
-void TForm1::EditMidiProperties(std::int32_t) {}
+} // namespace
 
-void TForm1::Button1Click() {}
+void TForm1::Delete1Click() {
+    const std::optional<std::int32_t> id = ListView1->SelectedData();
+    if (!id) {
+        return;
+    }
+    if (!playback_->CanDeleteMidi(*id)) {
+        return;
+    }
+    if (!prompter_.ConfirmYesNo(SelectedCaption(*ListView1) + kDeleteQuestion)) {
+        return;
+    }
+    DeleteMidiData(*id);
+    RefreshMidiList();
+    RefreshAlbumTree();
+}
 
-void TForm1::SpeedButton2Click() {}
+void TForm1::Property1Click() {
+    if (const std::optional<std::int32_t> id = ListView1->SelectedData()) {
+        EditMidiProperties(*id);
+    }
+}
 
-void TForm1::SpeedButton21Click() {}
+void TForm1::EditMidiProperties(std::int32_t id) {
+    TMidiProp record;
+    velmo::ReadMidiData(id, record);
+    std::optional<TMidiProp> edited = prompter_.EditItemProperties(record);
+    if (!edited) {
+        return;
+    }
+    edited->ID = id;
+    WriteMidiData(id, *edited);
+    RefreshMidiList();
+    RefreshAlbumTree();
+}
 
-void TForm1::ListView1MouseDown(const ListMouseDown&) {}
+void TForm1::Button1Click() {
+    const std::optional<TSelection> selection = prompter_.SelectRecords();
+    if (!selection) {
+        return;
+    }
+    UncheckAllMidi();
+    const auto& [rating0, rating1, rating2] = selection->RatingFlags;
+    CheckByRating(rating0, rating1, rating2);
+    if (!selection->ArtistText.empty()) {
+        FilterByArtist(selection->ArtistText);
+    }
+    if (!selection->TitleText.empty()) {
+        FilterByTitle(selection->TitleText);
+    }
+    RefreshMidiList();
+    ShowCounts();
+}
+
+void TForm1::SpeedButton2Click() {
+    CheckAllMidi();
+    RefreshMidiList();
+    ShowCounts();
+}
+
+void TForm1::SpeedButton21Click() {
+    if (const std::optional<TSortChoice> order = prompter_.ChooseSortOrder()) {
+        SortMidiData(order->SortKey, order->Ascending);
+        RefreshMidiList();
+    }
+}
+
+void TForm1::ListView1MouseDown(const ListMouseDown& press) {
+    constexpr Qt::KeyboardModifiers held =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const bool leftAlone = press.button == Qt::LeftButton && press.buttons == Qt::LeftButton &&
+                           (press.modifiers & held) == Qt::NoModifier && !press.doubleClick;
+    if (leftAlone && ListView1->SelectedData()) {
+        // The list starts the drag once the mouse has moved by the drag distance.
+        ListView1->BeginDrag();
+    }
+}
 
 } // namespace velmo
