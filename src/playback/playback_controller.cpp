@@ -241,6 +241,12 @@ TMidiProp PlaybackController::ReadRecord(std::int32_t id) {
 }
 
 void PlaybackController::StopAndWait() {
+    if (!device_.IsOpen()) {
+        // This command runs inside a play whose file is not open yet: nothing to stop, and no
+        // notice would come.
+        playState_ = PlayState::Stopped;
+        return;
+    }
     SetNotify(true);
     playState_ = PlayState::Stopping;
     try {

@@ -136,6 +136,15 @@ std::string StateName(PlayState state) {
     return "?";
 }
 
+std::string NameOf(PlayState state) {
+    return StateName(state);
+}
+
+// Test names from the cases' own NameOf.
+template <class Case> std::string ParamName(const ::testing::TestParamInfo<Case>& info) {
+    return NameOf(info.param);
+}
+
 const std::vector<PlayState> kReachableStates = {PlayState::Idle,          PlayState::AlbumPlaying,
                                                  PlayState::SinglePlaying, PlayState::Stopped,
                                                  PlayState::SinglePaused,  PlayState::AlbumPaused};
@@ -197,6 +206,10 @@ TEST_P(PlayRecordTest, EndsInSinglePlay) {
     }
 }
 
+std::string NameOf(const PlayRecordCase& c) {
+    return StateName(c.from);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     States, PlayRecordTest,
     ::testing::Values(
@@ -251,6 +264,11 @@ TEST_P(PlayAlbumTest, StartsResumesOrStops) {
     } else {
         EXPECT_EQ(controller_.PlayQueue(), queueBefore);
     }
+}
+
+std::string NameOf(const PlayAlbumCase& c) {
+    const char* node[] = {"Album", "Entry", "EmptyAlbum"};
+    return StateName(c.from) + "_" + node[static_cast<int>(c.node)];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,6 +359,10 @@ TEST_P(PauseTest, PausesOnlyItsOwnKindOfPlay) {
     EXPECT_EQ(device_.TakeLog(), c.from != c.to ? pause : Log{});
 }
 
+std::string NameOf(const PauseCase& c) {
+    return StateName(c.from) + (c.single ? "_Single" : "_Album");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     States, PauseTest,
     ::testing::Values(PauseCase{PlayState::SinglePlaying, true, PlayState::SinglePaused},
@@ -427,6 +449,10 @@ Log PreviousLog(const std::string& file) {
     return Concat(Concat({"Position"}, kStopForWait), PlayFileLog(file));
 }
 
+std::string NameOf(const AlbumMoveCase& c) {
+    return c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Moves, AlbumMoveTest,
     ::testing::Values(AlbumMoveCase{"NextFromFirst", kAlbum, 0, Move::Next, 0, 1, kNextLog},
@@ -455,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     PackSmpte24(0, 0, 40, 0), 0, kRestartLog},
                       AlbumMoveCase{"OneEntryEndPlaysItAgain", kAlbumOfOne, 0, Move::EntryEnds, 0,
                                     0, PlayFileLog("e.mid")}),
-    ParamName<const char*>);
+    ParamName<AlbumMoveCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Notices: only the end of the current play repeats or advances
@@ -476,6 +502,11 @@ TEST_P(NoticeTest, OnlyTheEndOfThePlayGoesOn) {
     EndPlay(c.kind);
     EXPECT_EQ(controller_.State(), c.album ? PlayState::AlbumPlaying : PlayState::SinglePlaying);
     EXPECT_EQ(device_.TakeLog(), c.commands);
+}
+
+std::string NameOf(const NoticeCase& c) {
+    const char* kind[] = {"Successful", "Superseded", "Aborted", "Failed"};
+    return std::string(c.album ? "Album_" : "Single_") + kind[static_cast<int>(c.kind)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NoticeTest,
@@ -535,10 +566,14 @@ TEST_P(LateStopNoticeTest, NeitherChainsPlaysNorSkipsEntries) {
     EXPECT_THAT(device_.TakeLog(), ::testing::Contains("Play"));
 }
 
+std::string NameOf(const LateStopNoticeCase& c) {
+    return c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Plays, LateStopNoticeTest,
                          ::testing::Values(LateStopNoticeCase{"Single", false},
                                            LateStopNoticeCase{"Album", true}),
-                         ParamName<const char*>);
+                         ParamName<LateStopNoticeCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Elapsed time and the status bar
@@ -680,6 +715,23 @@ TEST_F(PlaybackControllerTest, AlbumPlayDuringARecordsWaitGivesWayToTheRecord) {
     EXPECT_EQ(controller_.CurrentRecord(), 4);
 }
 
+TEST_F(PlaybackControllerTest, PlayBeforeTheFirstFileIsOpenNeedsNoStop) {
+    host_.Post([this] {
+        host_.selectedRecord = 3;
+        controller_.Play1Click();
+        host_.selectedRecord = 2;
+    });
+    host_.selectedRecord = 2;
+    controller_.Play1Click(); // the click above runs before record 2's file is opened
+    host_.Settle();
+
+    EXPECT_THAT(host_.shownErrors, IsEmpty());
+    EXPECT_EQ(device_.TakeLog(), Concat(PlayFileLog("c.mid"), PlayFileLog("b.mid")));
+    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+    EndPlay();
+    EXPECT_THAT(device_.TakeLog(), ElementsAre("Play"));
+}
+
 TEST_F(PlaybackControllerTest, StopPressedDuringAWaitEndsIt) {
     PlayRecord(1);
     host_.Post([this] { controller_.SpeedButton3Click(); });
@@ -782,6 +834,11 @@ TEST_P(FailedOpenTest, LeavesPlaybackStoppedWithNothingToWaitFor) {
     EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
     controller_.Timer1Timer();
     EXPECT_EQ(host_.panels[0], "00:00");
+}
+
+std::string NameOf(OpenedBy by) {
+    const char* name[] = {"PlayRecord", "PlayAlbum", "Next", "EntryEnd"};
+    return name[static_cast<int>(by)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FailedOpenTest,
