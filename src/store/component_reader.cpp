@@ -233,8 +233,10 @@ private:
         }
         try {
             component->SetLoading(true);
-            component->AttachStreamParent(parent);
+            // An inherited component keeps its place: moving it under one of its own
+            // descendants would close a loop in the tree.
             if (!prefix.inherited) {
+                component->AttachStreamParent(parent);
                 component->SetName(name);
             }
             ReadProperties(*component, OwnerName(*component));
