@@ -9,12 +9,11 @@
 namespace velmo {
 namespace {
 
+using scripted::ScriptedMediaDevice;
+using scripted::ScriptedPlaybackHost;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Optional;
-using testing::ScriptedMediaDevice;
-using testing::ScriptedPlaybackHost;
 using Log = std::vector<std::string>;
 
 constexpr const char* kFolder = "/data/MidiFile/";
@@ -116,7 +115,7 @@ protected:
     PlaybackController controller_{device_, host_, kFolder};
 };
 
-std::string StateName(PlayState state) {
+std::string NameOf(PlayState state) {
     switch (state) {
     case PlayState::Idle:
         return "Idle";
@@ -134,10 +133,6 @@ std::string StateName(PlayState state) {
         return "Stopping";
     }
     return "?";
-}
-
-std::string NameOf(PlayState state) {
-    return StateName(state);
 }
 
 // Test names from the cases' own NameOf.
@@ -207,7 +202,7 @@ TEST_P(PlayRecordTest, EndsInSinglePlay) {
 }
 
 std::string NameOf(const PlayRecordCase& c) {
-    return StateName(c.from);
+    return NameOf(c.from);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,7 +263,7 @@ TEST_P(PlayAlbumTest, StartsResumesOrStops) {
 
 std::string NameOf(const PlayAlbumCase& c) {
     const char* node[] = {"Album", "Entry", "EmptyAlbum"};
-    return StateName(c.from) + "_" + node[static_cast<int>(c.node)];
+    return NameOf(c.from) + "_" + node[static_cast<int>(c.node)];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,7 +355,7 @@ TEST_P(PauseTest, PausesOnlyItsOwnKindOfPlay) {
 }
 
 std::string NameOf(const PauseCase& c) {
-    return StateName(c.from) + (c.single ? "_Single" : "_Album");
+    return NameOf(c.from) + (c.single ? "_Single" : "_Album");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmo::testing {
+namespace velmo::scripted {
 
 // A media device that keeps to the device's contract without playing anything: it logs every
 // command, posts the notices a real device would post, and lets a test end the play, move the
@@ -160,4 +160,4 @@ private:
     std::vector<std::string> log_;
 };
 
-} // namespace velmo::testing
+} // namespace velmo::scripted

@@ -8,11 +8,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace velmo::testing {
+namespace velmo::scripted {
 
 // The window as the play logic sees it, with an event queue of its own: device notices and the
 // user's clicks are posted to it and run when the play logic processes events. Errors that escape
@@ -71,10 +72,9 @@ public:
             throw std::logic_error("events keep coming: a chain of plays");
         }
     }
-    bool HasPendingEvents() const { return !events_.empty(); }
 
 private:
     std::deque<std::function<void()>> events_;
 };
 
-} // namespace velmo::testing
+} // namespace velmo::scripted
