@@ -14,9 +14,16 @@ constexpr quintptr kAlbumLevel = 0;
 AlbumTreeModel::AlbumTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void AlbumTreeModel::SetImages(std::vector<QIcon> images) {
-    beginResetModel();
     images_ = std::move(images);
-    endResetModel();
+    // The nodes keep their place and their expansion; only their pictures change.
+    const QList<int> roles{Qt::DecorationRole};
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex album = index(row, 0);
+        emit dataChanged(album, album, roles);
+        if (const int entries = rowCount(album); entries > 0) {
+            emit dataChanged(index(0, 0, album), index(entries - 1, 0, album), roles);
+        }
+    }
 }
 
 void AlbumTreeModel::Clear() {

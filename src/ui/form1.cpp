@@ -328,22 +328,24 @@ void TForm1::BindEvents() {
 // ---- Guarded handlers ----
 
 bool TForm1::Guard(const std::function<void()>& handler) {
-    std::string message;
     try {
         handler();
         return true;
     } catch (const std::exception& error) {
-        message = error.what();
+        ReportError(error.what());
     } catch (...) {
-        message = kUnknownErrorMessage;
+        ReportError(kUnknownErrorMessage);
     }
+    return false;
+}
+
+void TForm1::ReportError(const std::string& message) {
     try {
         prompter_.ShowError(message);
     } catch (...) {
         // The error box itself failed; the message must not be lost.
         std::fprintf(stderr, "velmo: %s\n", message.c_str());
     }
-    return false;
 }
 
 // ---- Start-up and shutdown ----
@@ -391,16 +393,27 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::CommitData(QSessionManager& manager) {
     // The window stays open until the session really ends, so the play queue is kept.
+    if (!SaveForLogOut(manager.allowsErrorInteraction())) {
+        manager.cancel();
+    }
+}
+
+bool TForm1::SaveForLogOut(bool mayShowError) {
     try {
         if (DatabaseLoaded()) {
             database_->SaveDatabase();
         }
+        return true;
     } catch (const std::exception& error) {
-        if (manager.allowsErrorInteraction()) {
-            Guard([&] { prompter_.ShowError(error.what()); });
+        if (mayShowError) {
+            ReportError(error.what());
         }
-        manager.cancel();
+    } catch (...) {
+        if (mayShowError) {
+            ReportError(kUnknownErrorMessage);
+        }
     }
+    return false;
 }
 
 void TForm1::CenterOnScreen() {

@@ -55,6 +55,8 @@ public:
     void FormCloseQuery(bool& canClose);
     // The desktop's log-out: saves like a close request, and cancels the log-out when saving fails.
     void CommitData(QSessionManager& manager);
+    // Saves for the log-out; shows a failure only when the session allows it. True when saved.
+    bool SaveForLogOut(bool mayShowError);
 
     // Tool-button pictures, help, volume control, About.
     void SetUpButtonGlyphs();
@@ -211,6 +213,7 @@ private:
                                  const QIcon& glyph, void (TForm1::*handler)());
     QAction* AddMenuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)());
     void CenterOnScreen();
+    void ReportError(const std::string& message);
     void AddMidiFiles(const QStringList& paths);
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);
 

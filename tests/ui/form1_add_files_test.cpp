@@ -1,0 +1,208 @@
+#include "library/midi_records.h"
+#include "ui/album_tree_model.h"
+#include "ui/album_tree_widget.h"
+#include "ui/record_list_model.h"
+#include "ui/record_list_widget.h"
+#include "ui/speed_button.h"
+#include "window_fixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <iterator>
+
+namespace velmo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Kind = ScriptedPrompter::Kind;
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::string kReplaceQuestion =
+    "song.mid\r\nすでに同名のファイルが存在します。\r\n入れ替えますか？";
+
+class AddingFiles : public WindowTest {
+protected:
+    TMidiProp Record(std::int32_t id) const {
+        TMidiProp value;
+        ReadMidiData(id, value);
+        return value;
+    }
+    std::int32_t LastRecordId() const {
+        const RecordListModel& list = form_->RecordList();
+        return list.EntryData(list.rowCount() - 1);
+    }
+    // Sends the events a file manager's drop of these URLs brings, then lets the window add them.
+    void Drop(QWidget* target, const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPoint point(5, 5);
+        QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+        ASSERT_TRUE(drop.isAccepted());
+        QCoreApplication::processEvents();
+    }
+};
+
+struct NamedPath {
+    const char* path;
+    bool added;
+};
+
+class FileNames : public AddingFiles, public ::testing::WithParamInterface<NamedPath> {};
+
+// Only the last three letters count, in any letter case; no dot is needed.
+TEST_P(FileNames, AreTakenByTheirLastThreeLetters) {
+    Start();
+    const QString path = MakeSourceFile(GetParam().path);
+    form_->AddMidiFile(path);
+    const std::string fileName = std::filesystem::path(GetParam().path).filename().string();
+    if (GetParam().added) {
+        EXPECT_THAT(ListCaptions(), ElementsAre(fileName));
+        EXPECT_EQ(Record(LastRecordId()).File, fileName);
+        EXPECT_TRUE(std::filesystem::is_regular_file(LibraryFolder() / fileName));
+        EXPECT_EQ(Panel(6), "     1");
+    } else {
+        EXPECT_THAT(ListCaptions(), IsEmpty());
+        EXPECT_FALSE(std::filesystem::exists(LibraryFolder() / fileName));
+    }
+    EXPECT_THAT(prompter_.asked, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FileNames,
+                         ::testing::Values(NamedPath{"Song.MID", true},
+                                           NamedPath{"song.midi", false},
+                                           NamedPath{"song.kar", false}, NamedPath{"Xmid", true},
+                                           NamedPath{"歌/日本の歌.mid", true}));
+
+TEST_F(AddingFiles, ALongPathIsUsedWhole) {
+    Start();
+    const std::string part(100, 'd');
+    const QString path = MakeSourceFile(part + "/" + part + "/" + part + "/long.mid");
+    ASSERT_GT(path.size(), 300);
+    form_->AddMidiFile(path);
+    EXPECT_THAT(ListCaptions(), ElementsAre("long.mid"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(LibraryFolder() / "long.mid"));
+}
+
+TEST_F(AddingFiles, TheDialogAddsTheChosenFilesInTheirOrder) {
+    Start();
+    openDialog_->answer = QStringList{MakeSourceFile("first.mid"), MakeSourceFile("notes.txt"),
+                                      MakeSourceFile("third.mid")};
+    form_->SpeedButton11->click();
+    EXPECT_EQ(openDialog_->shownFilter, QStringLiteral("MIDI  *.mid|*.mid"));
+    EXPECT_TRUE(openDialog_->shownMultiSelect);
+    EXPECT_EQ(form_->OpenDialog1->DefaultExt, QStringLiteral("mid"));
+    EXPECT_THAT(ListCaptions(), ElementsAre("first.mid", "third.mid"));
+    EXPECT_EQ(Panel(7), "/    2");
+}
+
+TEST_F(AddingFiles, ACancelledDialogAddsNothing) {
+    Start();
+    form_->SpeedButton11->click();
+    EXPECT_EQ(openDialog_->shown, 1);
+    EXPECT_THAT(ListCaptions(), IsEmpty());
+}
+
+class Replacement : public AddingFiles {
+protected:
+    void SetUp() override {
+        StoreLibrary({{"song.mid", "古い題名", "古い作者", 2}, {"other.mid", "別の曲"}},
+                     {{"アルバム一", {1, 2}}, {"アルバム二", {1}}});
+        std::ofstream(LibraryFolder() / "song.mid", std::ios::binary) << "old";
+        Start();
+        newFile_ = MakeSourceFile("elsewhere/song.mid", "new");
+    }
+    QString newFile_;
+};
+
+TEST_F(Replacement, NoLeavesTheLibraryAndItsFileAsTheyWere) {
+    prompter_.confirmAnswers = {false};
+    form_->AddMidiFile(newFile_);
+    EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
+    EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲"));
+    EXPECT_THAT(TreeLines(), ElementsAre("アルバム一[古い題名,別の曲]", "アルバム二[古い題名]"));
+    EXPECT_EQ(FileBytes(LibraryFolder() / "song.mid"), "old");
+}
+
+TEST_F(Replacement, YesKeepsTitleArtistRatingUnderANewIdOutsideEveryAlbum) {
+    prompter_.confirmAnswers = {true};
+    form_->AddMidiFile(newFile_);
+    EXPECT_THAT(ListCaptions(), ElementsAre("別の曲", "古い題名"));
+    const TMidiProp replaced = Record(LastRecordId());
+    EXPECT_EQ(LastRecordId(), 3);
+    EXPECT_EQ(replaced.Title, "古い題名");
+    EXPECT_EQ(replaced.Artist, "古い作者");
+    EXPECT_EQ(replaced.Rating, 2);
+    EXPECT_EQ(replaced.File, "song.mid");
+    EXPECT_EQ(form_->RecordList().index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
+    EXPECT_THAT(TreeLines(), ElementsAre("アルバム一[別の曲]", "アルバム二[]"));
+    EXPECT_EQ(FileBytes(LibraryFolder() / "song.mid"), "new");
+}
+
+TEST_F(Replacement, ANameInOtherLetterCaseIsAnotherRecord) {
+    form_->AddMidiFile(MakeSourceFile("SONG.mid"));
+    EXPECT_THAT(prompter_.asked, IsEmpty());
+    EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲", "SONG.mid"));
+}
+
+TEST_F(AddingFiles, ADropAddsEachLocalFileInTheOrderOfTheDrop) {
+    Start();
+    Drop(form_->ListView1->viewport(), {QUrl::fromLocalFile(MakeSourceFile("b.mid")),
+                                        QUrl(QStringLiteral("https://example.org/x.mid")),
+                                        QUrl::fromLocalFile(MakeSourceFile("a.mid"))});
+    EXPECT_THAT(ListCaptions(), ElementsAre("b.mid", "a.mid"));
+}
+
+TEST_F(AddingFiles, ASecondDroppedFileOfTheSameNameAsksAboutTheFirst) {
+    Start();
+    prompter_.confirmAnswers = {true};
+    // Anywhere on the window, the album tree included.
+    Drop(form_->TreeView1->viewport(), {QUrl::fromLocalFile(MakeSourceFile("one/song.mid", "1")),
+                                        QUrl::fromLocalFile(MakeSourceFile("two/song.mid", "2"))});
+    EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
+    EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
+    EXPECT_EQ(LastRecordId(), 2);
+    EXPECT_EQ(FileBytes(LibraryFolder() / "song.mid"), "2");
+}
+
+TEST_F(AddingFiles, TheWindowsOwnDragsAreLeftToTheViews) {
+    Start();
+    QMimeData mime;
+    mime.setData(TRecordListView::kDragMimeType, "1");
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    EXPECT_FALSE(form_->HandleDropFiles(form_->TreeView1->viewport(), &drop));
+}
+
+TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
+    Start();
+    const auto inLibrary = LibraryFolder() / "kept.mid";
+    std::ofstream(inLibrary, std::ios::binary) << "kept";
+    form_->AddMidiFile(QString::fromStdString(inLibrary.string()));
+    EXPECT_THAT(ListCaptions(), ElementsAre("kept.mid"));
+    EXPECT_EQ(FileBytes(inLibrary), "kept");
+    EXPECT_THAT(prompter_.asked, IsEmpty());
+}
+
+TEST_F(AddingFiles, AFailedCopyKeepsTheRecordAndTellsTheUser) {
+    Start();
+    form_->AddMidiFile(sourceDir_.filePath(QStringLiteral("missing.mid")));
+    EXPECT_THAT(ListCaptions(), ElementsAre("missing.mid"));
+    EXPECT_THAT(Asked(Kind::Message),
+                ElementsAre("missing.mid\r\nライブラリフォルダにコピーできませんでした。"));
+}
+
+} // namespace
+} // namespace velmo

@@ -1,0 +1,140 @@
+#include "playback/playback_controller.h"
+#include "ui/album_tree_model.h"
+#include "ui/album_tree_widget.h"
+#include "ui/record_list_model.h"
+#include "ui/speed_button.h"
+#include "window_fixture.h"
+
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <iterator>
+
+namespace velmo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Kind = ScriptedPrompter::Kind;
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+using StartUp = WindowTest;
+
+TEST_F(StartUp, WithoutDatabaseShowsEmptyViewsAndZeroCounts) {
+    Start();
+    EXPECT_THAT(ListCaptions(), IsEmpty());
+    EXPECT_THAT(TreeLines(), IsEmpty());
+    EXPECT_EQ(Panel(6), "     0");
+    EXPECT_EQ(Panel(7), "/    0");
+    EXPECT_THAT(prompter_.asked, IsEmpty());
+    EXPECT_TRUE(std::filesystem::is_directory(LibraryFolder()));
+    EXPECT_EQ(form_->Playback().State(), PlayState::Idle);
+}
+
+TEST_F(StartUp, WithStoredLibraryShowsMarkedRecordsAlbumsAndCounts) {
+    StoreLibrary({{"a.mid", "春の海", "宮城道雄", 0},
+                  {"b.mid", "隠れた曲", "???", 1, false},
+                  {"c.mid", "荒城の月", "滝廉太郎", 2}},
+                 {{"日本の歌", {1, 3}, true},
+                  {"閉じたアルバム", {3}, false},
+                  {"隠れたアルバム", {1}, true, false}});
+    Start();
+
+    EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月"));
+    const RecordListModel& list = form_->RecordList();
+    EXPECT_EQ(list.index(0).data(RecordListModel::kDataRole).toInt(), 1);
+    EXPECT_EQ(list.index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
+
+    EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "閉じたアルバム[荒城の月]"));
+    const AlbumTreeModel& tree = form_->AlbumTree();
+    EXPECT_TRUE(form_->TreeView1->isExpanded(tree.index(0, 0)));
+    EXPECT_FALSE(form_->TreeView1->isExpanded(tree.index(1, 0)));
+    // Album nodes show the disc, entries the face of their record's rating.
+    EXPECT_EQ(tree.index(0, 0).data(AlbumTreeModel::kImageIndexRole).toInt(), 0);
+    EXPECT_EQ(tree.index(0, 0, tree.index(0, 0)).data(AlbumTreeModel::kImageIndexRole).toInt(), 1);
+
+    EXPECT_EQ(Panel(3), "     2");
+    EXPECT_EQ(Panel(4), "/    3");
+    EXPECT_EQ(Panel(6), "     2");
+    EXPECT_EQ(Panel(7), "/    3");
+    EXPECT_EQ(Panel(5), "");
+    EXPECT_EQ(Panel(8), "");
+}
+
+TEST_F(StartUp, LibraryFolderThatCannotBeMadeLeavesAUsableClosableWindow) {
+    StoreLibrary({{"a.mid", "残る曲"}});
+    const std::string stored = FileBytes(DatabaseFile());
+    std::filesystem::remove_all(LibraryFolder());
+    std::ofstream(LibraryFolder()) << "a file where the folder belongs";
+
+    Start();
+    ASSERT_EQ(Asked(Kind::Error).size(), 1u);
+    EXPECT_FALSE(form_->DatabaseLoaded());
+    EXPECT_THAT(ListCaptions(), IsEmpty());
+
+    // Every button does nothing harmful and raises nothing.
+    for (TSpeedButton* button : form_->findChildren<TSpeedButton*>()) {
+        if (button != form_->SpeedButton24 && button != form_->SpeedButton27) {
+            button->click();
+        }
+    }
+    EXPECT_EQ(Asked(Kind::Error).size(), 1u);
+
+    EXPECT_TRUE(RequestClose());
+    EXPECT_EQ(FileBytes(DatabaseFile()), stored);
+}
+
+using Shutdown = WindowTest;
+
+TEST_F(Shutdown, FailedSaveKeepsTheWindowOpenAndALaterCloseSaves) {
+    Start();
+    form_->AddMidiFile(MakeSourceFile("song.mid"));
+    // A folder with something in it where the database file goes cannot be replaced by a file.
+    std::filesystem::create_directories(DatabaseFile() / "in the way");
+
+    EXPECT_FALSE(RequestClose());
+    ASSERT_EQ(Asked(Kind::Error).size(), 1u);
+    EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
+
+    std::filesystem::remove_all(DatabaseFile());
+    EXPECT_TRUE(RequestClose());
+    EXPECT_EQ(Asked(Kind::Error).size(), 1u);
+    ASSERT_TRUE(std::filesystem::is_regular_file(DatabaseFile()));
+
+    form_.reset();
+    Start();
+    EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
+}
+
+TEST_F(Shutdown, CloseReleasesThePlayQueue) {
+    StoreLibrary({{"a.mid", "一"}, {"b.mid", "二"}}, {{"アルバム", {1, 2}}});
+    Start();
+    SelectTreeNode(0);
+    form_->SpeedButton7->click();
+    ASSERT_TRUE(form_->Playback().PlayQueue().has_value());
+
+    EXPECT_TRUE(RequestClose());
+    EXPECT_FALSE(form_->Playback().PlayQueue().has_value());
+}
+
+TEST_F(Shutdown, LogOutSaveReportsAFailureAndAsksToStay) {
+    Start();
+    form_->AddMidiFile(MakeSourceFile("song.mid"));
+    std::filesystem::create_directories(DatabaseFile() / "in the way");
+    EXPECT_FALSE(form_->SaveForLogOut(true));
+    EXPECT_EQ(Asked(Kind::Error).size(), 1u);
+    EXPECT_FALSE(form_->SaveForLogOut(false));
+    EXPECT_EQ(Asked(Kind::Error).size(), 1u) << "no box when the session forbids interaction";
+
+    std::filesystem::remove_all(DatabaseFile());
+    EXPECT_TRUE(form_->SaveForLogOut(true));
+    EXPECT_TRUE(std::filesystem::is_regular_file(DatabaseFile()));
+}
+
+} // namespace
+} // namespace velmo

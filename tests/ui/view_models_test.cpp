@@ -1,0 +1,98 @@
+#include "ui/album_tree_model.h"
+#include "ui/album_tree_widget.h"
+#include "ui/record_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gmock/gmock.h>
+#include <memory>
+
+namespace velmo {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(RecordListModel, HoldsCaptionFaceAndRecordIdOfEachEntry) {
+    RecordListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.AppendEntry("春の海", 0, 7);
+    model.AppendEntry("Song", 2, 9);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0).data().toString(), QStringLiteral("春の海"));
+    EXPECT_EQ(model.index(0).data(RecordListModel::kDataRole).toInt(), 7);
+    EXPECT_EQ(model.index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
+    EXPECT_EQ(model.EntryData(1), 9);
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(RecordListModel, ABatchReachesTheViewAsOneReset) {
+    RecordListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.AppendEntry("old", 1, 1);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    {
+        RecordListModel::Batch batch(model);
+        model.Clear();
+        for (int id = 1; id <= 1000; ++id) {
+            model.AppendEntry("entry", 1, id);
+        }
+    }
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(model.EntryData(999), 1000);
+}
+
+TEST(AlbumTreeModel, AlbumsAtTheTopEntriesBelowWithTheirImages) {
+    AlbumTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto first = model.AddAlbumNode("一枚目", 4);
+    model.AddEntryNode(first, "曲A", 10, 3);
+    model.AddEntryNode(first, "曲B", 11, 1);
+    model.AddAlbumNode("二枚目", 5);
+
+    ASSERT_EQ(model.rowCount(), 2);
+    const QModelIndex album = model.index(0, 0);
+    EXPECT_EQ(AlbumTreeModel::Depth(album), 0);
+    EXPECT_EQ(AlbumTreeModel::NodeData(album), 4);
+    EXPECT_EQ(album.data(AlbumTreeModel::kImageIndexRole).toInt(), 0);
+    ASSERT_EQ(model.rowCount(album), 2);
+    const QModelIndex entry = model.index(1, 0, album);
+    EXPECT_EQ(AlbumTreeModel::Depth(entry), 1);
+    EXPECT_EQ(entry.parent(), album);
+    EXPECT_EQ(entry.data().toString(), QStringLiteral("曲B"));
+    EXPECT_EQ(AlbumTreeModel::NodeData(entry), 11);
+    EXPECT_EQ(entry.data(AlbumTreeModel::kImageIndexRole).toInt(), 1);
+    EXPECT_EQ(model.rowCount(model.index(1, 0)), 0);
+}
+
+// The expansions asked for while a rebuild runs are carried out on the real view once it has
+// its nodes, and the view reports each, as it does for the user's own.
+TEST(AlbumTreeModel, ExpansionsOfABatchReachTheViewAfterwards) {
+    AlbumTreeModel model;
+    TAlbumTreeView view;
+    view.setModel(&model);
+    QObject::connect(&model, &AlbumTreeModel::expandAllRequested, &view,
+                     [&view](const QModelIndex& node) { view.expandRecursively(node); });
+    QSignalSpy expanded(&view, &QTreeView::expanded);
+    {
+        AlbumTreeModel::Batch batch(model);
+        model.Clear();
+        const auto open = model.AddAlbumNode("開く", 1);
+        model.AddEntryNode(open, "曲", 3, 2);
+        model.ExpandAll(open);
+        const auto closed = model.AddAlbumNode("閉じる", 2);
+        model.AddEntryNode(closed, "曲", 3, 2);
+        const auto empty = model.AddAlbumNode("空", 4);
+        model.ExpandAll(empty);
+    }
+    EXPECT_TRUE(view.isExpanded(model.index(0, 0)));
+    EXPECT_FALSE(view.isExpanded(model.index(1, 0)));
+    ASSERT_GE(expanded.count(), 1);
+    EXPECT_EQ(expanded.first().first().value<QModelIndex>(), model.index(0, 0));
+}
+
+} // namespace
+} // namespace velmo

@@ -1,0 +1,147 @@
+#include "window_fixture.h"
+
+#include "app/database_lifecycle.h"
+#include "library/album_tree_view.h"
+#include "library/albums.h"
+#include "library/midi_records.h"
+#include "store/data_item.h"
+#include "store/vessel.h"
+#include "ui/album_tree_model.h"
+#include "ui/album_tree_widget.h"
+#include "ui/record_list_model.h"
+#include "ui/status_bar.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fstream>
+
+namespace velmo {
+
+namespace {
+
+class IgnoredTree : public AlbumTreeView {
+public:
+    void Clear() override {}
+    AlbumNode AddAlbumNode(const std::string&, std::int32_t) override { return 0; }
+    void AddEntryNode(AlbumNode, const std::string&, std::int32_t, int) override {}
+    void ExpandAll(AlbumNode) override {}
+};
+
+} // namespace
+
+WindowTest::WindowTest() {
+    EXPECT_TRUE(dataDir_.isValid());
+    EXPECT_TRUE(sourceDir_.isValid());
+}
+
+WindowTest::~WindowTest() {
+    form_.reset();
+    // Notices posted for a window that is gone must not reach the next test.
+    QCoreApplication::processEvents();
+}
+
+std::filesystem::path WindowTest::DataFolder() const {
+    return std::filesystem::path(dataDir_.path().toStdString());
+}
+
+void WindowTest::StoreLibrary(const std::vector<StoredRecord>& records,
+                              const std::vector<StoredAlbum>& albums) {
+    DatabaseLifecycle lifecycle(DataFolder());
+    lifecycle.EnsureLibraryFolder();
+    lifecycle.CreateDatabaseContainer();
+    lifecycle.LoadDatabase();
+    for (const StoredRecord& record : records) {
+        AddMidiData(record.file);
+        WriteMidiData(-1, TMidiProp{-1, record.title, record.artist, "", record.rating});
+        TCheckStringItem& items = GetSourceVessel()->Items();
+        items.Children(items.Count() - 1)->SetChecked(record.marked);
+    }
+    IgnoredTree tree;
+    for (const StoredAlbum& album : albums) {
+        AddAlbum(album.title, tree);
+        TCheckStringItem& items = GetUserVessel()->Items();
+        auto& item = static_cast<TDataItem&>(*items.Children(items.Count() - 1));
+        const auto id = static_cast<std::int32_t>(item.ID());
+        for (std::int32_t record : album.entries) {
+            AddAlbumEntry(id, record);
+        }
+        SetAlbumExpanded(id, album.expanded ? 1 : 0);
+        item.SetChecked(album.marked);
+    }
+    lifecycle.SaveDatabase();
+}
+
+void WindowTest::Start() {
+    form_ = std::make_unique<TForm1>(prompter_, device_, DataFolder());
+    auto dialog = std::make_unique<ScriptedOpenDialog>();
+    openDialog_ = dialog.get();
+    form_->SetOpenDialog(std::move(dialog));
+}
+
+bool WindowTest::RequestClose() {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(form_.get(), &close);
+    return close.isAccepted();
+}
+
+QString WindowTest::MakeSourceFile(const std::string& relativePath, const std::string& content) {
+    const QString path = sourceDir_.filePath(QString::fromStdString(relativePath));
+    QDir().mkpath(QFileInfo(path).path());
+    std::ofstream(path.toStdString(), std::ios::binary) << content;
+    return path;
+}
+
+std::vector<std::string> WindowTest::ListCaptions() const {
+    std::vector<std::string> captions;
+    const RecordListModel& model = form_->RecordList();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        captions.push_back(model.index(row).data().toString().toStdString());
+    }
+    return captions;
+}
+
+std::vector<std::string> WindowTest::TreeLines() const {
+    std::vector<std::string> lines;
+    const AlbumTreeModel& model = form_->AlbumTree();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex album = model.index(row, 0);
+        std::string line = album.data().toString().toStdString() + "[";
+        for (int entry = 0; entry < model.rowCount(album); ++entry) {
+            if (entry > 0) {
+                line += ',';
+            }
+            line += model.index(entry, 0, album).data().toString().toStdString();
+        }
+        lines.push_back(line + "]");
+    }
+    return lines;
+}
+
+std::string WindowTest::Panel(int panel) const {
+    return form_->StatusBar1->PanelText(panel).toStdString();
+}
+
+std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
+    std::vector<std::string> texts;
+    for (const auto& question : prompter_.asked) {
+        if (question.kind == kind) {
+            texts.push_back(question.text);
+        }
+    }
+    return texts;
+}
+
+void WindowTest::SelectRecordRow(int row) {
+    form_->ListView1->setCurrentIndex(form_->RecordList().index(row));
+}
+
+void WindowTest::SelectTreeNode(int albumRow, int entryRow) {
+    const QModelIndex album = form_->AlbumTree().index(albumRow, 0);
+    form_->TreeView1->setCurrentIndex(entryRow < 0 ? album
+                                                   : form_->AlbumTree().index(entryRow, 0, album));
+}
+
+} // namespace velmo

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "scripted_media_device.h"
+#include "scripted_prompter.h"
+#include "ui/form1.h"
+#include "ui/open_dialog.h"
+#include "ui/qt_notice_poster.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// An open dialog that answers with the files a test chose, or a cancel.
+class ScriptedOpenDialog : public TOpenDialog {
+public:
+    std::optional<QStringList> answer;
+    int shown = 0;
+    QString shownFilter;
+    bool shownMultiSelect = false;
+
+    bool Execute(QWidget*) override {
+        ++shown;
+        shownFilter = Filter;
+        shownMultiSelect = AllowMultiSelect;
+        if (!answer) {
+            return false;
+        }
+        Files = *answer;
+        return true;
+    }
+};
+
+// One record or album of a library stored before the window starts.
+struct StoredRecord {
+    std::string file;
+    std::string title;
+    std::string artist = "???";
+    std::int32_t rating = 1;
+    bool marked = true;
+};
+struct StoredAlbum {
+    std::string title;
+    std::vector<std::int32_t> entries; // record IDs
+    bool expanded = false;
+    bool marked = true;
+};
+
+// A main window over a data folder of its own, with scripted boxes, open dialog and device.
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    std::filesystem::path DataFolder() const;
+    std::filesystem::path LibraryFolder() const { return DataFolder() / "MidiFile"; }
+    std::filesystem::path DatabaseFile() const { return DataFolder() / "Velmo.Dfm"; }
+
+    // Writes the database an earlier run would have saved; records get IDs 1, 2, ... in order,
+    // albums too.
+    void StoreLibrary(const std::vector<StoredRecord>& records,
+                      const std::vector<StoredAlbum>& albums = {});
+
+    // Creates the window, which runs its start-up.
+    void Start();
+    // Asks the window to close, as the close box does; true when it agreed.
+    bool RequestClose();
+
+    // A file with some bytes in a folder of the test's own, outside the data folder.
+    QString MakeSourceFile(const std::string& relativePath, const std::string& content = "MThd");
+
+    // The record list's captions, and the album tree as "album[entry,entry]" lines.
+    std::vector<std::string> ListCaptions() const;
+    std::vector<std::string> TreeLines() const;
+    std::string Panel(int panel) const;
+    // The messages of the questions asked so far that were of kind.
+    std::vector<std::string> Asked(ScriptedPrompter::Kind kind) const;
+
+    void SelectRecordRow(int row);
+    void SelectTreeNode(int albumRow, int entryRow = -1);
+
+    QTemporaryDir dataDir_;
+    QTemporaryDir sourceDir_;
+    QtNoticePoster poster_;
+    scripted::ScriptedMediaDevice device_{poster_};
+    ScriptedPrompter prompter_;
+    ScriptedOpenDialog* openDialog_ = nullptr;
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace velmo
