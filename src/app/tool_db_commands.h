@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// velmo-tool db ...: args are the words after "db".
+//   check FILE    reads the file; "ok" with the counts of records, albums and album entries
+//   dump FILE     the whole database as one JSON object
+//   copy IN OUT   reads IN into a fresh container and writes it to OUT
+// Answers the exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.
+int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace velmo

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs velmo-tool db check, dump and copy on the one-record database and on damaged copies.
+# Usage: velmo_tool_db_test.sh VELMO_TOOL FIXTURE_DIR
+set -uo pipefail
+tool=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+
+expect() { # description, expected, actual
+    if [ "$2" == "$3" ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $1: expected [$2], got [$3]"
+        failures=$((failures + 1))
+    fi
+}
+
+database=$fixtures/one_record_one_album.dfm
+head -c 300 "$database" >"$work/cut.dfm"
+printf 'not a database' >"$work/text.dfm"
+
+out=$("$tool" db check "$database" 2>&1); rc=$?
+expect "check output" "ok records=1 albums=1 entries=1" "$out"
+expect "check status" 0 "$rc"
+
+for damaged in "cut.dfm:ｽﾄﾘｰﾑからの読み込みｴﾗｰ" "text.dfm:不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" \
+    "missing.dfm:ﾌｧｲﾙ $work/missing.dfm は開けません"; do
+    file=${damaged%%:*}
+    message=${damaged#*:}
+    out=$("$tool" db check "$work/$file" 2>&1); rc=$?
+    expect "check $file message" "$message" "$out"
+    expect "check $file status" 1 "$rc"
+done
+
+"$tool" db dump "$database" >"$work/dump.json"; rc=$?
+expect "dump status" 0 "$rc"
+summary=$(python3 - "$work/dump.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+record = d["vessels"][0]["items"][0]
+album = d["vessels"][1]["items"][0]
+print(d["name"], d["tag"], d["height"], [v["name"] for v in d["vessels"]],
+      record["caption"], record["tag"], record["checked"], record["id"],
+      [(t["name"], t["lines"]) for t in record["texts"]], record["binaries"],
+      album["template"], [e["id"] for e in album["children"]], d["vessels"][2]["publishedId"])
+PY
+)
+expect "dump content" "VelmoMidiContainer 19 0 ['SourceVessel', 'UserVessel', 'TemplateVessel'] a.mid 1 True 1 [('File', ['a.mid']), ('Artist', ['???'])] [] Album [1] 1" "$summary"
+
+"$tool" db copy "$database" "$work/copy.dfm"; rc=$?
+expect "copy status" 0 "$rc"
+cmp -s "$database" "$work/copy.dfm"
+expect "copy is byte for byte" 0 $?
+
+out=$("$tool" db copy "$work/cut.dfm" "$work/never.dfm" 2>&1); rc=$?
+expect "copy of a damaged file status" 1 "$rc"
+expect "copy of a damaged file writes nothing" "no" "$([ -e "$work/never.dfm" ] && echo yes || echo no)"
+
+"$tool" db frobnicate >/dev/null 2>&1; rc=$?
+expect "unknown command status" 2 "$rc"
+"$tool" db check >/dev/null 2>&1; rc=$?
+expect "missing argument status" 2 "$rc"
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]
