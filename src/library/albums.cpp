@@ -119,10 +119,11 @@ void RefreshAlbumTree(AlbumTreeView& tree) {
         const AlbumTreeView::AlbumNode node = tree.AddAlbumNode(album.Caption(), ItemID(album));
         for (int e = 0; e < album.Count(); ++e) {
             const std::int32_t recordId = ItemID(*album.Children(e));
-            // A fresh value per entry: a record that is not found shows an empty title, rating 0.
-            TMidiProp record;
-            ReadMidiData(recordId, record);
-            tree.AddEntryNode(node, record.Title, recordId, record.Rating + 1);
+            // Title and rating as ReadMidiData gives them; a record that is not found shows an
+            // empty title and the face of rating 0.
+            const TDataItem* record = FindSourceItem(recordId);
+            tree.AddEntryNode(node, record != nullptr ? record->Caption() : std::string(), recordId,
+                              (record != nullptr ? record->Tag() : 0) + 1);
         }
         if (album.Tag() == 1) {
             tree.ExpandAll(node);

@@ -1,9 +1,11 @@
 #include "library/collation_keys.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 namespace velmo {
 
@@ -19,20 +21,29 @@ CaseInsensitiveCollation::CaseInsensitiveCollation() {
 
 CaseInsensitiveCollation::~CaseInsensitiveCollation() = default;
 
-std::string CaseInsensitiveCollation::SortKey(const std::string& text) const {
-    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
-    std::string key(64, '\0');
-    auto* bytes = reinterpret_cast<std::uint8_t*>(key.data());
-    std::int32_t length =
-        collator_->getSortKey(unicode, bytes, static_cast<std::int32_t>(key.size()));
-    if (length > static_cast<std::int32_t>(key.size())) {
-        key.resize(static_cast<std::size_t>(length));
-        bytes = reinterpret_cast<std::uint8_t*>(key.data());
-        length = collator_->getSortKey(unicode, bytes, length);
+std::size_t CaseInsensitiveCollation::AppendSortKey(const std::string& text,
+                                                    std::vector<std::uint8_t>& keys) {
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    utf16_.resize(text.size());
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    u_strFromUTF8WithSub(utf16_.data(), static_cast<std::int32_t>(utf16_.size()), &length,
+                         text.data(), static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr,
+                         &status);
+    const std::size_t start = keys.size();
+    std::int32_t room = std::max<std::int32_t>(64, 4 * length + 16);
+    for (;;) {
+        keys.resize(start + static_cast<std::size_t>(room));
+        const std::int32_t needed =
+            collator_->getSortKey(utf16_.data(), length, keys.data() + start, room);
+        if (needed <= room) {
+            // The key ends in a NUL byte that adds nothing to the comparison.
+            const std::size_t keyLength = needed > 0 ? static_cast<std::size_t>(needed - 1) : 0;
+            keys.resize(start + keyLength);
+            return keyLength;
+        }
+        room = needed;
     }
-    // The key ends in a NUL byte that adds nothing to the comparison.
-    key.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
-    return key;
 }
 
 int CaseInsensitiveCollation::Compare(const std::string& a, const std::string& b) const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unicode/uversion.h>
+#include <vector>
 
 U_NAMESPACE_BEGIN
 class Collator;
@@ -19,13 +21,15 @@ public:
     CaseInsensitiveCollation(const CaseInsensitiveCollation&) = delete;
     CaseInsensitiveCollation& operator=(const CaseInsensitiveCollation&) = delete;
 
-    // A byte key of UTF-8 text; comparing two keys as byte strings orders the texts.
-    std::string SortKey(const std::string& text) const;
+    // Appends the byte key of UTF-8 text to keys and answers its length; comparing two keys as
+    // byte strings orders the texts. Keys built one after another share one buffer.
+    std::size_t AppendSortKey(const std::string& text, std::vector<std::uint8_t>& keys);
     // Negative, zero or positive as a orders before, equal to or after b.
     int Compare(const std::string& a, const std::string& b) const;
 
 private:
     std::unique_ptr<icu::Collator> collator_;
+    std::u16string utf16_; // reused between calls
 };
 
 } // namespace velmo

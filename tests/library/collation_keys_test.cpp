@@ -13,6 +13,13 @@ int Sign(int value) {
     return (value > 0) - (value < 0);
 }
 
+std::string KeyOf(CaseInsensitiveCollation& collation, const std::string& text) {
+    std::vector<std::uint8_t> key = {0xAB}; // a key is appended behind what the buffer holds
+    const std::size_t length = collation.AppendSortKey(text, key);
+    EXPECT_EQ(key.size(), length + 1);
+    return std::string(key.begin() + 1, key.end());
+}
+
 struct OrderCase {
     const char* a;
     const char* b;
@@ -27,7 +34,7 @@ protected:
 TEST_P(CollationOrderTest, ComparesAndKeysAgree) {
     const OrderCase& c = GetParam();
     EXPECT_EQ(Sign(collation_.Compare(c.a, c.b)), c.order);
-    EXPECT_EQ(Sign(collation_.SortKey(c.a).compare(collation_.SortKey(c.b))), c.order);
+    EXPECT_EQ(Sign(KeyOf(collation_, c.a).compare(KeyOf(collation_, c.b))), c.order);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CollationOrderTest,
@@ -57,7 +64,7 @@ TEST(CollationKeysTest, SortingByKeysEqualsSortingByComparison) {
                      [&](const auto& a, const auto& b) { return collation.Compare(a, b) < 0; });
     std::vector<std::string> byKey = texts;
     std::stable_sort(byKey.begin(), byKey.end(), [&](const auto& a, const auto& b) {
-        return collation.SortKey(a) < collation.SortKey(b);
+        return KeyOf(collation, a) < KeyOf(collation, b);
     });
     EXPECT_EQ(byKey, byCompare);
 }

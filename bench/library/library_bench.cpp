@@ -1,0 +1,288 @@
+// The library's operations on a large library: N records and N/100 albums holding N/2 entries,
+// at several sizes so that the growth can be read off; N = 100000 is the size to meet.
+#include "app/database_lifecycle.h"
+#include "library/album_tree_view.h"
+#include "library/albums.h"
+#include "library/database_container.h"
+#include "library/marking.h"
+#include "library/midi_records.h"
+#include "library/ordering.h"
+#include "library/record_list.h"
+#include "library/record_list_view.h"
+#include "library/status_bar_view.h"
+#include "store/class_registry.h"
+#include "store/data_item.h"
+#include "store/data_module.h"
+#include "store/vessel.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace velmo {
+namespace {
+
+// Views that only take note of what they are given: the benchmarks measure the library's own
+// work, not a view's.
+class CountingList : public RecordListView {
+public:
+    void Clear() override { entries_ = 0; }
+    void AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) override {
+        benchmark::DoNotOptimize(caption.data());
+        benchmark::DoNotOptimize(imageIndex + data);
+        ++entries_;
+    }
+
+private:
+    int entries_ = 0;
+};
+
+class CountingTree : public AlbumTreeView {
+public:
+    void Clear() override { nodes_ = 0; }
+    AlbumNode AddAlbumNode(const std::string& text, std::int32_t data) override {
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(data);
+        return nodes_++;
+    }
+    void AddEntryNode(AlbumNode album, const std::string& text, std::int32_t data,
+                      int imageIndex) override {
+        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(album + data + imageIndex);
+        ++nodes_;
+    }
+    void ExpandAll(AlbumNode album) override { benchmark::DoNotOptimize(album); }
+
+private:
+    int nodes_ = 0;
+};
+
+class NullStatusBar : public StatusBarView {
+public:
+    void SetPanelText(int, const std::string& text) override { benchmark::DoNotOptimize(text); }
+};
+
+// One library at a time: data module names are unique among the living ones.
+class Library {
+public:
+    static Library& OfSize(int records) {
+        if (!current || current->records_ != records) {
+            current.reset();
+            current = std::make_unique<Library>(records);
+        }
+        return *current;
+    }
+    // Before the store's own statics go at exit.
+    static void Release() { current.reset(); }
+
+    explicit Library(int records) : records_(records) {
+        RegisterStoreClasses();
+        SetDatabaseContainer(&container_);
+        UpgradeDatabase(kDatabaseVersion);
+        const char* artists[] = {"???", "Bach", "ヨハン・シュトラウス", "beethoven", "ショパン"};
+        std::mt19937 random(42);
+        for (int i = 1; i <= records; ++i) {
+            const std::string number = std::to_string(random() % 100000);
+            AddMidiData("song" + std::to_string(i) + ".mid");
+            const std::string title = i % 2 == 0 ? "Song " + number : "ソング " + number + " の歌";
+            WriteMidiData(-1, TMidiProp{-1, title, artists[random() % 5], "",
+                                        static_cast<std::int32_t>(random() % 3)});
+        }
+        NullTree tree;
+        const int albums = records / 100;
+        for (int a = 1; a <= albums; ++a) {
+            AddAlbum("アルバム " + std::to_string(a), tree);
+            SetAlbumExpanded(a, 1);
+            for (int e = 0; e < 50; ++e) {
+                AddAlbumEntry(a, static_cast<std::int32_t>(random() % records) + 1);
+            }
+        }
+        original_ = Order();
+    }
+    ~Library() { SetDatabaseContainer(nullptr); }
+
+    void RestoreOrder() {
+        TCheckStringItem& root = GetSourceVessel()->Items();
+        while (root.Count() > 0) {
+            root.Delete(root.Count() - 1);
+        }
+        for (TCheckStringItem* item : original_) {
+            root.Add(item);
+        }
+    }
+
+private:
+    class NullTree : public AlbumTreeView {
+    public:
+        void Clear() override {}
+        AlbumNode AddAlbumNode(const std::string&, std::int32_t) override { return 0; }
+        void AddEntryNode(AlbumNode, const std::string&, std::int32_t, int) override {}
+        void ExpandAll(AlbumNode) override {}
+    };
+
+    static std::vector<TCheckStringItem*> Order() {
+        std::vector<TCheckStringItem*> order;
+        const TCheckStringItem& root = GetSourceVessel()->Items();
+        for (int i = 0; i < root.Count(); ++i) {
+            order.push_back(root.Children(i));
+        }
+        return order;
+    }
+
+    static inline std::unique_ptr<Library> current;
+
+    int records_;
+    TDataModule container_{nullptr};
+    std::vector<TCheckStringItem*> original_;
+};
+
+int Size(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+
+void BM_RefreshMidiList(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    CountingList list;
+    for (auto _ : state) {
+        RefreshMidiList(list);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_RefreshAlbumTree(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    CountingTree tree;
+    for (auto _ : state) {
+        RefreshAlbumTree(tree);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// Every pass starts with all records marked, so that each one is looked at.
+void BM_FilterByTitle(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CheckAllMidi();
+        state.ResumeTiming();
+        FilterByTitle("ong");
+    }
+    CheckAllMidi();
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_FilterByArtist(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CheckAllMidi();
+        state.ResumeTiming();
+        FilterByArtist("ba");
+    }
+    CheckAllMidi();
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SortMidiData(benchmark::State& state) {
+    Library& library = Library::OfSize(Size(state));
+    const auto key = static_cast<std::int32_t>(state.range(1));
+    const bool ascending = state.range(2) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        library.RestoreOrder();
+        state.ResumeTiming();
+        SortMidiData(key, ascending);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_CheckAlbumsHolding(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    std::int32_t record = 1;
+    for (auto _ : state) {
+        CheckAlbumsHolding(record);
+        record = record % Size(state) + 1;
+    }
+    CheckAllAlbums();
+    state.SetComplexityN(state.range(0));
+}
+
+// Deletes a different record each pass; the library shrinks by at most a few per cent.
+void BM_DeleteMidiData(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    static std::int32_t next = 1;
+    for (auto _ : state) {
+        DeleteMidiData(next);
+        next = next % Size(state) + 1;
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_ShowCounts(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    NullStatusBar statusBar;
+    for (auto _ : state) {
+        ShowCounts(statusBar);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_FindSourceItem(benchmark::State& state) {
+    Library::OfSize(Size(state));
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindSourceItem(id));
+        id = id % Size(state) + 1;
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (const int size : {12500, 25000, 50000, 100000}) {
+        b->Arg(size);
+    }
+    b->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+void SortSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"records", "key", "ascending"});
+    for (const int key : {0, 1, 2}) {
+        for (const int ascending : {1, 0}) {
+            for (const int size : {12500, 25000, 50000, 100000}) {
+                b->Args({size, key, ascending});
+            }
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_RefreshMidiList)->Apply(Sizes);
+BENCHMARK(BM_RefreshAlbumTree)->Apply(Sizes);
+BENCHMARK(BM_FilterByTitle)->Apply(Sizes);
+BENCHMARK(BM_FilterByArtist)->Apply(Sizes);
+BENCHMARK(BM_SortMidiData)->Apply(SortSizes);
+BENCHMARK(BM_CheckAlbumsHolding)->Apply(Sizes);
+BENCHMARK(BM_ShowCounts)->Apply(Sizes);
+BENCHMARK(BM_FindSourceItem)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_DeleteMidiData)->Apply(Sizes);
+
+} // namespace
+
+void ReleaseBenchmarkLibrary() {
+    Library::Release();
+}
+
+} // namespace velmo
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    velmo::ReleaseBenchmarkLibrary();
+    return 0;
+}
