@@ -491,7 +491,8 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyErrorCase{"lines without list start", 248, 11, Property("Strings.Strings", "06 00"),
                           "TemplateVessel_1.TextList の読み込み中のｴﾗｰ: TTextList.Strings.Strings "
                           "の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
-        PropertyErrorCase{"integer given a long string", 62, 9, Property("Height", "0C FF FF FF FF"),
+        PropertyErrorCase{"integer given a long string", 62, 9,
+                          Property("Height", "0C FF FF FF FF"),
                           "VelmoMidiContainer.Height の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
         PropertyErrorCase{"string past the end", 217, 5, Property("Caption", "0C FF FF FF 7F 41"),
                           "TemplateVessel_1.Caption の読み込み中のｴﾗｰ: ｽﾄﾘｰﾑからの読み込みｴﾗｰ"},

@@ -1,0 +1,86 @@
+#include "store/cp932.h"
+#include "store_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace velmo::test {
+namespace {
+
+struct EncodeCase {
+    const char* what;
+    std::string text;
+    std::optional<std::string> cp932Hex; // none: CP932 cannot hold the text
+};
+
+class Cp932EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Cp932EncodeTest, WritesAsWindowsDoesAndRefusesWhatItCannotHold) {
+    const EncodeCase& c = GetParam();
+    const std::optional<std::string> encoded = Utf8ToCp932(c.text);
+    EXPECT_EQ(FitsCp932(c.text), c.cp932Hex.has_value());
+    if (!c.cp932Hex) {
+        EXPECT_FALSE(encoded.has_value());
+        return;
+    }
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(HexString(AsBytes(*encoded)), HexString(HexBytes(*c.cp932Hex)));
+    EXPECT_EQ(Cp932ToUtf8(*encoded), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Cp932EncodeTest,
+    ::testing::Values(
+        EncodeCase{"ascii", "a.mid \\~", "61 2E 6D 69 64 20 5C 7E"},
+        EncodeCase{"kana and kanji", "あア亜", "82 A0 83 41 88 9F"},
+        EncodeCase{"half width katakana", "ｱﾙﾊﾞﾑ", "B1 D9 CA DE D1"},
+        EncodeCase{"fullwidth tilde", "～", "81 60"}, EncodeCase{"fullwidth minus", "－", "81 7C"},
+        EncodeCase{"fullwidth not", "￢", "81 CA"}, EncodeCase{"parallel", "∥", "81 61"},
+        EncodeCase{"NEC circled digit", "①", "87 40"},
+        EncodeCase{"NEC roman numeral", "Ⅰ", "87 54"},
+        EncodeCase{"IBM small roman numeral", "ⅰ", "FA 40"},
+        EncodeCase{"IBM kanji over NEC selected", "纊", "FA 5C"},
+        EncodeCase{"approximately equal", "≒", "81 E0"},
+        EncodeCase{"wave dash", "〜", std::nullopt}, EncodeCase{"minus sign", "−", std::nullopt},
+        EncodeCase{"e acute", "é", std::nullopt}, EncodeCase{"emoji", "🎵", std::nullopt},
+        EncodeCase{"hangul", "한", std::nullopt},
+        EncodeCase{"broken utf8", std::string("a\xE3\x81", 3), std::nullopt}),
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.what;
+        for (char& c : name) {
+            c = c == ' ' ? '_' : c;
+        }
+        return name;
+    });
+
+struct DecodeCase {
+    std::string cp932Hex;
+    std::string text;
+};
+
+class Cp932DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Cp932DecodeTest, ReadsAsWindowsDoes) {
+    const std::vector<std::uint8_t> bytes = HexBytes(GetParam().cp932Hex);
+    EXPECT_EQ(Cp932ToUtf8(std::string(bytes.begin(), bytes.end())), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Cp932DecodeTest,
+                         ::testing::Values(DecodeCase{"81 60", "～"},
+                                           DecodeCase{"ED 40", "纊"}, // NEC selected: same kanji
+                                           DecodeCase{"87 90", "≒"}, DecodeCase{"EE F9", "￢"},
+                                           DecodeCase{"82", "\uFFFD"}, // lead byte at the end
+                                           DecodeCase{"80 41", "\uFFFD"
+                                                               "A"}, // undefined byte
+                                           DecodeCase{"", ""}));
+
+TEST(Utf16Test, DecodesPairsAndReplacesLoneSurrogates) {
+    EXPECT_EQ(Utf16LeToUtf8(HexBytes("42 30 3D D8 00 DE 41 00")), "あ😀A");
+    EXPECT_EQ(Utf16LeToUtf8(HexBytes("3D D8 41 00")), "\uFFFD"
+                                                      "A");
+    EXPECT_EQ(Utf16LeToUtf8(HexBytes("00 DE")), "\uFFFD");
+}
+
+} // namespace
+} // namespace velmo::test
