@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace velmo {
@@ -31,13 +33,29 @@ std::string KeyText(std::int32_t key, const TCheckStringItem& record, std::int32
 }
 
 // A record's collation key: its first eight bytes as a number settle most comparisons, the
-// rest lies in the shared key buffer.
+// rest lies in the key buffer of the part of the library it was built in.
 struct SortEntry {
     std::uint64_t head;
-    std::size_t offset;
+    const std::uint8_t* key;
     std::size_t length;
     int position; // in library order, which decides between equal keys
 };
+
+bool operator<(const SortEntry& a, const SortEntry& b) {
+    if (a.head != b.head) {
+        return a.head < b.head;
+    }
+    const std::size_t common = std::min(a.length, b.length);
+    if (common > 8) {
+        if (const int order = std::memcmp(a.key + 8, b.key + 8, common - 8); order != 0) {
+            return order < 0;
+        }
+    }
+    if (a.length != b.length) {
+        return a.length < b.length;
+    }
+    return a.position < b.position;
+}
 
 std::uint64_t KeyHead(const std::uint8_t* key, std::size_t length) {
     std::uint64_t head = 0;
@@ -45,6 +63,69 @@ std::uint64_t KeyHead(const std::uint8_t* key, std::size_t length) {
         head = head << 8 | (i < length ? key[i] : 0);
     }
     return head;
+}
+
+// Builds the keys of records [first, last) into keys, which nothing else touches meanwhile.
+void BuildKeys(const std::vector<TCheckStringItem*>& records, int first, int last, std::int32_t key,
+               std::int32_t artist, CaseInsensitiveCollation& collation,
+               std::vector<std::uint8_t>& keys, std::vector<SortEntry>& entries) {
+    std::vector<std::size_t> offsets;
+    offsets.reserve(static_cast<std::size_t>(last - first));
+    keys.reserve(static_cast<std::size_t>(last - first) * 24);
+    for (int i = first; i < last; ++i) {
+        offsets.push_back(keys.size());
+        collation.AppendSortKey(KeyText(key, *records[i], artist), keys);
+    }
+    // The buffer no longer moves: the entries can point into it.
+    for (int i = first; i < last; ++i) {
+        const std::size_t offset = offsets[static_cast<std::size_t>(i - first)];
+        const std::size_t end =
+            i + 1 < last ? offsets[static_cast<std::size_t>(i + 1 - first)] : keys.size();
+        const std::uint8_t* start = keys.data() + offset;
+        entries[i] = {KeyHead(start, end - offset), start, end - offset, i};
+    }
+}
+
+// Collation keys take most of an ordering's time; a large library builds them in parallel
+// parts, each with a collator of its own, while the records are only read.
+std::vector<SortEntry> SortEntries(const std::vector<TCheckStringItem*>& records, std::int32_t key,
+                                   std::int32_t artist,
+                                   std::vector<std::vector<std::uint8_t>>& keyBuffers) {
+    constexpr int kRecordsPerPart = 8192;
+    const int count = static_cast<int>(records.size());
+    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int parts = std::clamp(count / kRecordsPerPart, 1, std::min(hardware, 8));
+    std::vector<SortEntry> entries(records.size());
+    keyBuffers.assign(static_cast<std::size_t>(parts), {});
+    std::vector<CaseInsensitiveCollation> collations(static_cast<std::size_t>(parts));
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    std::vector<std::thread> workers;
+    for (int part = 0; part < parts; ++part) {
+        const int first = static_cast<int>(static_cast<long long>(count) * part / parts);
+        const int last = static_cast<int>(static_cast<long long>(count) * (part + 1) / parts);
+        auto work = [&, part, first, last] {
+            try {
+                BuildKeys(records, first, last, key, artist, collations[part], keyBuffers[part],
+                          entries);
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        };
+        if (part + 1 < parts) {
+            workers.emplace_back(work);
+        } else {
+            work();
+        }
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return entries;
 }
 
 } // namespace
@@ -65,39 +146,13 @@ void SortMidiData(std::int32_t key, bool ascending) {
     }
 
     TCheckStringItem& root = source->Items();
-    const int count = root.Count();
-    std::vector<TCheckStringItem*> records(static_cast<std::size_t>(count));
-    std::vector<SortEntry> entries(static_cast<std::size_t>(count));
-    std::vector<std::uint8_t> keys;
-    keys.reserve(static_cast<std::size_t>(count) * 24);
-    CaseInsensitiveCollation collation;
-    for (int i = 0; i < count; ++i) {
+    std::vector<TCheckStringItem*> records(static_cast<std::size_t>(root.Count()));
+    for (int i = 0; i < root.Count(); ++i) {
         records[i] = root.Children(i);
-        const std::size_t offset = keys.size();
-        const std::size_t length = collation.AppendSortKey(KeyText(key, *records[i], artist), keys);
-        entries[i] = {0, offset, length, i};
     }
-    for (SortEntry& entry : entries) {
-        entry.head = KeyHead(keys.data() + entry.offset, entry.length);
-    }
-
-    const std::uint8_t* base = keys.data();
-    std::sort(entries.begin(), entries.end(), [base](const SortEntry& a, const SortEntry& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
-        }
-        const std::size_t common = std::min(a.length, b.length);
-        if (common > 8) {
-            if (const int order = std::memcmp(base + a.offset + 8, base + b.offset + 8, common - 8);
-                order != 0) {
-                return order < 0;
-            }
-        }
-        if (a.length != b.length) {
-            return a.length < b.length;
-        }
-        return a.position < b.position;
-    });
+    std::vector<std::vector<std::uint8_t>> keyBuffers;
+    std::vector<SortEntry> entries = SortEntries(records, key, artist, keyBuffers);
+    std::sort(entries.begin(), entries.end());
     if (!ascending) {
         std::reverse(entries.begin(), entries.end());
     }

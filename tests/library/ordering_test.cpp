@@ -31,9 +31,8 @@ protected:
             Records().Add(item);
         }
     }
-    // The ordering done step by step: sort (key text, record) pairs, then write each record's
-    // Index in turn.
-    static void SortByWritingEachIndex(std::int32_t key, bool ascending) {
+    // The records in library order, sorted by key text with a stable sort.
+    static std::vector<TCheckStringItem*> SortedByKeyText(std::int32_t key) {
         TCheckStringItem& root = GetSourceVessel()->Items();
         const std::int32_t artist = GetTemplateIndex("Midi", "Artist");
         std::vector<std::pair<std::string, TCheckStringItem*>> pairs;
@@ -50,9 +49,29 @@ protected:
         std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
             return collation.Compare(a.first, b.first) < 0;
         });
-        const int n = static_cast<int>(pairs.size());
+        std::vector<TCheckStringItem*> sorted;
+        for (const auto& pair : pairs) {
+            sorted.push_back(pair.second);
+        }
+        return sorted;
+    }
+    // The ordering done step by step: each record's Index written in turn.
+    static void SortByWritingEachIndex(std::int32_t key, bool ascending) {
+        const std::vector<TCheckStringItem*> sorted = SortedByKeyText(key);
+        const int n = static_cast<int>(sorted.size());
         for (int i = 0; i < n; ++i) {
-            pairs[static_cast<std::size_t>(ascending ? i : n - 1 - i)].second->SetIndex(i);
+            sorted[static_cast<std::size_t>(ascending ? i : n - 1 - i)]->SetIndex(i);
+        }
+    }
+    void AddRandomRecords(int count, unsigned seed) {
+        const std::vector<std::string> titles = {"abc", "ABC", "Abc", "abd", "あ",
+                                                 "ア",  "か",  "",    "b",   "ソング"};
+        const std::vector<std::string> artists = {"???", "", "Bach", "bach", "a\r\nb", "作曲者"};
+        std::mt19937 random(seed);
+        for (int i = 0; i < count; ++i) {
+            AddRecord(titles[random() % titles.size()] + std::to_string(random() % 4),
+                      artists[random() % artists.size()], static_cast<std::int32_t>(random() % 3),
+                      random() % 2 == 0);
         }
     }
 };
@@ -94,13 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST_F(OrderingTest, EqualsWritingEachIndexInTurnOnRandomLibraries) {
-    const std::vector<std::string> titles = {"abc", "ABC", "Abc", "abd", "あ", "ア", "か", "", "b"};
-    const std::vector<std::string> artists = {"???", "", "Bach", "bach", "a\r\nb", "作曲者"};
-    std::mt19937 random(2024);
-    for (int i = 0; i < 400; ++i) {
-        AddRecord(titles[random() % titles.size()], artists[random() % artists.size()],
-                  static_cast<std::int32_t>(random() % 3), random() % 2 == 0);
-    }
+    AddRandomRecords(400, 2024);
     const std::vector<TCheckStringItem*> original = Order();
     for (const std::int32_t key : {kSortByRating, kSortByArtist, kSortByTitle}) {
         for (const bool ascending : {true, false}) {
@@ -112,6 +125,23 @@ TEST_F(OrderingTest, EqualsWritingEachIndexInTurnOnRandomLibraries) {
             EXPECT_EQ(Order(), expected);
             Restore(original);
         }
+    }
+}
+
+// Large libraries build their keys in several parts at once.
+TEST_F(OrderingTest, LargeLibrariesGiveTheStableOrderOfTheKeyTexts) {
+    AddRandomRecords(20000, 99); // enough for more than one part
+    const std::vector<TCheckStringItem*> original = Order();
+    for (const std::int32_t key : {kSortByRating, kSortByArtist, kSortByTitle}) {
+        SCOPED_TRACE(::testing::Message() << "key " << key);
+        std::vector<TCheckStringItem*> expected = SortedByKeyText(key);
+        SortMidiData(key, true);
+        EXPECT_EQ(Order(), expected);
+        Restore(original);
+        SortMidiData(key, false);
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(Order(), expected);
+        Restore(original);
     }
 }
 
