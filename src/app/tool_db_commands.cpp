@@ -1,5 +1,6 @@
 #include "tool_db_commands.h"
 
+#include "app/database_lifecycle.h"
 #include "store/check_strings.h"
 #include "store/class_registry.h"
 #include "store/data_module.h"
@@ -11,7 +12,8 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "使い方: velmo-tool db check FILE | db dump FILE | db copy IN OUT\n";
+constexpr const char* kUsage =
+    "使い方: velmo-tool db check FILE | db dump FILE | db copy IN OUT | db new FILE\n";
 
 int TopLevelCount(const TDataModule& container, std::string_view vessel) {
     const auto* strings = dynamic_cast<const TCheckStrings*>(container.FindOwnedComponent(vessel));
@@ -32,14 +34,19 @@ int AlbumEntryCount(const TDataModule& container) {
 
 int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = args.empty() ? "" : args[0];
-    const bool known = (args.size() == 2 && (command == "check" || command == "dump")) ||
-                       (args.size() == 3 && command == "copy");
+    const bool known =
+        (args.size() == 2 && (command == "check" || command == "dump" || command == "new")) ||
+        (args.size() == 3 && command == "copy");
     if (!known) {
         err << kUsage;
         return 2;
     }
     RegisterStoreClasses();
     try {
+        if (command == "new") {
+            WriteFreshDatabase(args[1]);
+            return 0;
+        }
         TDataModule container(nullptr);
         ReadDatabaseFile(args[1], container);
         if (command == "check") {
