@@ -1,0 +1,223 @@
+// Writing, reading and freeing generated libraries of 1,000 to 100,000 records, in memory and
+// through files; reports time per record, bytes per second and heap held per record.
+#include "store/class_registry.h"
+#include "store/data_item.h"
+#include "store/data_module.h"
+#include "store/database_file.h"
+#include "store/vessel.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Heap in use by the program, counted at every allocation and release.
+std::atomic<std::int64_t> heapInUse{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    heapInUse.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)),
+                        std::memory_order_relaxed);
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    if (block != nullptr) {
+        heapInUse.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
+                            std::memory_order_relaxed);
+        std::free(block);
+    }
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}
+
+namespace velmo {
+namespace {
+
+constexpr int kRecordsPerAlbum = 100;
+constexpr int kEntriesPerAlbum = 50;
+
+// A library as the program keeps it: records with a title, an artist and a file, and one album
+// of 50 entries per 100 records.
+std::unique_ptr<TDataModule> MakeLibrary(int records) {
+    auto container = std::make_unique<TDataModule>(nullptr);
+    container->SetName("VelmoMidiContainer");
+    container->SetTag(19);
+    auto* source = new TVessel(container.get());
+    source->SetName("SourceVessel");
+    auto* user = new TVessel(container.get());
+    user->SetName("UserVessel");
+    auto* templates = new TVessel(container.get());
+    templates->SetName("TemplateVessel");
+    auto* recordTemplate = new TDataItem(container.get());
+    templates->AddItem(recordTemplate);
+    recordTemplate->SetTemplate("Midi");
+    recordTemplate->AddText("File", "");
+    recordTemplate->AddText("Artist", "");
+
+    for (int i = 0; i < records; ++i) {
+        auto* record = new TDataItem(container.get());
+        source->AddItem(record);
+        const std::string number = std::to_string(i);
+        record->SetCaption(i % 2 == 0 ? "夜明けのメロディ No." + number
+                                      : "Song of the Sea " + number);
+        record->SetTag(i % 3);
+        record->SetTemplate("Midi");
+        record->AddText("File", "song" + number + ".mid");
+        record->AddText("Artist", i % 3 == 0 ? "山田 太郎" : "The Band " + std::to_string(i % 97));
+    }
+    for (int a = 0; a < records / kRecordsPerAlbum; ++a) {
+        auto* album = new TDataItem(container.get());
+        user->AddItem(album);
+        album->SetCaption("アルバム " + std::to_string(a));
+        album->SetTemplate("Album");
+        for (int e = 0; e < kEntriesPerAlbum; ++e) {
+            auto* entry = new TDataItem(container.get());
+            entry->SetID(static_cast<std::uint32_t>((a * kRecordsPerAlbum + e * 2) % records + 1));
+            album->Add(entry);
+        }
+    }
+    return container;
+}
+
+const std::vector<std::uint8_t>& LibraryBytes(int records) {
+    static std::map<int, std::vector<std::uint8_t>> cache;
+    auto& bytes = cache[records];
+    if (bytes.empty()) {
+        bytes = WriteDatabaseStream(*MakeLibrary(records));
+    }
+    return bytes;
+}
+
+std::string LibraryFile(int records) {
+    static std::map<int, std::string> cache;
+    auto& path = cache[records];
+    if (path.empty()) {
+        path =
+            (std::filesystem::temp_directory_path() /
+             ("velmo-bench-" + std::to_string(::getpid()) + "-" + std::to_string(records) + ".Dfm"))
+                .string();
+        WriteDatabaseFile(path, *MakeLibrary(records));
+    }
+    return path;
+}
+
+void SetPerRecordCounters(benchmark::State& state, int records, std::size_t bytes) {
+    state.SetItemsProcessed(state.iterations() * records);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.counters["per_record"] = benchmark::Counter(
+        records, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_WriteMemory(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const auto container = MakeLibrary(records);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const auto bytes = WriteDatabaseStream(*container);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    SetPerRecordCounters(state, records, size);
+}
+
+void BM_ReadMemory(benchmark::State& state) {
+    RegisterStoreClasses();
+    const int records = static_cast<int>(state.range(0));
+    const auto& bytes = LibraryBytes(records);
+    std::int64_t held = 0;
+    for (auto _ : state) {
+        const std::int64_t before = heapInUse.load();
+        auto container = std::make_unique<TDataModule>(nullptr);
+        ReadDatabaseStream(bytes, *container);
+        state.PauseTiming();
+        held = heapInUse.load() - before;
+        container.reset();
+        state.ResumeTiming();
+    }
+    SetPerRecordCounters(state, records, bytes.size());
+    state.counters["heap_per_record"] = static_cast<double>(held) / records;
+}
+
+void BM_FreeContainer(benchmark::State& state) {
+    RegisterStoreClasses();
+    const int records = static_cast<int>(state.range(0));
+    const auto& bytes = LibraryBytes(records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = std::make_unique<TDataModule>(nullptr);
+        ReadDatabaseStream(bytes, *container);
+        state.ResumeTiming();
+        container.reset();
+    }
+    SetPerRecordCounters(state, records, bytes.size());
+}
+
+void BM_WriteFile(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const auto container = MakeLibrary(records);
+    const std::string path = LibraryFile(records) + ".out";
+    for (auto _ : state) {
+        WriteDatabaseFile(path, *container);
+    }
+    SetPerRecordCounters(state, records, std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+void BM_ReadFile(benchmark::State& state) {
+    RegisterStoreClasses();
+    const int records = static_cast<int>(state.range(0));
+    const std::string path = LibraryFile(records);
+    for (auto _ : state) {
+        auto container = std::make_unique<TDataModule>(nullptr);
+        ReadDatabaseFile(path, *container);
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+    SetPerRecordCounters(state, records, std::filesystem::file_size(path));
+}
+
+// The library's lookup of a record by its number: the name built from it, found among all the
+// container's components.
+void BM_FindRecordByName(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const auto container = MakeLibrary(records);
+    int id = 0;
+    for (auto _ : state) {
+        id = id % records + 1;
+        benchmark::DoNotOptimize(
+            container->FindOwnedComponent("SourceVessel_" + std::to_string(id)));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+#define VELMO_LIBRARY_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+
+BENCHMARK(BM_WriteMemory) VELMO_LIBRARY_SIZES;
+BENCHMARK(BM_ReadMemory) VELMO_LIBRARY_SIZES;
+BENCHMARK(BM_FreeContainer) VELMO_LIBRARY_SIZES;
+BENCHMARK(BM_WriteFile) VELMO_LIBRARY_SIZES;
+BENCHMARK(BM_ReadFile) VELMO_LIBRARY_SIZES;
+BENCHMARK(BM_FindRecordByName)->Arg(1000)->Arg(100000);
+
+} // namespace
+} // namespace velmo
+
+BENCHMARK_MAIN();
