@@ -1,5 +1,7 @@
 #include "app/data_folder.h"
 
+#include "app/in_out_error.h"
+
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -40,7 +42,11 @@ fs::path ChooseDataFolder(const fs::path& executableFolder,
         xdgDataHome && !xdgDataHome->empty() && fs::path(*xdgDataHome).is_absolute();
     const fs::path dataHome = usable ? fs::path(*xdgDataHome) : home / ".local" / "share";
     const fs::path folder = dataHome / "velmo";
-    fs::create_directories(folder);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw EInOutError(error.value());
+    }
     return folder;
 }
 

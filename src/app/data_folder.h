@@ -13,8 +13,8 @@ namespace velmo {
 std::filesystem::path DataFolder();
 
 // DataFolder with the environment given: xdgDataHome is the value of XDG_DATA_HOME (unset,
-// empty or relative values are ignored), home the user's home folder. Raises
-// std::filesystem::filesystem_error when the fallback folder cannot be created.
+// empty or relative values are ignored), home the user's home folder. Raises EInOutError when
+// the fallback folder cannot be created.
 std::filesystem::path ChooseDataFolder(const std::filesystem::path& executableFolder,
                                        const std::optional<std::string>& xdgDataHome,
                                        const std::filesystem::path& home);

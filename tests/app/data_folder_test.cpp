@@ -1,6 +1,8 @@
 #include "app/data_folder.h"
+#include "app/in_out_error.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FallbackCase{"Relative", "relative/data", "home/.local/share/velmo"},
                       FallbackCase{"Absolute", "@xdg", "xdg/velmo"}),
     [](const auto& test) { return test.param.name; });
+
+TEST_F(DataFolderTest, AFallbackFolderThatCannotBeMadeRaisesAnInOutError) {
+    std::ofstream(root_ / "file") << "in the way";
+    EXPECT_THROW(ChooseDataFolder(root_ / "missing", (root_ / "file").string(), root_),
+                 EInOutError);
+}
 
 TEST_F(DataFolderTest, TheExecutableFolderDoesNotDependOnTheWorkingFolder) {
     const fs::path before = ExecutableFolder();
