@@ -118,20 +118,20 @@ void PlainSad(QPainter& p) {
 void Disc(QPainter& p) {
     const QPointF centre(8.5, 8.5);
     QConicalGradient sheen(centre, 30);
-    sheen.setColorAt(0.0, QColor(0xe8, 0xe8, 0xf0));
-    sheen.setColorAt(0.2, QColor(0xb8, 0xd8, 0xff));
+    sheen.setColorAt(0.0, QColor(0xc8, 0xcc, 0xd8));
+    sheen.setColorAt(0.2, QColor(0x90, 0xc0, 0xff));
     sheen.setColorAt(0.35, QColor(0xf4, 0xf4, 0xf4));
-    sheen.setColorAt(0.55, QColor(0xff, 0xd8, 0xf0));
-    sheen.setColorAt(0.7, QColor(0xd0, 0xd0, 0xd8));
-    sheen.setColorAt(0.85, QColor(0xd8, 0xff, 0xd8));
-    sheen.setColorAt(1.0, QColor(0xe8, 0xe8, 0xf0));
+    sheen.setColorAt(0.55, QColor(0xf0, 0xa8, 0xe0));
+    sheen.setColorAt(0.7, QColor(0xb8, 0xbc, 0xc8));
+    sheen.setColorAt(0.85, QColor(0xb0, 0xf0, 0xb0));
+    sheen.setColorAt(1.0, QColor(0xc8, 0xcc, 0xd8));
     QPainterPath disc;
     disc.addEllipse(centre, 6.8, 6.8);
     disc.addEllipse(centre, 1.4, 1.4);
-    p.setPen(Line(QColor(0x55, 0x5a, 0x66)));
+    p.setPen(Line(QColor(0x38, 0x3c, 0x48)));
     p.setBrush(sheen);
     p.drawPath(disc);
-    p.setPen(Line(QColor(0x90, 0x94, 0xa0), 0.8));
+    p.setPen(Line(QColor(0x70, 0x74, 0x80), 0.8));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(centre, 3.0, 3.0);
 }
