@@ -11,7 +11,6 @@ TAlbumTreeView::TAlbumTreeView(QWidget* parent) : QTreeView(parent) {
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setItemsExpandable(true);
-    setExpandsOnDoubleClick(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
