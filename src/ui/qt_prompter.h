@@ -14,6 +14,10 @@ class QtPrompter : public Prompter {
 public:
     QtPrompter(QWidget* parent, QString applicationTitle);
 
+    // The window the boxes and dialogs belong to, once it exists; without one they still block
+    // every window but are not tied to any.
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
     bool ConfirmYesNo(const std::string& message) override;
     void ShowMessage(const std::string& message) override;
     void ShowError(const std::string& message) override;
