@@ -1,0 +1,167 @@
+// Cost of the media device: how fast it renders compared with FluidSynth's own fast render
+// (fluidsynth -F) on the same file and SoundFont, and how soon a play command is heard.
+#include "playback/fluid_media_device.h"
+#include "playback/manual_audio_output.h"
+#include "playback/paced_silent_output.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path kFile = fs::path(VELMO_TEST_DATA_DIR) / "train_filled_with_cash.mid";
+const fs::path kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+
+class DropNotices final : public NoticePoster {
+public:
+    void Post(std::function<void()>) override {}
+};
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+void BM_DeviceRender(benchmark::State& state) {
+    const fs::path& soundFont = kSoundFonts[state.range(0)];
+    DropNotices notices;
+    ManualAudioOutput* output = nullptr;
+    FluidMediaDevice device(notices, {soundFont}, [&output](fluid_settings_t*, RenderFunction r) {
+        auto manual = std::make_unique<ManualAudioOutput>(std::move(r));
+        output = manual.get();
+        return manual;
+    });
+    device.SetFileName(kFile.string());
+    device.Open();
+    std::vector<float> left(FluidMediaDevice::kBlockFrames), right(FluidMediaDevice::kBlockFrames);
+    double audioSeconds = 0;
+    double renderSeconds = 0;
+    for (auto _ : state) {
+        device.SeekToStart();
+        device.Play();
+        const auto start = Clock::now();
+        std::uint64_t frames = 0;
+        while (device.IsPlaying()) {
+            output->Render(left, right);
+            frames += left.size();
+        }
+        const double elapsed = Seconds(Clock::now() - start);
+        state.SetIterationTime(elapsed);
+        renderSeconds += elapsed;
+        audioSeconds += static_cast<double>(frames) / FluidMediaDevice::kSampleRate;
+    }
+    state.counters["real_time_factor"] = audioSeconds / renderSeconds;
+    state.SetLabel(soundFont.filename().string());
+}
+BENCHMARK(BM_DeviceRender)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// fluidsynth -F on the same file, less the same command on a short file: what remains is the
+// rendering alone, without starting the program and loading the SoundFont.
+void BM_FluidsynthFastRender(benchmark::State& state) {
+    const fs::path& soundFont = kSoundFonts[state.range(0)];
+    const fs::path wav = fs::temp_directory_path() / "velmo_bench_fluidsynth.wav";
+    const fs::path tinyFile = fs::temp_directory_path() / "velmo_bench_one_note.mid";
+    {
+        // One quarter note at 96 ticks per quarter.
+        const unsigned char oneNote[] = {'M',  'T',  'h',  'd', 0,    0,    0,    6,    0,
+                                         0,    0,    1,    0,   96,   'M',  'T',  'r',  'k',
+                                         0,    0,    0,    12,  0,    0x90, 0x3C, 0x64, 0x60,
+                                         0x80, 0x3C, 0x00, 0,   0xFF, 0x2F, 0};
+        std::ofstream(tinyFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(oneNote), sizeof oneNote);
+    }
+    auto run = [&](const fs::path& midi) {
+        const std::string command = "fluidsynth -ni -q -r 44100 -F " + wav.string() + " " +
+                                    soundFont.string() + " " + midi.string() + " >/dev/null 2>&1";
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("fluidsynth could not be run");
+        }
+        return Clock::now() - start;
+    };
+    double audioSeconds = 0;
+    double renderSeconds = 0;
+    for (auto _ : state) {
+        const auto shortRun = run(tinyFile);
+        const double shortAudio =
+            static_cast<double>(fs::file_size(wav) - 44) / 4 / FluidMediaDevice::kSampleRate;
+        const auto fullRun = run(kFile);
+        const double fullAudio =
+            static_cast<double>(fs::file_size(wav) - 44) / 4 / FluidMediaDevice::kSampleRate;
+        // Both runs render; the difference in time pays for the difference in audio.
+        const double elapsed = Seconds(fullRun - shortRun);
+        state.SetIterationTime(std::max(elapsed, 1e-9));
+        renderSeconds += elapsed;
+        audioSeconds += fullAudio - shortAudio;
+    }
+    fs::remove(wav);
+    fs::remove(tinyFile);
+    state.counters["real_time_factor"] = audioSeconds / renderSeconds;
+    state.SetLabel(soundFont.filename().string());
+}
+BENCHMARK(BM_FluidsynthFastRender)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// From the play command (open and play, as the window gives it) to the first block of the play
+// handed to the output, on the real-time output this machine falls back to.
+void BM_PlayToFirstBlock(benchmark::State& state) {
+    DropNotices notices;
+    std::mutex mutex;
+    std::condition_variable delivered;
+    bool waiting = false;
+    Clock::time_point deliveredAt;
+    FluidMediaDevice* devicePointer = nullptr;
+    FluidMediaDevice device(notices, {kSoundFonts[1]},
+                            [&](fluid_settings_t*, RenderFunction render) {
+                                return std::make_unique<PacedSilentOutput>(
+                                    FluidMediaDevice::kSampleRate, FluidMediaDevice::kBlockFrames,
+                                    [&, render](int frames, float* left, float* right) {
+                                        render(frames, left, right);
+                                        std::lock_guard lock(mutex);
+                                        if (waiting && devicePointer->IsPlaying()) {
+                                            waiting = false;
+                                            deliveredAt = Clock::now();
+                                            delivered.notify_all();
+                                        }
+                                    });
+                            });
+    devicePointer = &device;
+    device.WaitUntilReady();
+    device.SetFileName(kFile.string());
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            std::lock_guard lock(mutex);
+            waiting = true;
+        }
+        device.Open();
+        device.Play();
+        std::unique_lock lock(mutex);
+        delivered.wait(lock, [&] { return !waiting; });
+        const double latency = Seconds(deliveredAt - start);
+        worst = std::max(worst, latency);
+        state.SetIterationTime(latency);
+    }
+    device.Close();
+    state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_PlayToFirstBlock)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmo
+
+BENCHMARK_MAIN();
