@@ -175,6 +175,27 @@ TEST_F(DeviceOnTestClock, PauseHoldsThePositionAndPlayResumesFromIt) {
     EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), paused + 1000.0, 15);
 }
 
+TEST_F(DeviceOnTestClock, PauseOfAPausedFileResumesIt) {
+    OpenFile(kRealFile);
+    device_->Play();
+    RenderMilliseconds(1000);
+    device_->Pause();
+    EXPECT_FALSE(device_->IsPlaying());
+    device_->Pause();
+    EXPECT_TRUE(device_->IsPlaying());
+    RenderMilliseconds(1000);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 2000, 30);
+}
+
+TEST_F(DeviceOnTestClock, NoticesQueuedWhenTheDeviceGoesAreDropped) {
+    OpenFile(kRealFile);
+    device_->Play();
+    device_->SetNotify(true);
+    device_->Stop();
+    device_.reset();
+    EXPECT_TRUE(TakeNotices().empty());
+}
+
 TEST_F(DeviceOnTestClock, SeekToStartGivesZeroAndTheNextPlayStartsAgain) {
     OpenFile(kRealFile);
     device_->SetTimeFormat(TimeFormat::Smpte24);
