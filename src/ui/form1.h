@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
