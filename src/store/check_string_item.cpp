@@ -26,7 +26,9 @@ TCheckStringItem::~TCheckStringItem() {
     }
 }
 
-void TCheckStringItem::SetCaption(std::string caption) { caption_ = std::move(caption); }
+void TCheckStringItem::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+}
 
 TCheckStringItem* TCheckStringItem::Children(int index) const {
     if (!children_) {

@@ -17,6 +17,7 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 
 TComponent::~TComponent() {
     if (owned_) {
+        owned_->BeginFreeingAll();
         // Last one first; a freed component may free others of this owner (its subtree), so
         // the list is asked again each time.
         while (TComponent* last = owned_->Last()) {

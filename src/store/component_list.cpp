@@ -14,7 +14,7 @@ void TComponentList::Append(TComponent* component) {
 }
 
 void TComponentList::Remove(TComponent* component) {
-    if (!component->Name().empty()) {
+    if (!freeingAll_ && !component->Name().empty()) {
         names_.Erase(component, component->Name());
     }
     const auto slot = static_cast<std::size_t>(component->ownerSlot_);

@@ -21,8 +21,12 @@ public:
     TComponent* At(int index) const;
     TComponent* Last() const { return slots_.empty() ? nullptr : slots_.back(); }
 
-    TComponent* Find(std::string_view name) const { return names_.Find(name); }
+    TComponent* Find(std::string_view name) const {
+        return freeingAll_ ? nullptr : names_.Find(name);
+    }
     void Rename(TComponent* component, std::string_view oldName);
+    // The owner is being freed: names are no longer looked up, so leaving needs no index work.
+    void BeginFreeingAll() { freeingAll_ = true; }
 
 private:
     void Compact() const;
@@ -30,6 +34,7 @@ private:
     mutable std::vector<TComponent*> slots_; // null: left
     mutable int emptySlots_ = 0;
     ComponentNameIndex names_;
+    bool freeingAll_ = false;
 };
 
 } // namespace velmo

@@ -2,32 +2,21 @@
 
 #include "component.h"
 
+#include <algorithm>
+
 namespace velmo {
 
 namespace {
 
-TComponent* Erased() {
-    static char marker;
-    return reinterpret_cast<TComponent*>(&marker);
-}
+constexpr std::uint8_t kEmpty = 0;
+constexpr std::uint8_t kErased = 1;
+constexpr std::uint8_t kLive = 0x80;
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+std::uint8_t ControlOf(std::size_t hash) {
+    return kLive | static_cast<std::uint8_t>(hash >> 57);
 }
 
 } // namespace
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::size_t ComponentNameIndex::Hash(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a
@@ -42,12 +31,14 @@ void ComponentNameIndex::Insert(TComponent* component) {
         Rehash(live_ * 2 >= slots_.size() / 2 ? std::max<std::size_t>(16, slots_.size() * 2)
                                               : slots_.size());
     }
+    const std::size_t hash = Hash(component->Name());
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(component->Name()) & mask;; i = (i + 1) & mask) {
-        if (slots_[i] == nullptr || slots_[i] == Erased()) {
-            if (slots_[i] == nullptr) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (control_[i] == kEmpty || control_[i] == kErased) {
+            if (control_[i] == kEmpty) {
                 ++used_;
             }
+            control_[i] = ControlOf(hash);
             slots_[i] = component;
             ++live_;
             return;
@@ -60,9 +51,10 @@ void ComponentNameIndex::Erase(const TComponent* component, std::string_view nam
         return;
     }
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(name) & mask; slots_[i] != nullptr; i = (i + 1) & mask) {
-        if (slots_[i] == component) {
-            slots_[i] = Erased();
+    for (std::size_t i = Hash(name) & mask; control_[i] != kEmpty; i = (i + 1) & mask) {
+        if (slots_[i] == component && control_[i] != kErased) {
+            control_[i] = kErased;
+            slots_[i] = nullptr;
             --live_;
             return;
         }
@@ -73,9 +65,11 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
     if (slots_.empty() || name.empty()) {
         return nullptr;
     }
+    const std::size_t hash = Hash(name);
+    const std::uint8_t control = ControlOf(hash);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(name) & mask; slots_[i] != nullptr; i = (i + 1) & mask) {
-        if (slots_[i] != Erased() && SameTextAscii(slots_[i]->Name(), name)) {
+    for (std::size_t i = hash & mask; control_[i] != kEmpty; i = (i + 1) & mask) {
+        if (control_[i] == control && SameTextAscii(slots_[i]->Name(), name)) {
             return slots_[i];
         }
     }
@@ -84,12 +78,14 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
 
 void ComponentNameIndex::Rehash(std::size_t capacity) {
     std::vector<TComponent*> old = std::move(slots_);
+    std::vector<std::uint8_t> oldControl = std::move(control_);
     slots_.assign(capacity, nullptr);
+    control_.assign(capacity, kEmpty);
     live_ = 0;
     used_ = 0;
-    for (TComponent* component : old) {
-        if (component != nullptr && component != Erased()) {
-            Insert(component);
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if ((oldControl[i] & kLive) != 0) {
+            Insert(old[i]);
         }
     }
 }

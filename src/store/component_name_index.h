@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,28 @@ private:
     static std::size_t Hash(std::string_view name);
     void Rehash(std::size_t capacity);
 
-    std::vector<TComponent*> slots_; // null: never used; Erased(): freed for reuse
+    // Each slot's control byte: kEmpty, kErased, or kLive with seven bits of the name's hash,
+    // so that a probe looks at another component's name only when those bits match.
+    std::vector<std::uint8_t> control_;
+    std::vector<TComponent*> slots_;
     std::size_t live_ = 0;
     std::size_t used_ = 0; // live and erased slots
 };
 
-bool SameTextAscii(std::string_view a, std::string_view b);
+inline char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool SameTextAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace velmo

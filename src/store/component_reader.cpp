@@ -19,6 +19,31 @@ namespace {
 
 class ComponentReader;
 
+// Names in the stream are ASCII in practice: only others are converted, into scratch.
+std::string_view DecodeName(std::string_view raw, std::string& scratch) {
+    for (char c : raw) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            scratch = Cp932ToUtf8(raw);
+            return scratch;
+        }
+    }
+    return raw;
+}
+
+// Who a property belongs to in read errors: the component's name, or its class name when it
+// has none; a collection entry by its class name. Worked out only when an error occurs.
+struct PropertyOwner {
+    const TComponent* component;
+    std::string_view className;
+
+    std::string Name() const {
+        if (component != nullptr && !component->Name().empty()) {
+            return component->Name();
+        }
+        return std::string(component != nullptr ? component->ClassName() : className);
+    }
+};
+
 // Finds one part of a property path among the properties an object lists, and reads the value
 // while the object's setters are at hand.
 class PropertyLookup final : public TPropertyFiler {
@@ -136,7 +161,7 @@ public:
         root_.SetName(UniqueRootName(Cp932ToUtf8(in_.ShortString())));
         root_.SetLoading(true);
         try {
-            ReadProperties(root_, OwnerName(root_));
+            ReadProperties(root_, {&root_, {}});
             ReadChildren(&root_, 1);
         } catch (...) {
             LeaveLoading();
@@ -147,9 +172,9 @@ public:
 
     ValueReader& In() { return in_; }
 
-    void ReadProperties(TPersistent& object, std::string_view ownerName) {
+    void ReadProperties(TPersistent& object, const PropertyOwner& owner) {
         while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
-            ReadProperty(object, ownerName);
+            ReadProperty(object, owner);
         }
         in_.Byte();
     }
@@ -165,7 +190,7 @@ public:
             }
             TCollectionItem& entry = collection.AddEntry();
             in_.ExpectTag(ValueTag::List);
-            ReadProperties(entry, entry.ClassName());
+            ReadProperties(entry, {nullptr, entry.ClassName()});
         }
         in_.Byte();
     }
@@ -200,10 +225,6 @@ private:
         return candidate;
     }
 
-    static std::string OwnerName(const TComponent& component) {
-        return component.Name().empty() ? std::string(component.ClassName()) : component.Name();
-    }
-
     void ReadChildren(TComponent* parent, int depth) {
         while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
             ReadComponent(parent, depth);
@@ -217,7 +238,8 @@ private:
         }
         const Prefix prefix = SkipPrefix();
         const std::string_view className = in_.ShortString();
-        const std::string name = Cp932ToUtf8(in_.ShortString());
+        std::string scratch;
+        const std::string_view name = DecodeName(in_.ShortString(), scratch);
         TComponent* component = nullptr;
         if (prefix.inherited) {
             component = root_.FindOwnedComponent(name);
@@ -239,7 +261,7 @@ private:
                 component->AttachStreamParent(parent);
                 component->SetName(name);
             }
-            ReadProperties(*component, OwnerName(*component));
+            ReadProperties(*component, {component, {}});
             ReadChildren(component, depth + 1);
             if (prefix.childPosition) {
                 parent->PlaceStreamChild(component, *prefix.childPosition);
@@ -252,8 +274,9 @@ private:
         }
     }
 
-    void ReadProperty(TPersistent& object, std::string_view ownerName) {
-        const std::string path = Cp932ToUtf8(in_.ShortString());
+    void ReadProperty(TPersistent& object, const PropertyOwner& owner) {
+        std::string scratch;
+        const std::string_view path = DecodeName(in_.ShortString(), scratch);
         try {
             TPersistent* current = &object;
             std::string_view rest = path;
@@ -277,7 +300,7 @@ private:
                 }
             }
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(ownerName, path, error.what());
+            throw EReadError::InProperty(owner.Name(), path, error.what());
         }
     }
 

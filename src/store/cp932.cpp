@@ -3,10 +3,10 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+#include <vector>
 
 namespace velmo {
 
@@ -141,26 +141,36 @@ std::string Cp932ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> Utf8ToCp932(std::string_view text) {
+bool AppendCp932(std::string_view text, std::string& out) {
     const Cp932Tables& tables = Tables();
     if (tables.asciiIdentity && IsAscii(text)) {
-        return std::string(text);
+        out.append(text);
+        return true;
     }
-    std::string out;
-    out.reserve(text.size());
+    const std::size_t start = out.size();
     const auto* units = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     for (std::int32_t i = 0; i < length;) {
         UChar32 codePoint = 0;
         U8_NEXT(units, i, length, codePoint);
         if (codePoint < 0 || codePoint > 0xFFFF || tables.encode[codePoint] == kNone) {
-            return std::nullopt;
+            out.resize(start);
+            return false;
         }
         const std::uint16_t coded = tables.encode[codePoint];
         if (coded > 0xFF) {
             out.push_back(static_cast<char>(coded >> 8));
         }
         out.push_back(static_cast<char>(coded & 0xFF));
+    }
+    return true;
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    if (!AppendCp932(text, out)) {
+        return std::nullopt;
     }
     return out;
 }

@@ -18,6 +18,8 @@ std::string Cp932ToUtf8(std::string_view bytes);
 // invalid UTF-8 cannot be held either.
 std::optional<std::string> Utf8ToCp932(std::string_view text);
 bool FitsCp932(std::string_view text);
+// Appends the CP932 bytes of text to out; false, with out as it was, when CP932 cannot hold it.
+bool AppendCp932(std::string_view text, std::string& out);
 // Little-endian UTF-16 units; unpaired surrogates become U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> units);
 

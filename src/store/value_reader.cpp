@@ -5,17 +5,8 @@
 
 namespace velmo {
 
-std::uint8_t ValueReader::Peek() const {
-    if (position_ >= bytes_.size()) {
-        throw EReadError::EndOfStream();
-    }
-    return bytes_[position_];
-}
-
-std::uint8_t ValueReader::Byte() {
-    const std::uint8_t value = Peek();
-    ++position_;
-    return value;
+void ValueReader::ThrowEndOfStream() {
+    throw EReadError::EndOfStream();
 }
 
 std::span<const std::uint8_t> ValueReader::Bytes(std::uint64_t count) {

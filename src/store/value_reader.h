@@ -17,8 +17,17 @@ class ValueReader {
 public:
     explicit ValueReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::uint8_t Peek() const;
-    std::uint8_t Byte();
+    std::uint8_t Peek() const {
+        if (position_ >= bytes_.size()) {
+            ThrowEndOfStream();
+        }
+        return bytes_[position_];
+    }
+    std::uint8_t Byte() {
+        const std::uint8_t value = Peek();
+        ++position_;
+        return value;
+    }
     ValueTag Tag() { return static_cast<ValueTag>(Byte()); }
     std::span<const std::uint8_t> Bytes(std::uint64_t count);
     std::uint16_t UInt16();
@@ -35,6 +44,8 @@ public:
     void ExpectTag(ValueTag tag); // another tag is an invalid value
 
 private:
+    [[noreturn]] static void ThrowEndOfStream();
+
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
 };

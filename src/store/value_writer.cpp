@@ -6,11 +6,6 @@
 
 namespace velmo {
 
-void ValueWriter::Raw(std::string_view bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    out_.insert(out_.end(), data, data + bytes.size());
-}
-
 void ValueWriter::UInt16(std::uint16_t value) {
     Byte(static_cast<std::uint8_t>(value));
     Byte(static_cast<std::uint8_t>(value >> 8));
@@ -43,18 +38,18 @@ void ValueWriter::Integer(std::int32_t value) {
 }
 
 void ValueWriter::String(std::string_view utf8) {
-    const std::optional<std::string> cp932 = Utf8ToCp932(utf8);
-    if (!cp932) {
+    cp932_.clear();
+    if (!AppendCp932(utf8, cp932_)) {
         Tag(ValueTag::Utf8String);
         UInt32(static_cast<std::uint32_t>(utf8.size()));
         Raw(utf8);
-    } else if (cp932->size() <= 255) {
+    } else if (cp932_.size() <= 255) {
         Tag(ValueTag::String);
-        ShortString(*cp932);
+        ShortString(cp932_);
     } else {
         Tag(ValueTag::LString);
-        UInt32(static_cast<std::uint32_t>(cp932->size()));
-        Raw(*cp932);
+        UInt32(static_cast<std::uint32_t>(cp932_.size()));
+        Raw(cp932_);
     }
 }
 

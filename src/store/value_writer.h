@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,10 @@ public:
     void Raw(std::span<const std::uint8_t> bytes) {
         out_.insert(out_.end(), bytes.begin(), bytes.end());
     }
-    void Raw(std::string_view bytes);
+    void Raw(std::string_view bytes) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        out_.insert(out_.end(), data, data + bytes.size());
+    }
     void UInt16(std::uint16_t value);
     void UInt32(std::uint32_t value);
     // A length byte and at most 255 bytes; longer text is cut.
@@ -31,6 +35,7 @@ public:
 
 private:
     std::vector<std::uint8_t>& out_;
+    std::string cp932_; // reused for every string
 };
 
 } // namespace velmo
