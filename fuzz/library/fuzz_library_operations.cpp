@@ -1,0 +1,147 @@
+// Runs every library operation on whatever a database stream holds once read (a damaged stream
+// leaves a partly read container), with parameters taken from the input's first bytes. The
+// operations must never fail nor leave the album tree out of step with the albums.
+#include "library/album_tree_view.h"
+#include "library/albums.h"
+#include "library/database_container.h"
+#include "library/marking.h"
+#include "library/midi_records.h"
+#include "library/ordering.h"
+#include "library/record_list.h"
+#include "library/record_list_view.h"
+#include "library/status_bar_view.h"
+#include "store/class_registry.h"
+#include "store/data_item.h"
+#include "store/data_module.h"
+#include "store/database_file.h"
+#include "store/store_errors.h"
+#include "store/vessel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmo {
+namespace {
+
+class ListSink : public RecordListView {
+public:
+    void Clear() override { entries = 0; }
+    void AppendEntry(const std::string&, int, std::int32_t) override { ++entries; }
+    int entries = 0;
+};
+
+class TreeSink : public AlbumTreeView {
+public:
+    void Clear() override { children.clear(); }
+    AlbumNode AddAlbumNode(const std::string&, std::int32_t) override {
+        children.push_back(0);
+        return static_cast<AlbumNode>(children.size() - 1);
+    }
+    void AddEntryNode(AlbumNode album, const std::string&, std::int32_t, int) override {
+        ++children.at(static_cast<std::size_t>(album));
+    }
+    void ExpandAll(AlbumNode album) override { (void)children.at(static_cast<std::size_t>(album)); }
+    std::vector<int> children;
+};
+
+class StatusSink : public StatusBarView {
+public:
+    void SetPanelText(int, const std::string&) override {}
+};
+
+// Every shown album's node has one child per entry, in album order.
+void CheckTree(const TreeSink& tree) {
+    const TVessel* albums = GetUserVessel();
+    std::size_t node = 0;
+    for (int i = 0; albums != nullptr && i < albums->Items().Count(); ++i) {
+        const TCheckStringItem& album = *albums->Items().Children(i);
+        if (album.Checked()) {
+            if (node >= tree.children.size() || tree.children[node] != album.Count()) {
+                __builtin_trap();
+            }
+            ++node;
+        }
+    }
+    if (node != tree.children.size()) {
+        __builtin_trap();
+    }
+}
+
+void RunOperations(std::span<const std::uint8_t, 8> p) {
+    ListSink list;
+    TreeSink tree;
+    StatusSink status;
+    const auto record = static_cast<std::int8_t>(p[0]);
+    const auto album = static_cast<std::int8_t>(p[1]);
+    const auto index = static_cast<std::int8_t>(p[2]);
+    const std::string text(1, static_cast<char>(p[6] & 0x7F));
+
+    RefreshMidiList(list);
+    AppendLastMidi(list);
+    ShowCounts(status);
+    RefreshAlbumTree(tree);
+    CheckTree(tree);
+
+    TMidiProp value;
+    ReadMidiData(record, value);
+    (void)FindMidiFile(value.File);
+    (void)GetTemplateIndex("Midi", "Artist");
+    CheckByRating(p[3] & 1, p[3] & 2, p[3] & 4);
+    FilterByTitle(text);
+    FilterByArtist(text);
+    SortMidiData(static_cast<std::int8_t>(p[4]) % 4, p[5] & 1);
+    CheckAlbumsHolding(record);
+    AddAlbumEntry(album, record);
+    MoveEntryUp(album, index);
+    MoveEntryDown(album, index);
+    MoveAlbumUp(album);
+    MoveAlbumDown(album);
+    SetAlbumExpanded(album, p[5] >> 1 & 1);
+    RenameAlbum(album, text);
+    DeleteAlbumItem(album, p[7] & 1 ? index : -1);
+    value.ID = record;
+    WriteMidiData(p[7] & 2 ? -1 : record, value);
+    DeleteMidiData(record);
+    try {
+        // A stored item may already carry the next number's name.
+        AddMidiData("new.mid");
+        AddAlbum("new", tree);
+    } catch (const EComponentError&) {
+    }
+    CheckAllMidi();
+    UncheckAllMidi();
+    CheckAllAlbums();
+
+    RefreshMidiList(list);
+    ShowCounts(status);
+    RefreshAlbumTree(tree);
+    CheckTree(tree);
+}
+
+} // namespace
+} // namespace velmo
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace velmo;
+    if (size < 8) {
+        return 0;
+    }
+    RegisterStoreClasses();
+    TDataModule container(nullptr);
+    try {
+        ReadDatabaseStream(std::span(data + 8, size - 8), container);
+    } catch (const EStoreError&) {
+        // What was read completely stays in the container.
+    }
+    SetDatabaseContainer(&container);
+    RunOperations(std::span<const std::uint8_t, 8>(data, 8));
+    try {
+        (void)WriteDatabaseStream(container);
+    } catch (const EStoreError&) {
+    }
+    SetDatabaseContainer(nullptr);
+    return 0;
+}
