@@ -1,6 +1,7 @@
 #include "cp932.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <unicode/ucnv.h>
@@ -103,19 +104,31 @@ const Cp932Tables& Tables() {
 }
 
 bool IsAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
             return false;
         }
     }
     return true;
 }
 
+char* PutUtf8(char* out, char32_t codePoint) {
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(out, length, codePoint);
+    return out + length;
+}
+
 void AppendUtf8(std::string& out, char32_t codePoint) {
     char buffer[U8_MAX_LENGTH];
-    std::int32_t length = 0;
-    U8_APPEND_UNSAFE(buffer, length, codePoint);
-    out.append(buffer, static_cast<std::size_t>(length));
+    out.append(buffer, static_cast<std::size_t>(PutUtf8(buffer, codePoint) - buffer));
 }
 
 } // namespace
@@ -125,19 +138,25 @@ std::string Cp932ToUtf8(std::string_view bytes) {
     if (tables.asciiIdentity && IsAscii(bytes)) {
         return std::string(bytes);
     }
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        std::uint16_t codePoint = tables.single[b];
-        if (tables.lead[b] && i + 1 < bytes.size()) {
-            codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
-            if (codePoint != kNone) {
-                ++i;
+    auto decode = [&](auto&& put) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<std::uint8_t>(bytes[i]);
+            std::uint16_t codePoint = tables.single[b];
+            if (tables.lead[b] && i + 1 < bytes.size()) {
+                codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
+                if (codePoint != kNone) {
+                    ++i;
+                }
             }
+            put(codePoint == kNone ? kReplacement : char32_t{codePoint});
         }
-        AppendUtf8(out, codePoint == kNone ? kReplacement : codePoint);
-    }
+    };
+    // Measured first, so that the text holds no more heap than it needs.
+    std::size_t length = 0;
+    decode([&](char32_t codePoint) { length += U8_LENGTH(codePoint); });
+    std::string out(length, '\0');
+    char* end = out.data();
+    decode([&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
     return out;
 }
 
@@ -147,7 +166,10 @@ bool AppendCp932(std::string_view text, std::string& out) {
         out.append(text);
         return true;
     }
+    // CP932 never needs more bytes than UTF-8 for the same text.
     const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* end = out.data() + start;
     const auto* units = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     for (std::int32_t i = 0; i < length;) {
@@ -159,10 +181,11 @@ bool AppendCp932(std::string_view text, std::string& out) {
         }
         const std::uint16_t coded = tables.encode[codePoint];
         if (coded > 0xFF) {
-            out.push_back(static_cast<char>(coded >> 8));
+            *end++ = static_cast<char>(coded >> 8);
         }
-        out.push_back(static_cast<char>(coded & 0xFF));
+        *end++ = static_cast<char>(coded & 0xFF);
     }
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return true;
 }
 

@@ -100,6 +100,9 @@ mode_t NewFileMode(const std::string& path) {
 
 std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
     std::vector<std::uint8_t> out;
+    // Records take some 200 bytes, album entries some 50: growing the buffer from nothing
+    // would copy a large database many times over.
+    out.reserve(4096 + static_cast<std::size_t>(container.ComponentCount()) * 160);
     WriteResourceHeader(container.ClassName(), out);
     const std::size_t streamStart = out.size();
     WriteComponentStream(container, out);
