@@ -2,6 +2,7 @@
 #include "playback/manual_audio_output.h"
 #include "playback/playback_messages.h"
 #include "smf_bytes.h"
+#include "temp_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ protected:
     fs::path WriteFixture(const Bytes& bytes) {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        const fs::path path = fs::temp_directory_path() /
-                              ("velmo_device_" + name + std::to_string(fixtures_.size()) + ".mid");
+        const fs::path path =
+            test::TempPath("device_" + name + std::to_string(fixtures_.size()) + ".mid");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));

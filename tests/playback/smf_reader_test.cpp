@@ -2,6 +2,7 @@
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 #include "smf_bytes.h"
+#include "temp_path.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.name); });
 
 TEST(SmfReader, FilesThatCannotBeReadSaySo) {
-    const fs::path folder = fs::temp_directory_path() / "velmo_smf_reader_folder.mid";
+    const fs::path folder = test::TempPath("smf_reader_folder.mid");
     fs::create_directories(folder);
     for (const fs::path& path : {fs::path("/nonexistent/velmo.mid"), folder}) {
         try {

@@ -1,4 +1,5 @@
 #include "playback/soundfont_locator.h"
+#include "temp_path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,8 @@ protected:
         return SoundFontLocator(data_, system_ / "default-GM.sf2", {system_, other_});
     }
 
-    fs::path root_ = fs::temp_directory_path() /
-                     ("velmo_sf2_" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path root_ = test::TempPath(
+        "sf2_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::path data_ = root_ / "data";
     fs::path system_ = root_ / "sf2";
     fs::path other_ = root_ / "soundfonts";

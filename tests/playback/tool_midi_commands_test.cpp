@@ -1,6 +1,7 @@
 #include "app/tool_midi_commands.h"
 #include "playback/playback_messages.h"
 #include "smf_bytes.h"
+#include "temp_path.h"
 
 #include <cstring>
 #include <filesystem>
@@ -31,10 +32,9 @@ ToolRun Midi(const std::vector<std::string>& args) {
 
 class ToolMidiTest : public ::testing::Test {
 protected:
-    fs::path folder_ =
-        fs::temp_directory_path() /
-        ("velmo_tool_midi_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path folder_ = test::TempPath(
+        "tool_midi_" +
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { fs::create_directories(folder_); }
     void TearDown() override { fs::remove_all(folder_); }
 

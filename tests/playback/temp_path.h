@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace velmo::test {
+
+// A path in the temporary folder of this process alone, so that test runs side by side (two
+// build folders, parallel ctest) never share files.
+inline std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("velmo_" + std::to_string(::getpid()) + "_" + name);
+}
+
+} // namespace velmo::test
