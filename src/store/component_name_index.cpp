@@ -8,12 +8,12 @@ namespace velmo {
 
 namespace {
 
-constexpr std::uint8_t kEmpty = 0;
-constexpr std::uint8_t kErased = 1;
-constexpr std::uint8_t kLive = 0x80;
+constexpr std::uint32_t kEmpty = 0;
+constexpr std::uint32_t kErased = 1;
+constexpr std::uint32_t kLive = 0x80000000u; // capacities stay below it, so marks give slots
 
-std::uint8_t ControlOf(std::size_t hash) {
-    return kLive | static_cast<std::uint8_t>(hash >> 57);
+std::uint32_t MarkOf(std::size_t hash) {
+    return kLive | static_cast<std::uint32_t>(hash);
 }
 
 } // namespace
@@ -27,18 +27,21 @@ std::size_t ComponentNameIndex::Hash(std::string_view name) {
 }
 
 void ComponentNameIndex::Insert(TComponent* component) {
+    Place(component, MarkOf(Hash(component->Name())));
+}
+
+void ComponentNameIndex::Place(TComponent* component, std::uint32_t mark) {
     if ((used_ + 1) * 2 > slots_.size()) {
         Rehash(live_ * 2 >= slots_.size() / 2 ? std::max<std::size_t>(16, slots_.size() * 2)
                                               : slots_.size());
     }
-    const std::size_t hash = Hash(component->Name());
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        if (control_[i] == kEmpty || control_[i] == kErased) {
-            if (control_[i] == kEmpty) {
+    for (std::size_t i = mark & mask;; i = (i + 1) & mask) {
+        if (marks_[i] == kEmpty || marks_[i] == kErased) {
+            if (marks_[i] == kEmpty) {
                 ++used_;
             }
-            control_[i] = ControlOf(hash);
+            marks_[i] = mark;
             slots_[i] = component;
             ++live_;
             return;
@@ -50,10 +53,11 @@ void ComponentNameIndex::Erase(const TComponent* component, std::string_view nam
     if (slots_.empty()) {
         return;
     }
+    const std::uint32_t mark = MarkOf(Hash(name));
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(name) & mask; control_[i] != kEmpty; i = (i + 1) & mask) {
-        if (slots_[i] == component && control_[i] != kErased) {
-            control_[i] = kErased;
+    for (std::size_t i = mark & mask; marks_[i] != kEmpty; i = (i + 1) & mask) {
+        if (marks_[i] == mark && slots_[i] == component) {
+            marks_[i] = kErased;
             slots_[i] = nullptr;
             --live_;
             return;
@@ -65,11 +69,10 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
     if (slots_.empty() || name.empty()) {
         return nullptr;
     }
-    const std::size_t hash = Hash(name);
-    const std::uint8_t control = ControlOf(hash);
+    const std::uint32_t mark = MarkOf(Hash(name));
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask; control_[i] != kEmpty; i = (i + 1) & mask) {
-        if (control_[i] == control && SameTextAscii(slots_[i]->Name(), name)) {
+    for (std::size_t i = mark & mask; marks_[i] != kEmpty; i = (i + 1) & mask) {
+        if (marks_[i] == mark && SameTextAscii(slots_[i]->Name(), name)) {
             return slots_[i];
         }
     }
@@ -77,15 +80,15 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
 }
 
 void ComponentNameIndex::Rehash(std::size_t capacity) {
-    std::vector<TComponent*> old = std::move(slots_);
-    std::vector<std::uint8_t> oldControl = std::move(control_);
+    std::vector<TComponent*> oldSlots = std::move(slots_);
+    std::vector<std::uint32_t> oldMarks = std::move(marks_);
     slots_.assign(capacity, nullptr);
-    control_.assign(capacity, kEmpty);
+    marks_.assign(capacity, kEmpty);
     live_ = 0;
     used_ = 0;
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        if ((oldControl[i] & kLive) != 0) {
-            Insert(old[i]);
+    for (std::size_t i = 0; i < oldSlots.size(); ++i) {
+        if ((oldMarks[i] & kLive) != 0) {
+            Place(oldSlots[i], oldMarks[i]);
         }
     }
 }

@@ -21,11 +21,13 @@ public:
 
 private:
     static std::size_t Hash(std::string_view name);
+    void Place(TComponent* component, std::uint32_t mark);
     void Rehash(std::size_t capacity);
 
-    // Each slot's control byte: kEmpty, kErased, or kLive with seven bits of the name's hash,
-    // so that a probe looks at another component's name only when those bits match.
-    std::vector<std::uint8_t> control_;
+    // Each slot's mark: kEmpty, kErased, or the low bits of the name's hash with kLive set. A
+    // probe reads another component's name only when the marks match, and growing the table
+    // needs no name at all: the components are not touched.
+    std::vector<std::uint32_t> marks_;
     std::vector<TComponent*> slots_;
     std::size_t live_ = 0;
     std::size_t used_ = 0; // live and erased slots
