@@ -19,10 +19,11 @@ const std::string& FirstLine(const TDataItem& item, std::int32_t position) {
     return lines.Count() > 0 ? lines.Strings(0) : empty;
 }
 
-std::string RecordField(const TCheckStringItem& record, std::int32_t position) {
+const std::string& RecordField(const TCheckStringItem& record, std::int32_t position) {
+    static const std::string empty;
     const auto* data = dynamic_cast<const TDataItem*>(&record);
     if (data == nullptr || data->Template() != kRecordTemplate || !HasTextValue(*data, position)) {
-        return {};
+        return empty;
     }
     return FirstLine(*data, position);
 }

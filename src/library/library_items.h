@@ -20,7 +20,7 @@ bool HasTextValue(const TDataItem& item, std::int32_t position);
 
 // The value of a record's field at a template position: "" unless position is a field
 // (non-negative), the item is a data item following "Midi" and it holds a value there.
-std::string RecordField(const TCheckStringItem& record, std::int32_t position);
+const std::string& RecordField(const TCheckStringItem& record, std::int32_t position);
 
 inline constexpr const char* kRecordTemplate = "Midi";
 inline constexpr const char* kAlbumTemplate = "Album";

@@ -6,13 +6,11 @@
 #include "store/data_item.h"
 #include "store/vessel.h"
 
-#include <functional>
-
 namespace velmo {
 
 namespace {
 
-void ForEachChild(TVessel* vessel, const std::function<void(TCheckStringItem&)>& visit) {
+template <class Visit> void ForEachChild(TVessel* vessel, Visit visit) {
     if (vessel == nullptr) {
         return;
     }
@@ -23,12 +21,12 @@ void ForEachChild(TVessel* vessel, const std::function<void(TCheckStringItem&)>&
 }
 
 // Keeps marked only the marked records whose text contains text, letter case ignored.
-void FilterRecords(const std::string& text,
-                   const std::function<std::string(const TCheckStringItem&)>& recordText) {
+template <class RecordText> void FilterRecords(const std::string& text, RecordText recordText) {
     const std::string needle = LowerCase(text);
+    CaseFolder folder;
     ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) {
         if (record.Checked()) {
-            record.SetChecked(ContainsText(LowerCase(recordText(record)), needle));
+            record.SetChecked(ContainsText(folder.Lower(recordText(record)), needle));
         }
     });
 }
@@ -55,12 +53,15 @@ void CheckByRating(bool rating0, bool rating1, bool rating2) {
 
 void FilterByArtist(const std::string& text) {
     const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
-    FilterRecords(text,
-                  [artist](const TCheckStringItem& record) { return RecordField(record, artist); });
+    FilterRecords(text, [artist](const TCheckStringItem& record) -> const std::string& {
+        return RecordField(record, artist);
+    });
 }
 
 void FilterByTitle(const std::string& text) {
-    FilterRecords(text, [](const TCheckStringItem& record) { return record.Caption(); });
+    FilterRecords(text, [](const TCheckStringItem& record) -> const std::string& {
+        return record.Caption();
+    });
 }
 
 void CheckAlbumsHolding(std::int32_t recordId) {

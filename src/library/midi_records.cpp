@@ -6,6 +6,9 @@
 #include "store/data_module.h"
 #include "store/vessel.h"
 
+#include <charconv>
+#include <string_view>
+
 namespace velmo {
 
 namespace {
@@ -19,9 +22,20 @@ TVessel* FindVessel(const char* name) {
     return dynamic_cast<TVessel*>(FindContainerComponent(name));
 }
 
-TDataItem* FindItem(const char* vesselName, std::int32_t id) {
-    return dynamic_cast<TDataItem*>(
-        FindContainerComponent(std::string(vesselName) + "_" + std::to_string(id)));
+// The item named after its vessel and its ID, "SourceVessel_12"; a negative ID keeps its sign.
+TDataItem* FindItem(std::string_view vesselName, std::int32_t id) {
+    TDataModule* container = DatabaseContainer();
+    if (container == nullptr) {
+        return nullptr;
+    }
+    // Built on the stack: the lookup runs once for every album entry of a tree refresh.
+    char name[64];
+    vesselName.copy(name, vesselName.size());
+    name[vesselName.size()] = '_';
+    char* const digits = name + vesselName.size() + 1;
+    char* const end = std::to_chars(digits, name + sizeof name, id).ptr;
+    return dynamic_cast<TDataItem*>(container->FindOwnedComponent(
+        std::string_view(name, static_cast<std::size_t>(end - name))));
 }
 
 } // namespace
