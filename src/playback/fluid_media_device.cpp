@@ -89,8 +89,8 @@ void FluidMediaDevice::Render(int frames, float* left, float* right) {
         std::lock_guard lock(renderMutex_);
         int rendered = 0;
         if (playing_) {
-            const std::uint64_t left_to_play = endFrame_ - playedFrames_;
-            rendered = static_cast<int>(std::min<std::uint64_t>(frames, left_to_play));
+            const std::uint64_t framesLeft = endFrame_ - playedFrames_;
+            rendered = static_cast<int>(std::min<std::uint64_t>(frames, framesLeft));
             fluid_synth_write_float(synth_, rendered, left, 0, 1, right, 0, 1);
             playedFrames_ += rendered;
             if (playedFrames_ >= endFrame_) {

@@ -9,7 +9,6 @@
 #include <fluidsynth.h>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
