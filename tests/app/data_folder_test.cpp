@@ -32,6 +32,10 @@ struct FallbackCase {
     const char* expected;                   // relative to the test's root
 };
 
+void PrintTo(const FallbackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DataFolderFallbackTest : public DataFolderTest,
                                public ::testing::WithParamInterface<FallbackCase> {};
 

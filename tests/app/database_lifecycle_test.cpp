@@ -96,6 +96,10 @@ struct FallbackCase {
     bool setAside;
 };
 
+void PrintTo(const FallbackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FallbackChainTest : public DatabaseLifecycleTest,
                           public ::testing::WithParamInterface<FallbackCase> {};
 
@@ -162,6 +166,10 @@ struct VersionCase {
     std::int32_t stored;
     std::int32_t loaded;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class VersionStampTest : public DatabaseLifecycleTest,
                          public ::testing::WithParamInterface<VersionCase> {};

@@ -31,6 +31,10 @@ struct SelectionCase {
     std::vector<std::string> marked;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SelectionTest : public MarkingTest, public ::testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(SelectionTest, MarksRecordsOfAChosenRatingWhoseArtistAndTitleContainTheTexts) {

@@ -83,6 +83,10 @@ struct OrderCase {
     std::vector<std::string> titles;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class OrderByKeyTest : public OrderingTest, public ::testing::WithParamInterface<OrderCase> {
 protected:
     OrderByKeyTest() {

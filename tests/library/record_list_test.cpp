@@ -44,6 +44,10 @@ struct CountsCase {
     const char* panel7;
 };
 
+void PrintTo(const CountsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ShowCountsTest : public RecordListTest, public ::testing::WithParamInterface<CountsCase> {};
 
 TEST_P(ShowCountsTest, WritesMarkedAndTotalCountsRightAligned) {
