@@ -27,13 +27,6 @@ TDataModule::~TDataModule() {
     modules.erase(std::find(modules.begin(), modules.end(), this));
 }
 
-bool TDataModule::IsNameTakenByOther(std::string_view name) const {
-    return std::any_of(LiveDataModules().begin(), LiveDataModules().end(),
-                       [&](const TDataModule* module) {
-                           return module != this && SameTextAscii(module->Name(), name);
-                       });
-}
-
 bool TDataModule::IsGlobalNameTaken(std::string_view name) {
     return std::any_of(
         LiveDataModules().begin(), LiveDataModules().end(),

@@ -24,9 +24,8 @@ public:
     std::int32_t VerticalOffset() const { return verticalOffset_; }
     void SetVerticalOffset(std::int32_t value) { verticalOffset_ = value; }
 
-    // Whether another data module alive in the program has this name (ASCII case ignored).
-    bool IsNameTakenByOther(std::string_view name) const;
-    // True also for the name this module has itself, as when a file's name is taken on.
+    // Whether a data module alive in the program, this one included, has this name (ASCII case
+    // ignored): a name read from a file is made unique among them.
     static bool IsGlobalNameTaken(std::string_view name);
 
     std::string_view ClassName() const override { return "TDataModule"; }

@@ -47,11 +47,6 @@ std::int32_t ValueReader::Integer() {
     }
 }
 
-bool ValueReader::IsStringTag(ValueTag tag) {
-    return tag == ValueTag::String || tag == ValueTag::LString || tag == ValueTag::Utf8String ||
-           tag == ValueTag::WString;
-}
-
 std::string ValueReader::String() {
     auto asText = [](std::span<const std::uint8_t> bytes) {
         return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());

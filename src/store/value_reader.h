@@ -38,7 +38,6 @@ public:
     std::int32_t Integer();
     // A string value of any of the string tags, as UTF-8; another tag is an invalid value.
     std::string String();
-    static bool IsStringTag(ValueTag tag);
     // The bytes of a binary value.
     std::span<const std::uint8_t> Binary();
     void ExpectTag(ValueTag tag); // another tag is an invalid value
