@@ -1,8 +1,18 @@
 #include "ui/open_dialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 
 namespace velmo {
+
+QStringList TOpenDialog::Descriptions(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList descriptions;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        descriptions.append(parts[i]);
+    }
+    return descriptions;
+}
 
 QStringList TOpenDialog::NameFilters(const QString& filter) {
     const QStringList parts = filter.split(u'|');
@@ -23,6 +33,14 @@ bool TOpenDialog::Execute(QWidget* owner) {
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(NameFilters(Filter));
     dialog.setDefaultSuffix(DefaultExt);
+    // The dialog squeezes runs of spaces out of the filters it is given; the list shows each
+    // description as written.
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        const QStringList descriptions = Descriptions(Filter);
+        for (int i = 0; i < types->count() && i < descriptions.size(); ++i) {
+            types->setItemText(i, descriptions[i]);
+        }
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -26,6 +26,8 @@ public:
 
     // "MIDI  *.mid|*.mid" as Qt name filters: the description shown, the patterns applied.
     static QStringList NameFilters(const QString& filter);
+    // The descriptions alone, as the dialog's list of file types shows them.
+    static QStringList Descriptions(const QString& filter);
 };
 
 } // namespace velmo

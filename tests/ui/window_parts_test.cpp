@@ -1,9 +1,12 @@
+#include "modal_driver.h"
 #include "ui/design_scale.h"
 #include "ui/library_file_copy.h"
 #include "ui/open_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,41 @@ TEST(OpenDialog, FilterListBecomesQtNameFilters) {
                 ElementsAre(QStringLiteral("MIDI  *.mid (*.mid)")));
     EXPECT_THAT(TOpenDialog::NameFilters(QStringLiteral("MIDI|*.mid;*.midi|All|*")),
                 ElementsAre(QStringLiteral("MIDI (*.mid *.midi)"), QStringLiteral("All (*)")));
+}
+
+// The real file dialog: the filter shows its description only, several existing files can be
+// chosen, and they come back with their full paths.
+TEST(OpenDialog, TheRealDialogReturnsTheChosenFiles) {
+    QTemporaryDir folder;
+    for (const char* name : {"a.mid", "b.mid", "c.txt"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TOpenDialog dialog;
+    dialog.Filter = QStringLiteral("MIDI  *.mid|*.mid");
+    dialog.DefaultExt = QStringLiteral("mid");
+    dialog.AllowMultiSelect = true;
+
+    QStringList shownTypes;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fileDialog, nullptr);
+        const auto* types = fileDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i) {
+            shownTypes.append(types->itemText(i));
+        }
+        mode = fileDialog->fileMode();
+        fileDialog->setDirectory(folder.path());
+        fileDialog->selectFile(QStringLiteral("\"a.mid\" \"b.mid\""));
+        QMetaObject::invokeMethod(fileDialog, "accept");
+    });
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    EXPECT_THAT(shownTypes, ElementsAre(QStringLiteral("MIDI  *.mid")));
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_THAT(dialog.Files, ElementsAre(folder.filePath(QStringLiteral("a.mid")),
+                                          folder.filePath(QStringLiteral("b.mid"))));
 }
 
 class LibraryCopy : public ::testing::Test {
