@@ -40,7 +40,8 @@ public:
     void CreateDatabaseContainer();
 
     // Reads "Velmo.Dfm", else "Velmo.Dff", else builds a fresh database; never raises for a bad
-    // file. Each attempt starts from a new empty container.
+    // file. Each attempt starts from a new empty container, so the container may be a different
+    // object afterwards: reach it through Container() or DatabaseContainer().
     void LoadDatabase();
 
     // Writes the container to "Velmo.Dfm" through a temporary file that replaces it only once it
