@@ -13,7 +13,7 @@ namespace velmo {
 
 namespace {
 
-TComponent* FindContainerComponent(const std::string& name) {
+TComponent* FindContainerComponent(std::string_view name) {
     TDataModule* container = DatabaseContainer();
     return container != nullptr ? container->FindOwnedComponent(name) : nullptr;
 }

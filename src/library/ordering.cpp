@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -111,10 +112,14 @@ std::vector<SortEntry> SortEntries(const std::vector<TCheckStringItem*>& records
                 failures[part] = std::current_exception();
             }
         };
-        if (part + 1 < parts) {
-            workers.emplace_back(work);
-        } else {
+        if (part + 1 == parts) {
             work();
+            continue;
+        }
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            work(); // no thread to be had: this part is built here
         }
     }
     for (std::thread& worker : workers) {
