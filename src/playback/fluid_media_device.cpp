@@ -21,8 +21,11 @@ constexpr int kSostenutoPedal = 66;
 FluidMediaDevice::FluidMediaDevice(NoticePoster& poster,
                                    std::vector<std::filesystem::path> soundFonts,
                                    AudioOutputFactory openOutput)
-    : poster_(poster),
-      loader_(&FluidMediaDevice::Load, this, std::move(soundFonts), std::move(openOutput)) {}
+    : poster_(poster) {
+    // Started only once every member is set up, since the loader writes to them.
+    loader_ =
+        std::thread(&FluidMediaDevice::Load, this, std::move(soundFonts), std::move(openOutput));
+}
 
 FluidMediaDevice::~FluidMediaDevice() {
     loader_.join();
