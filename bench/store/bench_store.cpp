@@ -6,45 +6,14 @@
 #include "store/database_file.h"
 #include "store/vessel.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-// Heap in use by the program, counted at every allocation and release.
-std::atomic<std::int64_t> heapInUse{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    heapInUse.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)),
-                        std::memory_order_relaxed);
-    return block;
-}
-
-void operator delete(void* block) noexcept {
-    if (block != nullptr) {
-        heapInUse.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
-                            std::memory_order_relaxed);
-        std::free(block);
-    }
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-    operator delete(block);
-}
 
 namespace velmo {
 namespace {
@@ -95,6 +64,22 @@ std::unique_ptr<TDataModule> MakeLibrary(int records) {
     return container;
 }
 
+// The library file, written by a child process so that this process has not yet used the
+// pool when the heap is measured.
+std::string FreshLibraryFile(int records) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("velmo-bench-fresh-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(records) + ".Dfm"))
+                                 .string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        WriteDatabaseFile(path, *MakeLibrary(records));
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return path;
+}
+
 const std::vector<std::uint8_t>& LibraryBytes(int records) {
     static std::map<int, std::vector<std::uint8_t>> cache;
     auto& bytes = cache[records];
@@ -115,6 +100,45 @@ std::string LibraryFile(int records) {
         WriteDatabaseFile(path, *MakeLibrary(records));
     }
     return path;
+}
+
+// The heap a database holds once read, measured in a child process whose heap has held no
+// database before: pooled objects freed by earlier runs would otherwise hide the pool's growth.
+double HeapPerRecordInAFreshProcess(int records) {
+    static std::map<int, double> measured;
+    if (measured.count(records) != 0) {
+        return measured[records];
+    }
+    const std::string path = FreshLibraryFile(records);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        RegisterStoreClasses();
+        const auto before = ::mallinfo2();
+        TDataModule container(nullptr);
+        ReadDatabaseFile(path, container);
+        const auto after = ::mallinfo2();
+        // In use from the heap proper and from blocks mapped for large requests.
+        const double perRecord = static_cast<double>((after.uordblks + after.hblkhd) -
+                                                     (before.uordblks + before.hblkhd)) /
+                                 records;
+        ssize_t ignored = ::write(pipeEnds[1], &perRecord, sizeof perRecord);
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    double perRecord = -1;
+    if (::read(pipeEnds[0], &perRecord, sizeof perRecord) != sizeof perRecord) {
+        perRecord = -1;
+    }
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    std::filesystem::remove(path);
+    return measured[records] = perRecord;
 }
 
 void SetPerRecordCounters(benchmark::State& state, int records, std::size_t bytes) {
@@ -141,18 +165,15 @@ void BM_ReadMemory(benchmark::State& state) {
     RegisterStoreClasses();
     const int records = static_cast<int>(state.range(0));
     const auto& bytes = LibraryBytes(records);
-    std::int64_t held = 0;
     for (auto _ : state) {
-        const std::int64_t before = heapInUse.load();
         auto container = std::make_unique<TDataModule>(nullptr);
         ReadDatabaseStream(bytes, *container);
         state.PauseTiming();
-        held = heapInUse.load() - before;
         container.reset();
         state.ResumeTiming();
     }
     SetPerRecordCounters(state, records, bytes.size());
-    state.counters["heap_per_record"] = static_cast<double>(held) / records;
+    state.counters["heap_per_record"] = HeapPerRecordInAFreshProcess(records);
 }
 
 void BM_FreeContainer(benchmark::State& state) {
@@ -220,4 +241,13 @@ BENCHMARK(BM_FindRecordByName)->Arg(1000)->Arg(100000);
 } // namespace
 } // namespace velmo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Heap figures first, while this process has held no database yet.
+    for (int records : {1000, 10000, 100000}) {
+        velmo::HeapPerRecordInAFreshProcess(records);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

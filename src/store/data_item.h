@@ -3,6 +3,7 @@
 #include "binary_collection.h"
 #include "binary_name_list.h"
 #include "check_string_item.h"
+#include "object_pool.h"
 #include "strings_collection.h"
 #include "text_name_list.h"
 
@@ -16,6 +17,9 @@ namespace velmo {
 // MIDI records, albums, album entries and the record template.
 class TDataItem : public TCheckStringItem {
 public:
+    static void* operator new(std::size_t size) { return AllocatePooled(size); }
+    static void operator delete(void* block, std::size_t size) { FreePooled(block, size); }
+
     explicit TDataItem(TComponent* owner);
 
     std::uint32_t ID() const { return id_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection.h"
+#include "object_pool.h"
 #include "string_list.h"
 
 #include <string>
@@ -10,6 +11,9 @@ namespace velmo {
 // A named text value: a name such as "File" and its lines.
 class TTextList : public TCollectionItem {
 public:
+    static void* operator new(std::size_t size) { return AllocatePooled(size); }
+    static void operator delete(void* block, std::size_t size) { FreePooled(block, size); }
+
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     TStringList& Strings() { return strings_; }
