@@ -21,13 +21,11 @@ class ComponentReader;
 
 // Names in the stream are ASCII in practice: only others are converted, into scratch.
 std::string_view DecodeName(std::string_view raw, std::string& scratch) {
-    for (char c : raw) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            scratch = Cp932ToUtf8(raw);
-            return scratch;
-        }
+    if (IsAscii(raw)) {
+        return raw;
     }
-    return raw;
+    scratch = Cp932ToUtf8(raw);
+    return scratch;
 }
 
 // Who a property belongs to in read errors: the component's name, or its class name when it

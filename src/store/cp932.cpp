@@ -103,6 +103,19 @@ const Cp932Tables& Tables() {
     return tables;
 }
 
+char* PutUtf8(char* out, char32_t codePoint) {
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(out, length, codePoint);
+    return out + length;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+    char buffer[U8_MAX_LENGTH];
+    out.append(buffer, static_cast<std::size_t>(PutUtf8(buffer, codePoint) - buffer));
+}
+
+} // namespace
+
 bool IsAscii(std::string_view text) {
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
@@ -119,19 +132,6 @@ bool IsAscii(std::string_view text) {
     }
     return true;
 }
-
-char* PutUtf8(char* out, char32_t codePoint) {
-    std::int32_t length = 0;
-    U8_APPEND_UNSAFE(out, length, codePoint);
-    return out + length;
-}
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-    char buffer[U8_MAX_LENGTH];
-    out.append(buffer, static_cast<std::size_t>(PutUtf8(buffer, codePoint) - buffer));
-}
-
-} // namespace
 
 std::string Cp932ToUtf8(std::string_view bytes) {
     const Cp932Tables& tables = Tables();

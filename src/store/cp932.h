@@ -12,6 +12,8 @@ namespace velmo {
 // Windows code page 932 (in the database file), as Windows converts it: FF5E <-> 81 60, the NEC
 // and IBM extensions, IBM extensions preferred when writing.
 
+// Whether every byte is below 80h: such text is the same in UTF-8 and CP932.
+bool IsAscii(std::string_view text);
 // Bytes CP932 cannot decode become U+FFFD.
 std::string Cp932ToUtf8(std::string_view bytes);
 // The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
