@@ -21,7 +21,7 @@ class ComponentReader;
 
 // Names in the stream are ASCII in practice: only others are converted, into scratch.
 std::string_view DecodeName(std::string_view raw, std::string& scratch) {
-    if (IsAscii(raw)) {
+    if (IsAsciiText(raw)) {
         return raw;
     }
     scratch = Cp932ToUtf8(raw);

@@ -116,7 +116,7 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 
 } // namespace
 
-bool IsAscii(std::string_view text) {
+bool IsAsciiText(std::string_view text) {
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
@@ -135,7 +135,7 @@ bool IsAscii(std::string_view text) {
 
 std::string Cp932ToUtf8(std::string_view bytes) {
     const Cp932Tables& tables = Tables();
-    if (tables.asciiIdentity && IsAscii(bytes)) {
+    if (tables.asciiIdentity && IsAsciiText(bytes)) {
         return std::string(bytes);
     }
     auto decode = [&](auto&& put) {
@@ -162,7 +162,7 @@ std::string Cp932ToUtf8(std::string_view bytes) {
 
 bool AppendCp932(std::string_view text, std::string& out) {
     const Cp932Tables& tables = Tables();
-    if (tables.asciiIdentity && IsAscii(text)) {
+    if (tables.asciiIdentity && IsAsciiText(text)) {
         out.append(text);
         return true;
     }

@@ -13,7 +13,7 @@ namespace velmo {
 // and IBM extensions, IBM extensions preferred when writing.
 
 // Whether every byte is below 80h: such text is the same in UTF-8 and CP932.
-bool IsAscii(std::string_view text);
+bool IsAsciiText(std::string_view text);
 // Bytes CP932 cannot decode become U+FFFD.
 std::string Cp932ToUtf8(std::string_view bytes);
 // The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
