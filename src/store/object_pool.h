@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 
 namespace velmo {
 
@@ -10,5 +11,7 @@ namespace velmo {
 // Like the store itself, the pool is used from one thread only.
 void* AllocatePooled(std::size_t size);
 void FreePooled(void* block, std::size_t size) noexcept;
+// The same pool for containers of such objects (the lines of a text value).
+std::pmr::memory_resource* PooledResource();
 
 } // namespace velmo

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "object_pool.h"
 #include "persistent.h"
 
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +13,14 @@ namespace velmo {
 // An ordered list of lines; stored as the defined property "Strings".
 class TStringList : public TPersistent {
 public:
-    TStringList() = default;
+    TStringList() : lines_(PooledResource()) {}
 
     int Count() const { return static_cast<int>(lines_.size()); }
     // EListError outside 0..Count()-1.
     const std::string& Strings(int index) const;
     const std::string& operator[](int index) const { return Strings(index); }
     void SetStrings(int index, std::string line);
-    const std::vector<std::string>& Lines() const { return lines_; }
+    const std::pmr::vector<std::string>& Lines() const { return lines_; }
 
     int Add(std::string line);                // answers the new line's position
     void Insert(int index, std::string line); // EListError outside 0..Count()
@@ -40,7 +42,7 @@ public:
     }
 
 private:
-    std::vector<std::string> lines_;
+    std::pmr::vector<std::string> lines_; // from the pool: a database holds two per record
 };
 
 } // namespace velmo

@@ -11,7 +11,7 @@ namespace velmo::test {
 namespace {
 
 std::vector<std::string> Lines(const TStringList& list) {
-    return list.Lines();
+    return {list.Lines().begin(), list.Lines().end()};
 }
 
 TEST(DataItemTest, NewItemIsEmpty) {
