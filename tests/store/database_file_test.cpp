@@ -582,17 +582,28 @@ TEST_F(DatabaseStreamTest, RecordPrefixes) {
     }
 }
 
-TEST_F(DatabaseStreamTest, NestingDeeperThanAnyDatabaseIsAReadError) {
-    // The template item's record up to its children, then records nested inside each other.
+class NestingTest : public DatabaseStreamTest, public ::testing::WithParamInterface<int> {};
+
+// The template item (depth 2 under the container) with a chain of items nested below it.
+TEST_P(NestingTest, RecordsDeeperThan64LevelsAreAReadError) {
+    const int nested = GetParam();
     std::vector<std::uint8_t> bytes(kFreshDatabase.begin(), kFreshDatabase.begin() + 290);
-    const std::vector<std::uint8_t> nested = HexBytes("09 54 44 61 74 61 49 74 65 6D 00 00");
-    for (int i = 0; i < 100000; ++i) {
-        bytes.insert(bytes.end(), nested.begin(), nested.end());
+    const std::vector<std::uint8_t> record = HexBytes("09 54 44 61 74 61 49 74 65 6D 00 00");
+    for (int i = 0; i < nested; ++i) {
+        bytes.insert(bytes.end(), record.begin(), record.end());
     }
+    bytes.insert(bytes.end(), static_cast<std::size_t>(nested) + 3, 0x00);
     TDataModule container(nullptr);
-    EXPECT_THROW(ReadDatabaseStream(bytes, container), EReadError);
-    EXPECT_EQ(container.ComponentCount(), 2);
+    if (2 + nested <= 64) {
+        ReadDatabaseStream(bytes, container);
+        EXPECT_EQ(container.ComponentCount(), 4 + nested);
+    } else {
+        EXPECT_THROW(ReadDatabaseStream(bytes, container), EReadError);
+        EXPECT_EQ(container.ComponentCount(), 2); // the template vessel was being read
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, NestingTest, ::testing::Values(62, 63, 100000));
 
 class DatabaseFileTest : public DatabaseStreamTest {
 protected:
