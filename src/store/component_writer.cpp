@@ -16,7 +16,7 @@ namespace {
 // written in place behind the prefix "Name.".
 class PropertyWriter final : public TPropertyFiler {
 public:
-    PropertyWriter(ValueWriter& out, std::string prefix) : out_(out), prefix_(std::move(prefix)) {}
+    PropertyWriter(ValueWriter& out, std::string_view prefix) : out_(out), prefix_(prefix) {}
 
     void IntegerProperty(std::string_view name, std::int32_t value, FunctionRef<void(std::int32_t)>,
                          bool stored) override {
@@ -50,7 +50,9 @@ public:
         out_.Tag(ValueTag::Null);
     }
     void ObjectProperty(std::string_view name, TPersistent& object) override {
-        WriteProperties(object, out_, prefix_ + std::string(name) + ".");
+        std::string nested(prefix_);
+        nested.append(name).push_back('.');
+        WriteProperties(object, out_, nested);
     }
     void ReadOnlyProperty(std::string_view, TPersistent&) override {}
 
@@ -79,8 +81,8 @@ public:
         }
     }
 
-    static void WriteProperties(TPersistent& object, ValueWriter& out, std::string prefix) {
-        PropertyWriter writer(out, std::move(prefix));
+    static void WriteProperties(TPersistent& object, ValueWriter& out, std::string_view prefix) {
+        PropertyWriter writer(out, prefix);
         object.ListPublishedProperties(writer);
         object.DefineExtraProperties(writer);
     }
@@ -93,7 +95,7 @@ private:
     }
 
     ValueWriter& out_;
-    std::string prefix_;
+    std::string_view prefix_;
 };
 
 void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out) {

@@ -23,7 +23,6 @@ struct Cp932Tables {
     std::array<bool, 256> lead{};            // first byte of a two-byte character
     std::vector<std::uint16_t> pair;         // (lead << 8 | trail) -> code point, or kNone
     std::vector<std::uint16_t> encode;       // BMP code point -> bytes (single < 0x100), or kNone
-    bool asciiIdentity = true;               // every byte below 80h is the same code point
 
     Cp932Tables() : pair(0x10000, kNone), encode(0x10000, kNone) {
         UErrorCode status = U_ZERO_ERROR;
@@ -92,8 +91,14 @@ struct Cp932Tables {
         for (std::uint16_t codePoint : pair) {
             learn(codePoint);
         }
-        for (int c = 0; c < 0x80; ++c) {
-            asciiIdentity = asciiIdentity && single[c] == c && encode[c] == c;
+        // Windows keeps every byte below 80h as it is; ICU's table follows IBM in swapping the
+        // controls 1Ah, 1Ch and 7Fh. Callers rely on ASCII text being the same in both.
+        for (std::uint16_t c = 0; c < 0x80; ++c) {
+            if (encode[single[c]] == c) {
+                encode[single[c]] = kNone;
+            }
+            single[c] = c;
+            encode[c] = c;
         }
     }
 };
@@ -134,10 +139,10 @@ bool IsAsciiText(std::string_view text) {
 }
 
 std::string Cp932ToUtf8(std::string_view bytes) {
-    const Cp932Tables& tables = Tables();
-    if (tables.asciiIdentity && IsAsciiText(bytes)) {
+    if (IsAsciiText(bytes)) {
         return std::string(bytes);
     }
+    const Cp932Tables& tables = Tables();
     auto decode = [&](auto&& put) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const auto b = static_cast<std::uint8_t>(bytes[i]);
@@ -161,11 +166,11 @@ std::string Cp932ToUtf8(std::string_view bytes) {
 }
 
 bool AppendCp932(std::string_view text, std::string& out) {
-    const Cp932Tables& tables = Tables();
-    if (tables.asciiIdentity && IsAsciiText(text)) {
+    if (IsAsciiText(text)) {
         out.append(text);
         return true;
     }
+    const Cp932Tables& tables = Tables();
     // CP932 never needs more bytes than UTF-8 for the same text.
     const std::size_t start = out.size();
     out.resize(start + text.size());

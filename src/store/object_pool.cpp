@@ -15,7 +15,9 @@ namespace velmo {
 #ifdef VELMO_PLAIN_HEAP
 // Under the address sanitizer every object keeps its own heap block, so that a use after free
 // is still caught.
-std::pmr::memory_resource* PooledResource() { return std::pmr::new_delete_resource(); }
+std::pmr::memory_resource* PooledResource() {
+    return std::pmr::new_delete_resource();
+}
 #else
 std::pmr::memory_resource* PooledResource() {
     // Never destroyed: objects may still be freed while the program ends. Chunks stay small
@@ -26,7 +28,9 @@ std::pmr::memory_resource* PooledResource() {
 }
 #endif
 
-void* AllocatePooled(std::size_t size) { return PooledResource()->allocate(size); }
+void* AllocatePooled(std::size_t size) {
+    return PooledResource()->allocate(size);
+}
 
 void FreePooled(void* block, std::size_t size) noexcept {
     PooledResource()->deallocate(block, size);

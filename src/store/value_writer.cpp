@@ -38,6 +38,11 @@ void ValueWriter::Integer(std::int32_t value) {
 }
 
 void ValueWriter::String(std::string_view utf8) {
+    if (utf8.size() <= 255 && IsAsciiText(utf8)) { // the same bytes in CP932
+        Tag(ValueTag::String);
+        ShortString(utf8);
+        return;
+    }
     cp932_.clear();
     if (!AppendCp932(utf8, cp932_)) {
         Tag(ValueTag::Utf8String);

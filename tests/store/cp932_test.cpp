@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, Cp932EncodeTest,
     ::testing::Values(
         EncodeCase{"ascii", "a.mid \\~", "61 2E 6D 69 64 20 5C 7E"},
+        EncodeCase{"controls as Windows keeps them", "\x1A\x1C\x7F" "あ", "1A 1C 7F 82 A0"},
         EncodeCase{"kana and kanji", "あア亜", "82 A0 83 41 88 9F"},
         EncodeCase{"half width katakana", "ｱﾙﾊﾞﾑ", "B1 D9 CA DE D1"},
         EncodeCase{"fullwidth tilde", "～", "81 60"}, EncodeCase{"fullwidth minus", "－", "81 7C"},
