@@ -1,6 +1,7 @@
 // Writing, reading and freeing generated libraries of 1,000 to 100,000 records, in memory and
 // through files; reports time per record, bytes per second and heap held per record.
 #include "store/class_registry.h"
+#include "store/cp932.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
 #include "store/database_file.h"
@@ -118,6 +119,7 @@ double HeapPerRecordInAFreshProcess(int records) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         RegisterStoreClasses();
+        FitsCp932("曲"); // the conversion tables are the program's, not the database's
         const auto before = ::mallinfo2();
         TDataModule container(nullptr);
         ReadDatabaseFile(path, container);
