@@ -6,10 +6,12 @@
 #include "store/vessel.h"
 #include "store_fixtures.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace velmo::test {
 namespace {
@@ -645,6 +647,39 @@ TEST_F(DatabaseFileTest, WritingReplacesTheWholeFileAndReadingGetsItBack) {
     TDataModule container(nullptr);
     ReadDatabaseFile(path, container);
     EXPECT_EQ(container.ComponentCount(), 4);
+}
+
+TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
+    const std::string path = (folder_ / "Velmo.Dfm").string();
+    {
+        TDataModule container(nullptr);
+        BuildFreshDatabase(container);
+        WriteDatabaseFile(path, container);
+    }
+    // A file size limit below the new database makes the write fail as a full disk would.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 400;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        TDataModule container(nullptr);
+        BuildFreshDatabase(container);
+        AddRecordAndAlbum(container);
+        try {
+            WriteDatabaseFile(path, container);
+            ADD_FAILURE() << "write succeeded";
+        } catch (const EWriteError& error) {
+            EXPECT_STREQ(error.what(), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+        }
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(HexString(ReadWholeFile(path)), HexString(kFreshDatabase));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(DatabaseFileTest, FileErrorsNameThePath) {
