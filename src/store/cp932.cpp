@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::uint16_t kNone = 0xFFFF; // no CP932 bytes, or no code point
 constexpr char32_t kReplacement = 0xFFFD;
+// A byte that starts no character here stands for itself as U+F700 + byte, a private-use
+// character that no CP932 bytes decode to, so that any stored text is written back unchanged.
+constexpr std::uint16_t kStrayByteBase = 0xF700;
 
 // Both directions of ICU's Windows-31J converter, tabulated once: the conversion runs for every
 // string of every record, and ICU's per-call set-up would dominate reading and writing.
@@ -91,6 +94,12 @@ struct Cp932Tables {
         for (std::uint16_t codePoint : pair) {
             learn(codePoint);
         }
+        for (std::uint16_t b = 0x80; b < 0x100; ++b) {
+            if (encode[kStrayByteBase + b] != kNone) {
+                throw std::runtime_error("ICU's windows-31j decodes to the stray byte range");
+            }
+            encode[kStrayByteBase + b] = b;
+        }
         // Windows keeps every byte below 80h as it is; ICU's table follows IBM in swapping the
         // controls 1Ah, 1Ch and 7Fh. Callers rely on ASCII text being the same in both.
         for (std::uint16_t c = 0; c < 0x80; ++c) {
@@ -153,7 +162,7 @@ std::string Cp932ToUtf8(std::string_view bytes) {
                     ++i;
                 }
             }
-            put(codePoint == kNone ? kReplacement : char32_t{codePoint});
+            put(codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint});
         }
     };
     // Measured first, so that the text holds no more heap than it needs.

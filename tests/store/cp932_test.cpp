@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, Cp932EncodeTest,
     ::testing::Values(
         EncodeCase{"ascii", "a.mid \\~", "61 2E 6D 69 64 20 5C 7E"},
-        EncodeCase{"controls as Windows keeps them", "\x1A\x1C\x7F" "あ", "1A 1C 7F 82 A0"},
+        EncodeCase{"controls as Windows keeps them",
+                   "\x1A\x1C\x7F"
+                   "あ",
+                   "1A 1C 7F 82 A0"},
         EncodeCase{"kana and kanji", "あア亜", "82 A0 83 41 88 9F"},
         EncodeCase{"half width katakana", "ｱﾙﾊﾞﾑ", "B1 D9 CA DE D1"},
         EncodeCase{"fullwidth tilde", "～", "81 60"}, EncodeCase{"fullwidth minus", "－", "81 7C"},
@@ -71,10 +74,24 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Cp932DecodeTest,
                          ::testing::Values(DecodeCase{"81 60", "～"},
                                            DecodeCase{"ED 40", "纊"}, // NEC selected: same kanji
                                            DecodeCase{"87 90", "≒"}, DecodeCase{"EE F9", "￢"},
-                                           DecodeCase{"82", "\uFFFD"}, // lead byte at the end
-                                           DecodeCase{"80 41", "\uFFFD"
-                                                               "A"}, // undefined byte
+                                           DecodeCase{"82", "\uF782"},     // lead byte at the end
+                                           DecodeCase{"80 41", "\uF780A"}, // undefined byte
                                            DecodeCase{"", ""}));
+
+class StrayBytesTest : public ::testing::TestWithParam<std::string> {};
+
+// Bytes of a damaged file that decode to no character still come back as they were.
+TEST_P(StrayBytesTest, AreWrittenBackAsTheyWereRead) {
+    const std::vector<std::uint8_t> bytes = HexBytes(GetParam());
+    const std::string text = Cp932ToUtf8(std::string(bytes.begin(), bytes.end()));
+    const std::optional<std::string> again = Utf8ToCp932(text);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(HexString(AsBytes(*again)), HexString(bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, StrayBytesTest,
+                         ::testing::Values("82", "80 41", "82 20 82 A0", "FD FE FF A0", "E0 7F 41",
+                                           "81 81 81"));
 
 TEST(Utf16Test, DecodesPairsAndReplacesLoneSurrogates) {
     EXPECT_EQ(Utf16LeToUtf8(HexBytes("42 30 3D D8 00 DE 41 00")), "あ😀A");

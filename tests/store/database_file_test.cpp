@@ -298,6 +298,14 @@ TEST_F(DatabaseStreamTest, AnyStringTagIsReadAndTheNextWriteUsesTheShortForm) {
     }
 }
 
+TEST_F(DatabaseStreamTest, TextWithBytesThatDecodeToNothingIsWrittenBackUnchanged) {
+    // Caption of the record listing (at 147) with a lead byte lacking its trail byte.
+    const auto bytes = Splice(kOneRecordOneAlbum, 147, 15, Property("Caption", "06 03 82 20 41"));
+    TDataModule container(nullptr);
+    ReadDatabaseStream(bytes, container);
+    EXPECT_EQ(HexString(WriteDatabaseStream(container)), HexString(bytes));
+}
+
 TEST_F(DatabaseStreamTest, WideStringsDecodeSurrogatePairs) {
     // Caption "あ😀" as 0x12 with three UTF-16 units, in place of "a.mid" at 147.
     const auto bytes = Splice(kOneRecordOneAlbum, 147, 15,
