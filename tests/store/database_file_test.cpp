@@ -303,7 +303,9 @@ TEST_F(DatabaseStreamTest, TextWithBytesThatDecodeToNothingIsWrittenBackUnchange
     const auto bytes = Splice(kOneRecordOneAlbum, 147, 15, Property("Caption", "06 03 82 20 41"));
     TDataModule container(nullptr);
     ReadDatabaseStream(bytes, container);
-    EXPECT_EQ(HexString(WriteDatabaseStream(container)), HexString(bytes));
+    // From the signature on: the size field of the spliced input is not the new size.
+    const auto written = WriteDatabaseStream(container);
+    EXPECT_EQ(HexString(std::span(written).subspan(21)), HexString(std::span(bytes).subspan(21)));
 }
 
 TEST_F(DatabaseStreamTest, WideStringsDecodeSurrogatePairs) {
