@@ -186,6 +186,7 @@ bool AppendCp932(std::string_view text, std::string& out) {
     char* end = out.data() + start;
     const auto* units = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
+    bool strayLead = false;
     for (std::int32_t i = 0; i < length;) {
         UChar32 codePoint = 0;
         U8_NEXT(units, i, length, codePoint);
@@ -198,8 +199,15 @@ bool AppendCp932(std::string_view text, std::string& out) {
             *end++ = static_cast<char>(coded >> 8);
         }
         *end++ = static_cast<char>(coded & 0xFF);
+        strayLead = strayLead || (coded <= 0xFF && tables.lead[coded]);
     }
     out.resize(static_cast<std::size_t>(end - out.data()));
+    // A stray lead byte may pair with the byte after it when read again; such text is held only
+    // if it reads back as it is.
+    if (strayLead && Cp932ToUtf8(std::string_view(out).substr(start)) != text) {
+        out.resize(start);
+        return false;
+    }
     return true;
 }
 

@@ -15,8 +15,9 @@ namespace velmo {
 // Whether every byte is below 80h: such text is the same in UTF-8 and CP932.
 bool IsAsciiText(std::string_view text);
 // A byte that starts no character (a stray trail byte, a lead byte without its trail byte)
-// becomes the private-use character U+F700 + byte, which Utf8ToCp932 turns back into that byte:
-// text read from a damaged file is written back as it was.
+// becomes the private-use character U+F700 + byte, which Utf8ToCp932 turns back into that byte
+// (unless a stray lead byte would pair with the next byte when read again): text read from a
+// damaged file is written back as it was.
 std::string Cp932ToUtf8(std::string_view bytes);
 // The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
 // invalid UTF-8 cannot be held either.

@@ -93,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Damaged, StrayBytesTest,
                          ::testing::Values("82", "80 41", "82 20 82 A0", "FD FE FF A0", "E0 7F 41",
                                            "81 81 81"));
 
+// A stray lead byte written before the bytes of the next character could pair with them: such
+// text is not held (and is stored as UTF-8 instead).
+TEST(StrayBytesTest, AStrayLeadThatWouldPairIsNotHeld) {
+    // EE 74 is a NEC-selected kanji that is written as its IBM bytes FB 91; EE FB would pair.
+    const std::string text = Cp932ToUtf8(std::string("\xEE\xEE\x74", 3));
+    EXPECT_EQ(text, "\uF7EE\u7FA1");
+    EXPECT_FALSE(Utf8ToCp932(text).has_value());
+    EXPECT_EQ(Utf8ToCp932("\uF7EE\uF7EE"), std::string("\xEE\xEE"));
+}
+
 TEST(Utf16Test, DecodesPairsAndReplacesLoneSurrogates) {
     EXPECT_EQ(Utf16LeToUtf8(HexBytes("42 30 3D D8 00 DE 41 00")), "あ😀A");
     EXPECT_EQ(Utf16LeToUtf8(HexBytes("3D D8 41 00")), "\uFFFD"
