@@ -54,6 +54,9 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         // A large SoundFont would otherwise be locked in memory whole.
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
+        // Only the samples of the instruments a file selects are read into memory: the whole
+        // General MIDI set would otherwise stay resident (about 150 MB for FluidR3).
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         synth_ = new_fluid_synth(settings_);
     }
     if (synth_ != nullptr) {
