@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont
+    libfluidsynth-dev libasound2-dev fluid-soundfont-gm timgm6mb-soundfont
     libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic

@@ -3,6 +3,7 @@
 #include "playback/playback_messages.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
+#include "playback/sound_library_logs.h"
 #include "playback/time_packing.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ FluidMediaDevice::~FluidMediaDevice() {
 
 void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
                             AudioOutputFactory openOutput) {
+    RouteSoundLibraryLogs();
     settings_ = new_fluid_settings();
     if (settings_ != nullptr) {
         fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);

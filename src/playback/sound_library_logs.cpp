@@ -1,0 +1,55 @@
+#include "playback/sound_library_logs.h"
+
+#include <alsa/asoundlib.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fluidsynth.h>
+#include <mutex>
+
+namespace velmo {
+
+namespace {
+
+bool DebugOutputWanted() {
+    const char* value = std::getenv("VELMO_DEBUG");
+    return value != nullptr && *value != '\0';
+}
+
+void FluidLog(int level, const char* message, void*) {
+    if (level > FLUID_WARN || !DebugOutputWanted()) {
+        return;
+    }
+    const char* kind = level == FLUID_WARN ? "warning" : level == FLUID_ERR ? "error" : "panic";
+    std::fprintf(stderr, "fluidsynth: %s: %s\n", kind, message);
+}
+
+// ALSA's own handler prints every failed lookup of its configuration, e.g. for a missing card.
+void AlsaLog(const char* file, int line, const char* function, int error, const char* format, ...) {
+    if (!DebugOutputWanted()) {
+        return;
+    }
+    std::fprintf(stderr, "ALSA lib %s:%d:(%s) ", file, line, function);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    if (error != 0) {
+        std::fprintf(stderr, ": %s", snd_strerror(error));
+    }
+    std::fputc('\n', stderr);
+}
+
+} // namespace
+
+void RouteSoundLibraryLogs() {
+    static std::once_flag routed;
+    std::call_once(routed, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+            fluid_set_log_function(level, &FluidLog, nullptr);
+        }
+        snd_lib_error_set_handler(&AlsaLog);
+    });
+}
+
+} // namespace velmo
