@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -237,6 +238,10 @@ struct SilencingCase {
     void (*command)(FluidMediaDevice&);
 };
 
+void PrintTo(const SilencingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class NotesAreSilenced : public DeviceOnTestClock,
                          public ::testing::WithParamInterface<SilencingCase> {};
 
@@ -277,6 +282,10 @@ struct NoticeCase {
     void (*command)(FluidMediaDevice&);
     std::vector<NoticeKind> expected;
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NoticesOfACommandDuringPlay : public DeviceOnTestClock,
                                     public ::testing::WithParamInterface<NoticeCase> {};
@@ -339,6 +348,10 @@ struct OpenFailure {
     Bytes bytes; // empty: no file at all
     const char* message;
 };
+
+void PrintTo(const OpenFailure& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FailedOpen : public DeviceOnTestClock, public ::testing::WithParamInterface<OpenFailure> {};
 

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace velmo {
 namespace {
@@ -135,6 +137,16 @@ std::string NameOf(PlayState state) {
     return "?";
 }
 
+} // namespace
+
+// Parameter printers name the cases in test output; gtest looks for a velmo type's printer in
+// velmo itself.
+static void PrintTo(PlayState state, std::ostream* out) {
+    *out << NameOf(state);
+}
+
+namespace {
+
 // Test names from the cases' own NameOf.
 template <class Case> std::string ParamName(const ::testing::TestParamInfo<Case>& info) {
     return NameOf(info.param);
@@ -151,6 +163,10 @@ struct PanelTimeCase {
     PackedTime time;
     const char* shown;
 };
+
+void PrintTo(const PanelTimeCase& c, std::ostream* out) {
+    *out << c.shown;
+}
 
 class PanelTimeTest : public ::testing::TestWithParam<PanelTimeCase> {};
 
@@ -203,6 +219,9 @@ TEST_P(PlayRecordTest, EndsInSinglePlay) {
 
 std::string NameOf(const PlayRecordCase& c) {
     return NameOf(c.from);
+}
+void PrintTo(const PlayRecordCase& c, std::ostream* out) {
+    *out << NameOf(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,6 +283,9 @@ TEST_P(PlayAlbumTest, StartsResumesOrStops) {
 std::string NameOf(const PlayAlbumCase& c) {
     const char* node[] = {"Album", "Entry", "EmptyAlbum"};
     return NameOf(c.from) + "_" + node[static_cast<int>(c.node)];
+}
+void PrintTo(const PlayAlbumCase& c, std::ostream* out) {
+    *out << NameOf(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -357,6 +379,9 @@ TEST_P(PauseTest, PausesOnlyItsOwnKindOfPlay) {
 std::string NameOf(const PauseCase& c) {
     return NameOf(c.from) + (c.single ? "_Single" : "_Album");
 }
+void PrintTo(const PauseCase& c, std::ostream* out) {
+    *out << NameOf(c);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     States, PauseTest,
@@ -447,6 +472,9 @@ Log PreviousLog(const std::string& file) {
 std::string NameOf(const AlbumMoveCase& c) {
     return c.name;
 }
+void PrintTo(const AlbumMoveCase& c, std::ostream* out) {
+    *out << NameOf(c);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, AlbumMoveTest,
@@ -502,6 +530,9 @@ TEST_P(NoticeTest, OnlyTheEndOfThePlayGoesOn) {
 std::string NameOf(const NoticeCase& c) {
     const char* kind[] = {"Successful", "Superseded", "Aborted", "Failed"};
     return std::string(c.album ? "Album_" : "Single_") + kind[static_cast<int>(c.kind)];
+}
+void PrintTo(const NoticeCase& c, std::ostream* out) {
+    *out << NameOf(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NoticeTest,
@@ -564,6 +595,9 @@ TEST_P(LateStopNoticeTest, NeitherChainsPlaysNorSkipsEntries) {
 std::string NameOf(const LateStopNoticeCase& c) {
     return c.name;
 }
+void PrintTo(const LateStopNoticeCase& c, std::ostream* out) {
+    *out << NameOf(c);
+}
 
 INSTANTIATE_TEST_SUITE_P(Plays, LateStopNoticeTest,
                          ::testing::Values(LateStopNoticeCase{"Single", false},
@@ -616,6 +650,16 @@ struct DeleteGuardCase {
     bool allowed;
 };
 
+std::string NameOf(const DeleteGuardCase& c) {
+    const char* scene[] = {"NothingPlayed", "SinglePlaying", "SingleStopped",   "AlbumPlaying",
+                           "AlbumPaused",   "AlbumStopped",  "SingleAfterAlbum"};
+    return std::string(scene[static_cast<int>(c.scene)]) + "_Record" + std::to_string(c.record) +
+           (c.allowed ? "_Allowed" : "_Refused");
+}
+void PrintTo(const DeleteGuardCase& c, std::ostream* out) {
+    *out << NameOf(c);
+}
+
 class DeleteGuardTest : public PlaybackControllerTest,
                         public ::testing::WithParamInterface<DeleteGuardCase> {};
 
@@ -666,7 +710,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DeleteGuardTest,
                                            DeleteGuardCase{Scene::AlbumStopped, 1, false},
                                            DeleteGuardCase{Scene::AlbumStopped, 2, true},
                                            DeleteGuardCase{Scene::SingleAfterAlbum, 3, true},
-                                           DeleteGuardCase{Scene::SingleAfterAlbum, 4, false}));
+                                           DeleteGuardCase{Scene::SingleAfterAlbum, 4, false}),
+                         ParamName<DeleteGuardCase>);
 
 // ---------------------------------------------------------------------------------------------
 // Commands run inside other commands' event processing
@@ -834,6 +879,9 @@ TEST_P(FailedOpenTest, LeavesPlaybackStoppedWithNothingToWaitFor) {
 std::string NameOf(OpenedBy by) {
     const char* name[] = {"PlayRecord", "PlayAlbum", "Next", "EntryEnd"};
     return name[static_cast<int>(by)];
+}
+void PrintTo(OpenedBy by, std::ostream* out) {
+    *out << NameOf(by);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FailedOpenTest,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -48,6 +49,10 @@ struct Playable {
     Bytes file;
     double lengthMicroseconds;
 };
+
+void PrintTo(const Playable& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadsPlayableFile : public ::testing::TestWithParam<Playable> {};
 
@@ -146,6 +151,10 @@ struct Refused {
     Bytes file;
     const char* message;
 };
+
+void PrintTo(const Refused& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusesFile : public ::testing::TestWithParam<Refused> {};
 

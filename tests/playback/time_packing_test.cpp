@@ -1,6 +1,7 @@
 #include "playback/time_packing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -9,6 +10,10 @@ struct Packing {
     std::uint64_t milliseconds;
     PackedTime smpte24;
 };
+
+void PrintTo(const Packing& c, std::ostream* out) {
+    *out << c.milliseconds << " ms";
+}
 
 class PacksSmpte24 : public ::testing::TestWithParam<Packing> {};
 
