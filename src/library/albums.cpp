@@ -4,9 +4,12 @@
 #include "library/database_container.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
+#include "library/parallel_parts.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
 #include "store/vessel.h"
+
+#include <vector>
 
 namespace velmo {
 
@@ -15,6 +18,21 @@ namespace {
 // The album's position among UserVessel's albums, or -1 when it is not one of them.
 int AlbumIndex(const TDataItem& album, const TVessel* albums) {
     return albums != nullptr && album.Parent() == &albums->Items() ? album.Index() : -1;
+}
+
+const std::string kNoTitle;
+
+// The records of the entries, in the same order. The lookups of a large tree run in parallel
+// parts: each waits mostly for memory, and nothing changes the store meanwhile.
+std::vector<const TDataItem*> FindSourceItems(const std::vector<std::int32_t>& ids) {
+    std::vector<const TDataItem*> records(ids.size());
+    const int count = static_cast<int>(ids.size());
+    RunInParts(count, PartCount(count, 4096), [&](int, int first, int last) {
+        for (int i = first; i < last; ++i) {
+            records[static_cast<std::size_t>(i)] = FindSourceItem(ids[static_cast<std::size_t>(i)]);
+        }
+    });
+    return records;
 }
 
 } // namespace
@@ -111,19 +129,31 @@ void RefreshAlbumTree(AlbumTreeView& tree) {
         return;
     }
     const TCheckStringItem& root = albums->Items();
+    std::vector<std::int32_t> ids;
+    for (int a = 0; a < root.Count(); ++a) {
+        const TCheckStringItem& album = *root.Children(a);
+        if (album.Checked()) {
+            for (int e = 0; e < album.Count(); ++e) {
+                ids.push_back(ItemID(*album.Children(e)));
+            }
+        }
+    }
+    const std::vector<const TDataItem*> records = FindSourceItems(ids);
+    std::size_t next = 0;
     for (int a = 0; a < root.Count(); ++a) {
         const TCheckStringItem& album = *root.Children(a);
         if (!album.Checked()) {
             continue;
         }
         const AlbumTreeView::AlbumNode node = tree.AddAlbumNode(album.Caption(), ItemID(album));
-        for (int e = 0; e < album.Count(); ++e) {
-            const std::int32_t recordId = ItemID(*album.Children(e));
-            // Title and rating as ReadMidiData gives them; a record that is not found shows an
-            // empty title and the face of rating 0.
-            const TDataItem* record = FindSourceItem(recordId);
-            tree.AddEntryNode(node, record != nullptr ? record->Caption() : std::string(), recordId,
-                              (record != nullptr ? record->Tag() : 0) + 1);
+        // Title and rating as ReadMidiData gives them; a record that is not found shows an
+        // empty title and the face of rating 0. The title is passed on, never copied.
+        for (int e = 0; e < album.Count(); ++e, ++next) {
+            if (const TDataItem* record = records[next]) {
+                tree.AddEntryNode(node, record->Caption(), ids[next], record->Tag() + 1);
+            } else {
+                tree.AddEntryNode(node, kNoTitle, ids[next], 1);
+            }
         }
         if (album.Tag() == 1) {
             tree.ExpandAll(node);

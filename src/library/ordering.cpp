@@ -3,14 +3,12 @@
 #include "library/collation_keys.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
+#include "library/parallel_parts.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace velmo {
@@ -92,44 +90,15 @@ void BuildKeys(const std::vector<TCheckStringItem*>& records, int first, int las
 std::vector<SortEntry> SortEntries(const std::vector<TCheckStringItem*>& records, std::int32_t key,
                                    std::int32_t artist,
                                    std::vector<std::vector<std::uint8_t>>& keyBuffers) {
-    constexpr int kRecordsPerPart = 8192;
     const int count = static_cast<int>(records.size());
-    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int parts = std::clamp(count / kRecordsPerPart, 1, std::min(hardware, 8));
+    const int parts = PartCount(count, 8192);
     std::vector<SortEntry> entries(records.size());
     keyBuffers.assign(static_cast<std::size_t>(parts), {});
     std::vector<CaseInsensitiveCollation> collations(static_cast<std::size_t>(parts));
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
-    std::vector<std::thread> workers;
-    for (int part = 0; part < parts; ++part) {
-        const int first = static_cast<int>(static_cast<long long>(count) * part / parts);
-        const int last = static_cast<int>(static_cast<long long>(count) * (part + 1) / parts);
-        auto work = [&, part, first, last] {
-            try {
-                BuildKeys(records, first, last, key, artist, collations[part], keyBuffers[part],
-                          entries);
-            } catch (...) {
-                failures[part] = std::current_exception();
-            }
-        };
-        if (part + 1 == parts) {
-            work();
-            continue;
-        }
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            work(); // no thread to be had: this part is built here
-        }
-    }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    RunInParts(count, parts, [&](int part, int first, int last) {
+        BuildKeys(records, first, last, key, artist, collations[static_cast<std::size_t>(part)],
+                  keyBuffers[static_cast<std::size_t>(part)], entries);
+    });
     return entries;
 }
 

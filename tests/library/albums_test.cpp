@@ -98,6 +98,43 @@ TEST_F(AlbumsTest, AnEntryWhoseRecordIsMissingKeepsItsPositionWithAnEmptyNode) {
     EXPECT_EQ(tree_.albums[0].children[2].text, "C");
 }
 
+// Large enough that the record lookups are split into parts; a hidden album between the shown
+// ones and entries of missing records must not shift any node.
+TEST_F(AlbumsTest, ALargeTreeGivesEveryEntryItsOwnRecordsNode) {
+    std::vector<std::int32_t> records;
+    for (int i = 0; i < 97; ++i) {
+        records.push_back(AddRecord("title " + std::to_string(i), "???", i % 3));
+    }
+    const std::int32_t first = AddAlbumNamed("first");
+    const std::int32_t hidden = AddAlbumNamed("hidden", false);
+    const std::int32_t last = AddAlbumNamed("last");
+    constexpr int kEntries = 6000;
+    for (const std::int32_t album : {first, hidden, last}) {
+        for (int e = 0; e < kEntries; ++e) {
+            AddAlbumEntry(album, records[static_cast<std::size_t>((e * 7 + album) % 97)]);
+        }
+    }
+    auto* orphan = new TDataItem(container_.get());
+    FindUserItem(last)->Insert(kEntries / 2, orphan);
+    orphan->SetID(5000);
+
+    RefreshAlbumTree(tree_);
+    ASSERT_THAT(tree_.AlbumTexts(), ElementsAre("first", "last"));
+    for (const auto& [node, album] : {std::pair{0u, first}, std::pair{1u, last}}) {
+        const std::vector<std::int32_t> ids = EntryIDs(album);
+        const std::vector<TreeNode>& entries = tree_.albums[node].children;
+        ASSERT_EQ(entries.size(), ids.size());
+        for (std::size_t e = 0; e < ids.size(); ++e) {
+            TMidiProp value;
+            ReadMidiData(ids[e], value);
+            ASSERT_EQ(entries[e].data, ids[e]) << "entry " << e;
+            ASSERT_EQ(entries[e].text, value.Title) << "entry " << e;
+            ASSERT_EQ(entries[e].image, value.Rating + 1) << "entry " << e;
+        }
+    }
+    EXPECT_EQ(tree_.albums[1].children[kEntries / 2].text, "");
+}
+
 TEST_F(AlbumsTest, RefreshShowsMarkedAlbumsOnlyExpandedAsStored) {
     const std::int32_t shown = AlbumWithEntries("shown");
     AlbumWithEntries("hidden");

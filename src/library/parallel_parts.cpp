@@ -1,0 +1,47 @@
+#include "library/parallel_parts.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace velmo {
+
+int PartCount(int count, int perPart) {
+    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(count / std::max(1, perPart), 1, std::min(hardware, 8));
+}
+
+void RunInParts(int count, int parts,
+                const std::function<void(int part, int first, int last)>& work) {
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    auto runPart = [&](int part) {
+        const int first = static_cast<int>(static_cast<long long>(count) * part / parts);
+        const int last = static_cast<int>(static_cast<long long>(count) * (part + 1) / parts);
+        try {
+            work(part, first, last);
+        } catch (...) {
+            failures[static_cast<std::size_t>(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int part = 1; part < parts; ++part) {
+        try {
+            workers.emplace_back(runPart, part);
+        } catch (const std::system_error&) {
+            runPart(part); // no thread to be had: this part runs here
+        }
+    }
+    runPart(0);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+} // namespace velmo
