@@ -9,6 +9,7 @@ namespace {
 void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                const QString& message) {
     QMessageBox box(icon, caption, message, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -20,6 +21,8 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
 bool ShowConfirmYesNo(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), message, QMessageBox::NoButton,
                     parent);
+    // Titles and file names are shown as written, even when they look like markup.
+    box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -20,7 +20,10 @@ TModalDialog::TModalDialog(const QString& caption, QSize outerSize, QWidget* par
 }
 
 QLabel* TModalDialog::AddLabel(const QString& text, QPoint place) {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
+    // The file name line shows whatever name the record holds, markup-like or not.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->move(place);
     label->adjustSize();
     return label;

@@ -13,8 +13,8 @@
 namespace velmo {
 
 void SetUpApplication() {
+    // No display name: the window system would append it to every caption, "確認" included.
     QApplication::setApplicationName(QStringLiteral("velmo"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopFileName));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QString::fromUtf8(kDesktopFileName), AlbumPicture()));

@@ -58,6 +58,16 @@ INSTANTIATE_TEST_SUITE_P(Ratings, ItemPropertiesOpening,
                                          OpeningCase{5, {false, false, false}},
                                          OpeningCase{-1, {false, false, false}}));
 
+// The file name line is as wide as the whole name: a name that looks like markup is not
+// turned into formatting.
+TEST(ItemPropertiesDialog, AFileNameThatLooksLikeMarkupIsShownWhole) {
+    TItemPF dialog;
+    dialog.ShowRecord({7, "曲", "", "<b>bold</b><br>.mid", 1});
+    EXPECT_EQ(dialog.Label4->text(), QStringLiteral("/<b>bold</b><br>.mid"));
+    EXPECT_GE(dialog.Label4->width(),
+              dialog.Label4->fontMetrics().horizontalAdvance(dialog.Label4->text()));
+}
+
 TEST(ItemPropertiesDialog, IsLaidOutAsDesigned) {
     TItemPF dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("データのプロパティ"));

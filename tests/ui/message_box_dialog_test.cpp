@@ -128,6 +128,53 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OkBox,
                              return param.param.name;
                          });
 
+// Titles and file names go into the boxes as written; one that looks like markup must not turn
+// into formatting and lose its text or its line break.
+enum class BoxKind { Confirm, Plain, Error };
+
+struct MarkupCase {
+    const char* name;
+    BoxKind kind;
+};
+
+class MarkupInABox : public testing::TestWithParam<MarkupCase> {};
+
+TEST_P(MarkupInABox, IsShownAsWritten) {
+    const QString message =
+        QStringLiteral("<b>Intro</b> &amp; <i>1</i>.mid\r\n削除してよろしいですか?");
+    QtPrompter prompter(nullptr, kTitle);
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        format = label->textFormat();
+        shown = label->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    switch (GetParam().kind) {
+    case BoxKind::Confirm:
+        prompter.ConfirmYesNo(message.toStdString());
+        break;
+    case BoxKind::Plain:
+        prompter.ShowMessage(message.toStdString());
+        break;
+    case BoxKind::Error:
+        prompter.ShowError(message.toStdString());
+        break;
+    }
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MarkupInABox,
+                         testing::Values(MarkupCase{"Confirm", BoxKind::Confirm},
+                                         MarkupCase{"Plain", BoxKind::Plain},
+                                         MarkupCase{"Error", BoxKind::Error}),
+                         [](const testing::TestParamInfo<MarkupCase>& param) {
+                             return param.param.name;
+                         });
+
 // Typing replaces the selected initial text, the edit stops at 255 characters, Enter is OK.
 TEST(InputBox, TypingReplacesTheInitialTextAndEnterAnswersOk) {
     QString caption;

@@ -2,7 +2,9 @@
 #include "ui/design_scale.h"
 #include "ui/library_file_copy.h"
 #include "ui/open_dialog.h"
+#include "ui/window_application.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,15 @@ TEST(DesignScale, KeepsNeighboursFlush) {
     const QRect left = scale(QRect(16, 5, 27, 27));
     const QRect right = scale(QRect(43, 5, 27, 27));
     EXPECT_EQ(left.right() + 1, right.left());
+}
+
+// The window system appends an application display name to every caption it shows, which
+// would turn "確認" into "確認 — 　Velmo"; the set-up leaves none.
+TEST(ApplicationSetUp, LeavesEveryCaptionAsGiven) {
+    const QFont font = QApplication::font();
+    SetUpApplication();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    QApplication::setFont(font);
 }
 
 TEST(OpenDialog, FilterListBecomesQtNameFilters) {
