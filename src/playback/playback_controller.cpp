@@ -23,12 +23,15 @@ PlaybackController::PlaybackController(MediaDevice& device, PlaybackHost& host,
     : device_(device), host_(host), libraryFolder_(std::move(libraryFolder)) {}
 
 void PlaybackController::PlayMidi(const TMidiProp& record) {
-    host_.SetStatusPanel(0, "");
-    host_.SetStatusPanel(1, "");
-    host_.SetStatusPanel(2, record.Title);
-    currentRecord_ = record.ID;
+    ShowOpening(record);
+    const std::uint64_t opening = ++playsStarted_;
     // Lets the status bar repaint before the file is opened.
     host_.ProcessEvents();
+    if (playsStarted_ != opening) {
+        // A play run meanwhile opened its file first and this one replaces it, so the panels and
+        // the delete guard must name this record again.
+        ShowOpening(record);
+    }
     device_.SetFileName(libraryFolder_ + record.File);
     try {
         device_.Open();
@@ -41,6 +44,13 @@ void PlaybackController::PlayMidi(const TMidiProp& record) {
         throw;
     }
     host_.SetStatusPanel(1, FormatPanelTime(device_.Length()));
+}
+
+void PlaybackController::ShowOpening(const TMidiProp& record) {
+    host_.SetStatusPanel(0, "");
+    host_.SetStatusPanel(1, "");
+    host_.SetStatusPanel(2, record.Title);
+    currentRecord_ = record.ID;
 }
 
 void PlaybackController::NextQueueIndex() {

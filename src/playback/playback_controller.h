@@ -61,6 +61,7 @@ public:
     void ReleaseQueue();
 
 private:
+    void ShowOpening(const TMidiProp& record);
     TMidiProp ReadRecord(std::int32_t id);
     void StopAndWait();
     void WaitWhileStopping();
@@ -86,6 +87,8 @@ private:
     std::optional<std::vector<std::int32_t>> playQueue_;
     std::int32_t queueIndex_ = 0;
     std::int32_t currentRecord_ = 0;
+    // Counts the calls of PlayMidi, so that one can tell that another ran inside it.
+    std::uint64_t playsStarted_ = 0;
 
     // Every notified command brings exactly one notice. Only when the last one sent was a play
     // and its notice is the last to come is a successful notice the end of the current play.

@@ -755,22 +755,63 @@ TEST_F(PlaybackControllerTest, AlbumPlayDuringARecordsWaitGivesWayToTheRecord) {
     EXPECT_EQ(controller_.CurrentRecord(), 4);
 }
 
-TEST_F(PlaybackControllerTest, PlayBeforeTheFirstFileIsOpenNeedsNoStop) {
-    host_.Post([this] {
+// A record's play processes events before it opens its file; a play clicked then runs first and
+// opens its own file, which the outer play's file then replaces.
+struct PlayInsidePlayCase {
+    const char* name;
+    std::optional<std::int32_t> playingBefore;
+    Log commands;
+};
+
+void PrintTo(const PlayInsidePlayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlayInsidePlayTest : public PlaybackControllerTest,
+                           public ::testing::WithParamInterface<PlayInsidePlayCase> {};
+
+TEST_P(PlayInsidePlayTest, TheFileOpenedLastIsTheCurrentRecord) {
+    const PlayInsidePlayCase& c = GetParam();
+    if (c.playingBefore) {
+        PlayRecord(*c.playingBefore);
+        device_.TakeLog();
+    }
+    device_.SetLength(PathOf("b.mid"), PackSmpte24(0, 1, 2, 0));
+    const auto click = [this] {
         host_.selectedRecord = 3;
         controller_.Play1Click();
         host_.selectedRecord = 2;
+    };
+    // With a file playing, the click is posted during the stop's wait, so that it runs after it.
+    host_.Post([this, click, stopFirst = c.playingBefore.has_value()] {
+        stopFirst ? host_.Post(click) : click();
     });
     host_.selectedRecord = 2;
-    controller_.Play1Click(); // the click above runs before record 2's file is opened
+    controller_.Play1Click();
     host_.Settle();
 
     EXPECT_THAT(host_.shownErrors, IsEmpty());
-    EXPECT_EQ(device_.TakeLog(), Concat(PlayFileLog("c.mid"), PlayFileLog("b.mid")));
+    EXPECT_EQ(device_.TakeLog(), c.commands);
     EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
+    EXPECT_EQ(controller_.CurrentRecord(), 2);
+    EXPECT_EQ(host_.panels[1], "01:02");
+    EXPECT_EQ(host_.panels[2], "Beta");
+    EXPECT_FALSE(controller_.CanDeleteMidi(2));
     EndPlay();
     EXPECT_THAT(device_.TakeLog(), ElementsAre("Play"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Plays, PlayInsidePlayTest,
+    ::testing::Values(PlayInsidePlayCase{"NothingOpenYet", std::nullopt,
+                                         Concat(PlayFileLog("c.mid"), PlayFileLog("b.mid"))},
+                      PlayInsidePlayCase{
+                          "AnotherFileOpen", 1,
+                          Concat(Concat(Concat(kStopForWait, kStopForWait), PlayFileLog("c.mid")),
+                                 PlayFileLog("b.mid"))}),
+    [](const ::testing::TestParamInfo<PlayInsidePlayCase>& test) {
+        return std::string(test.param.name);
+    });
 
 TEST_F(PlaybackControllerTest, StopPressedDuringAWaitEndsIt) {
     PlayRecord(1);
