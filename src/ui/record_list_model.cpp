@@ -1,6 +1,21 @@
 #include "ui/record_list_model.h"
 
+#include <QTextDocument>
+
 namespace velmo {
+namespace {
+
+// Tips take text that looks like markup for markup; such a title is escaped so that its tip
+// shows it as written, spaces included.
+QString TipFor(const QString& caption) {
+    if (!Qt::mightBeRichText(caption)) {
+        return caption;
+    }
+    return QStringLiteral("<p style='white-space:pre'>") + caption.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
+} // namespace
 
 RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -51,8 +66,9 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return entry.caption;
+    case Qt::ToolTipRole:
+        return TipFor(entry.caption);
     case Qt::DecorationRole:
         if (entry.imageIndex >= 0 && entry.imageIndex < static_cast<int>(faces_.size())) {
             return faces_[static_cast<std::size_t>(entry.imageIndex)];

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <gmock/gmock.h>
 #include <memory>
 
@@ -25,6 +26,27 @@ TEST(RecordListModel, HoldsCaptionFaceAndRecordIdOfEachEntry) {
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+// A tip is read the way the tool tip reads it: as markup when it looks like markup.
+class RecordTips : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecordTips, ShowTheTitleAsWritten) {
+    RecordListModel model;
+    const QString title = QString::fromUtf8(GetParam());
+    model.AppendEntry(GetParam(), 1, 1);
+    const QString tip = model.index(0).data(Qt::ToolTipRole).toString();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip)) {
+        shown.setHtml(tip);
+    } else {
+        shown.setPlainText(tip);
+    }
+    EXPECT_EQ(shown.toPlainText(), title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, RecordTips,
+                         ::testing::Values("春の海", "<b>Intro</b>", "Tom &lt;3", "x  <i>y</i>",
+                                           "a & b <br>"));
 
 TEST(RecordListModel, ABatchReachesTheViewAsOneReset) {
     RecordListModel model;
