@@ -2,14 +2,20 @@
 #include "ui/prompter.h"
 #include "ui/shell_commands.h"
 
+#include <QFileInfo>
+
 // Help, the volume control and About.
 
 namespace velmo {
 
 void TForm1::SpeedButton24Click() {
-    // The desktop's opener looks for the file in the working directory; a missing file or
-    // opener is not reported.
-    StartProgram(QStringLiteral("xdg-open"), {QStringLiteral("VELMO.HLP")});
+    // The desktop's opener looks for the file in the working directory. Some openers put up a
+    // message of their own for a missing file, so a missing file starts none; a missing opener
+    // is not reported either.
+    const QString helpFile = QStringLiteral("VELMO.HLP");
+    if (QFileInfo(helpFile).isFile()) {
+        StartProgram(QStringLiteral("xdg-open"), {helpFile});
+    }
 }
 
 void TForm1::SpeedButton27Click() {

@@ -5,8 +5,11 @@
 #include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 namespace velmo {
@@ -27,11 +30,38 @@ protected:
     std::vector<std::string> started_;
 };
 
-TEST_F(DesktopCommands, HelpOpensTheHelpFileOfTheWorkingDirectoryAndReportsNothing) {
+// Help looks in the working directory only; without the file nothing is started, since some
+// desktop openers would report the missing file themselves.
+struct HelpCase {
+    const char* name;
+    const char* fileInWorkingDirectory; // nullptr: none
+    std::vector<std::string> started;
+};
+
+class HelpButton : public DesktopCommands, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpButton, OpensTheHelpFileOfTheWorkingDirectoryAndReportsNothing) {
+    QTemporaryDir workingDirectory;
+    ASSERT_TRUE(workingDirectory.isValid());
+    if (GetParam().fileInWorkingDirectory != nullptr) {
+        QFile file(workingDirectory.filePath(QString::fromUtf8(GetParam().fileInWorkingDirectory)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workingDirectory.path()));
     form_->SpeedButton24->click();
-    EXPECT_THAT(started_, ElementsAre("xdg-open VELMO.HLP"));
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(started_, GetParam().started);
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkingDirectories, HelpButton,
+    ::testing::Values(HelpCase{"WithTheFile", "VELMO.HLP", {"xdg-open VELMO.HLP"}},
+                      HelpCase{"WithoutIt", nullptr, {}},
+                      HelpCase{"WithAnotherLetterCase", "velmo.hlp", {}}),
+    [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(DesktopCommands, VolumeStartsTheFirstMixerOnThePathAndReportsNothing) {
     form_->SpeedButton27->click();
