@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace velmo {
 
@@ -52,12 +53,23 @@ int Info(const std::string& path, std::ostream& out) {
 
 int Render(const std::string& path, const std::string& wavPath,
            const std::vector<std::filesystem::path>& soundFonts, std::ostream& out) {
-    WavWriter wav(wavPath, FluidMediaDevice::kSampleRate);
-    const OfflineRenderResult result = RenderOffline(
-        path, soundFonts, [&wav](std::span<const float> left, std::span<const float> right) {
-            wav.Append(left, right);
-        });
-    wav.Finish();
+    // Written beside the output and renamed once complete, so that a render that fails leaves a
+    // file already there as it was.
+    const std::filesystem::path partial = wavPath + ".part";
+    OfflineRenderResult result;
+    try {
+        WavWriter wav(partial, FluidMediaDevice::kSampleRate);
+        result = RenderOffline(path, soundFonts,
+                               [&wav](std::span<const float> left, std::span<const float> right) {
+                                   wav.Append(left, right);
+                               });
+        wav.Finish();
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+    std::filesystem::rename(partial, wavPath);
     out << "soundfont: " << result.soundFont.string() << '\n'
         << "rendered: " << FormatLength(result.frames * 1000 / FluidMediaDevice::kSampleRate)
         << '\n';

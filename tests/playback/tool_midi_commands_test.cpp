@@ -99,6 +99,22 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
     }
 }
 
+TEST_F(ToolMidiTest, FailedRenderLeavesAnExistingOutputAsItWas) {
+    const fs::path wav = Write("kept.wav", {'o', 'l', 'd'});
+    const std::vector<std::vector<std::string>> failing = {
+        {"render", Write("broken.mid", {'h', 'i'}).string(), wav.string()},
+        {"render", (kData / "ultimate_run.mid").string(), wav.string(), "--soundfont",
+         (folder_ / "none.sf2").string()},
+    };
+    for (const auto& args : failing) {
+        EXPECT_EQ(Midi(args).status, 1);
+        std::ifstream stream(wav, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
+            << "a partial output was left behind";
+    }
+}
+
 std::uint32_t Le(const std::string& bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i) {
