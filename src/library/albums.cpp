@@ -42,11 +42,10 @@ void AddAlbum(const std::string& title, AlbumTreeView& tree) {
     if (albums == nullptr) {
         return;
     }
-    auto* album = new TDataItem(DatabaseContainer()); // owned by the container
-    albums->AddItem(album);
-    album->SetTemplate(kAlbumTemplate);
-    album->SetCaption(title);
-    tree.AddAlbumNode(title, static_cast<std::int32_t>(album->ID()));
+    TDataItem& album = AddVesselItem(*albums);
+    album.SetTemplate(kAlbumTemplate);
+    album.SetCaption(title);
+    tree.AddAlbumNode(title, static_cast<std::int32_t>(album.ID()));
 }
 
 void AddAlbumEntry(std::int32_t albumId, std::int32_t recordId) {

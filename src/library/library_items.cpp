@@ -1,6 +1,9 @@
 #include "library/library_items.h"
 
+#include "library/database_container.h"
 #include "store/data_item.h"
+#include "store/data_module.h"
+#include "store/vessel.h"
 
 namespace velmo {
 
@@ -26,6 +29,17 @@ const std::string& RecordField(const TCheckStringItem& record, std::int32_t posi
         return empty;
     }
     return FirstLine(*data, position);
+}
+
+TDataItem& AddVesselItem(TVessel& vessel) {
+    auto* item = new TDataItem(DatabaseContainer()); // owned by the container
+    try {
+        vessel.AddItem(item);
+    } catch (...) {
+        vessel.Items().Remove(item);
+        throw;
+    }
+    return *item;
 }
 
 } // namespace velmo

@@ -7,6 +7,7 @@ namespace velmo {
 
 class TCheckStringItem;
 class TDataItem;
+class TVessel;
 
 // Helpers shared by the library operations.
 
@@ -21,6 +22,12 @@ bool HasTextValue(const TDataItem& item, std::int32_t position);
 // The value of a record's field at a template position: "" unless position is a field
 // (non-negative), the item is a data item following "Midi" and it holds a value there.
 const std::string& RecordField(const TCheckStringItem& record, std::int32_t position);
+
+// A new data item owned by the database container, added to vessel with AddItem. When the
+// vessel's next name is already taken (a database whose counter lags behind its items), the new
+// item is taken out again before the error goes on, so no nameless, half-made item is left in
+// the vessel; its number stays given out.
+TDataItem& AddVesselItem(TVessel& vessel);
 
 inline constexpr const char* kRecordTemplate = "Midi";
 inline constexpr const char* kAlbumTemplate = "Album";

@@ -83,13 +83,12 @@ void AddMidiData(const std::string& fileName) {
     if (source == nullptr) {
         return;
     }
-    auto* record = new TDataItem(DatabaseContainer()); // owned by the container
-    source->AddItem(record);
-    record->SetTemplate(kRecordTemplate);
-    record->AddText(kFileField, fileName);
-    record->AddText(kArtistField, "???");
-    record->SetCaption(fileName);
-    record->SetTag(1);
+    TDataItem& record = AddVesselItem(*source);
+    record.SetTemplate(kRecordTemplate);
+    record.AddText(kFileField, fileName);
+    record.AddText(kArtistField, "???");
+    record.SetCaption(fileName);
+    record.SetTag(1);
 }
 
 std::int32_t FindMidiFile(const std::string& fileName) {

@@ -2,6 +2,7 @@
 #include "library/midi_records.h"
 #include "library/record_list.h"
 #include "library_fixture.h"
+#include "store/store_errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -180,6 +181,48 @@ TEST_F(MidiRecordsTest, ReplacementCarriesTitleArtistAndRatingToANewRecordInNoAl
     ASSERT_EQ(tree_.albums.size(), 1u);
     EXPECT_THAT(tree_.albums[0].children, IsEmpty());
 }
+
+// A database whose counter lags behind its items: the next name is taken. The add raises the
+// store's error, leaves no nameless item behind, and the next add takes the next free number.
+struct TakenNameCase {
+    const char* name;
+    TVessel* (*vessel)();
+    void (*add)(FakeAlbumTree& tree);
+};
+
+void PrintTo(const TakenNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TakenNameTest : public LibraryTest, public ::testing::WithParamInterface<TakenNameCase> {};
+
+TEST_P(TakenNameTest, LeavesNoHalfMadeItemAndTheNextAddGoesOn) {
+    const TakenNameCase& c = GetParam();
+    c.add(tree_);
+    c.add(tree_);
+    TVessel& vessel = *c.vessel();
+    vessel.SetPublishedID(1);
+    tree_.Clear();
+
+    EXPECT_THROW(c.add(tree_), EComponentError);
+    ASSERT_EQ(vessel.Items().Count(), 2);
+    EXPECT_THAT(tree_.albums, IsEmpty());
+
+    c.add(tree_);
+    ASSERT_EQ(vessel.Items().Count(), 3);
+    const TCheckStringItem& added = *vessel.Items().Children(2);
+    EXPECT_EQ(added.Name(), vessel.Name() + "_3");
+    EXPECT_EQ(static_cast<const TDataItem&>(added).ID(), 3u);
+    EXPECT_FALSE(static_cast<const TDataItem&>(added).Template().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vessels, TakenNameTest,
+    ::testing::Values(TakenNameCase{"Records", GetSourceVessel,
+                                    [](FakeAlbumTree&) { AddMidiData("song.mid"); }},
+                      TakenNameCase{"Albums", GetUserVessel,
+                                    [](FakeAlbumTree& tree) { AddAlbum("album", tree); }}),
+    [](const auto& test) { return test.param.name; });
 
 // Without the vessels, or without any container, every operation quietly does nothing.
 class MissingVesselsTest : public ::testing::TestWithParam<bool> {
