@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo::testing {
 namespace {
@@ -168,6 +169,10 @@ struct DeleteCase {
     std::vector<std::string> remaining;
 };
 
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+    *out << "index " << c.index;
+}
+
 class DeleteEntryTest : public AlbumsTest, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(DeleteEntryTest, DetachesOnlyAnEntryInRange) {
@@ -203,6 +208,10 @@ struct EntryMoveCase {
     std::int32_t index;
     std::vector<std::string> order;
 };
+
+void PrintTo(const EntryMoveCase& c, std::ostream* out) {
+    *out << (c.move == Move::Up ? "up from " : "down from ") << c.index;
+}
 
 class EntryMoveTest : public AlbumsTest, public ::testing::WithParamInterface<EntryMoveCase> {};
 

@@ -1,8 +1,10 @@
+#include "../printed_text.h"
 #include "library/collation_keys.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct OrderCase {
     const char* b;
     int order; // -1: a first, 0: equal keys, 1: b first
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << test::PrintedText(c.a) << " and " << test::PrintedText(c.b);
+}
 
 class CollationOrderTest : public testing::TestWithParam<OrderCase> {
 protected:

@@ -1,3 +1,4 @@
+#include "../printed_text.h"
 #include "library/albums.h"
 #include "library/midi_records.h"
 #include "library/record_list.h"
@@ -6,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo::testing {
 namespace {
@@ -82,6 +84,10 @@ struct ArtistCase {
     const char* written;
     const char* read;
 };
+
+void PrintTo(const ArtistCase& c, std::ostream* out) {
+    *out << test::PrintedText(c.written);
+}
 
 class WrittenArtistTest : public MidiRecordsTest,
                           public ::testing::WithParamInterface<ArtistCase> {};

@@ -1,7 +1,9 @@
+#include "../printed_text.h"
 #include "library/text_case.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -10,6 +12,10 @@ struct LowerCaseCase {
     const char* text;
     const char* lowered;
 };
+
+void PrintTo(const LowerCaseCase& c, std::ostream* out) {
+    *out << test::PrintedText(c.text);
+}
 
 class LowerCaseTest : public testing::TestWithParam<LowerCaseCase> {};
 
@@ -30,6 +36,10 @@ struct ContainsCase {
     const char* needle;
     bool contains;
 };
+
+void PrintTo(const ContainsCase& c, std::ostream* out) {
+    *out << test::PrintedText(c.needle) << " in " << test::PrintedText(c.haystack);
+}
 
 class ContainsTextTest : public testing::TestWithParam<ContainsCase> {};
 
