@@ -52,6 +52,14 @@ void SyncFile(const fs::path& file) {
     }
 }
 
+// The new file keeps the permissions of the one it replaces, as writing in place would.
+void KeepPermissions(const fs::path& replaced, const fs::path& replacement) {
+    struct stat existing {};
+    if (::stat(replaced.c_str(), &existing) == 0) {
+        ::chmod(replacement.c_str(), existing.st_mode & 07777);
+    }
+}
+
 // Flushes a folder's entries; the file is already in place, so a failure here is not an error.
 void SyncFolder(const fs::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -202,6 +210,8 @@ void DatabaseLifecycle::SaveDatabase() {
         SyncFile(temporary);
         if (unreadableDatabasePending_) {
             SetAsideUnreadableDatabase();
+        } else {
+            KeepPermissions(database, temporary);
         }
         if (std::rename(temporary.c_str(), database.c_str()) != 0) {
             throw EFCreateError(database.string());

@@ -261,6 +261,18 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveLeavesThePreviousFileAndRaises) {
     EXPECT_EQ(FindMidiFile("unsaved.mid"), 2);
 }
 
+TEST_F(DatabaseLifecycleTest, ASavedDatabaseKeepsThePermissionsOfTheFileItReplaces) {
+    WriteBytes(Dfm(), DatabaseWith("private.mid", kDatabaseVersion));
+    fs::permissions(Dfm(), fs::perms::owner_read | fs::perms::owner_write);
+    DatabaseLifecycle lifecycle(folder_);
+    lifecycle.LoadDatabase();
+    AddMidiData("second.mid");
+    lifecycle.SaveDatabase();
+    EXPECT_EQ(fs::status(Dfm()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(ReadBytes(Dfm()), DatabaseWith("private.mid", kDatabaseVersion));
+}
+
 TEST_F(DatabaseLifecycleTest, TheLibraryFolderIsCreatedOnlyWhenMissing) {
     DatabaseLifecycle lifecycle(folder_);
     lifecycle.EnsureLibraryFolder();
