@@ -74,6 +74,10 @@ public:
         }
         return *current;
     }
+    static void Rebuild(int records) {
+        current.reset();
+        current = std::make_unique<Library>(records);
+    }
     // Before the store's own statics go at exit.
     static void Release() { current.reset(); }
 
@@ -209,13 +213,20 @@ void BM_CheckAlbumsHolding(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// Deletes a different record each pass; the library shrinks by at most a few per cent.
+// Deletes a different record each pass; once a twentieth of the records is gone the library is
+// built afresh, so that every pass deletes a record of a library of about the given size.
 void BM_DeleteMidiData(benchmark::State& state) {
     Library::OfSize(Size(state));
-    static std::int32_t next = 1;
+    const std::int32_t rebuildAfter = Size(state) / 20;
+    std::int32_t deleted = 0;
     for (auto _ : state) {
-        DeleteMidiData(next);
-        next = next % Size(state) + 1;
+        if (deleted == rebuildAfter) {
+            state.PauseTiming();
+            Library::Rebuild(Size(state));
+            deleted = 0;
+            state.ResumeTiming();
+        }
+        DeleteMidiData(++deleted);
     }
     state.SetComplexityN(state.range(0));
 }
