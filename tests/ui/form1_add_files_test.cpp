@@ -1,3 +1,4 @@
+#include "../printed_text.h"
 #include "library/midi_records.h"
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <iterator>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -60,6 +62,10 @@ struct NamedPath {
     const char* path;
     bool added;
 };
+
+void PrintTo(const NamedPath& c, std::ostream* out) {
+    *out << test::PrintedText(c.path);
+}
 
 class FileNames : public AddingFiles, public ::testing::WithParamInterface<NamedPath> {};
 

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -53,6 +54,10 @@ struct NewAlbumCase {
     std::vector<std::string> tree;
 };
 
+void PrintTo(const NewAlbumCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class NewAlbum : public AlbumCommands, public ::testing::WithParamInterface<NewAlbumCase> {};
 
 // An album is made only from a text the user confirmed; the tree is rebuilt in every case and
@@ -86,6 +91,10 @@ struct RenameCase {
     std::optional<std::string> answer;
     std::string shown;
 };
+
+void PrintTo(const RenameCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RenameAlbum : public AlbumCommands, public ::testing::WithParamInterface<RenameCase> {};
 
@@ -138,6 +147,10 @@ struct DeleteCase {
     std::string question;
     std::vector<std::string> tree;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DeleteFromTree : public AlbumCommands, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -251,6 +264,10 @@ struct SearchCase {
     std::vector<std::string> tree;
     std::string markedPanel;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AlbumSearch : public AlbumCommands, public ::testing::WithParamInterface<SearchCase> {};
 

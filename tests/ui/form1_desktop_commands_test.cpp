@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -37,6 +38,10 @@ struct HelpCase {
     const char* fileInWorkingDirectory; // nullptr: none
     std::vector<std::string> started;
 };
+
+void PrintTo(const HelpCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HelpButton : public DesktopCommands, public ::testing::WithParamInterface<HelpCase> {};
 

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -65,6 +66,10 @@ struct ButtonPlace {
     const char* hint;
     bool onToolBar;
 };
+
+void PrintTo(const ButtonPlace& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ButtonPlaces : public Layout, public ::testing::WithParamInterface<ButtonPlace> {};
 
@@ -137,6 +142,10 @@ struct DrawnGlyph {
     std::function<QIcon()> picture;
     QPoint offset;
 };
+
+void PrintTo(const DrawnGlyph& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The largest difference of one colour channel between two images of the same size, so that
 // rounding in antialiased edges does not count.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -74,6 +75,10 @@ struct RefusalCase {
     bool albumPlay;
     int deletedRow; // of the record list, once every record is shown
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DeleteDuringPlay : public RecordCommands,
                          public ::testing::WithParamInterface<RefusalCase> {};
@@ -172,6 +177,10 @@ struct SelectionCase {
     std::vector<std::string> listed;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Selection : public RecordCommands, public ::testing::WithParamInterface<SelectionCase> {};
 
 // The selection starts from no marks: a record is listed when its rating is chosen and its
@@ -233,6 +242,10 @@ struct PressCase {
     bool doubleClick;
     bool armed;
 };
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DragStart : public RecordCommands, public ::testing::WithParamInterface<PressCase> {};
 

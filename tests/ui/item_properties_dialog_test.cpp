@@ -11,6 +11,7 @@
 #include <QTest>
 #include <array>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -37,6 +38,10 @@ struct OpeningCase {
     std::int32_t rating;
     std::array<bool, 3> filled;
 };
+
+void PrintTo(const OpeningCase& c, std::ostream* out) {
+    *out << "rating " << c.rating;
+}
 
 class ItemPropertiesOpening : public testing::TestWithParam<OpeningCase> {};
 

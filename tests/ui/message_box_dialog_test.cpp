@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -31,6 +32,10 @@ struct ConfirmCase {
     Answer answer;
     bool expected;
 };
+
+void PrintTo(const ConfirmCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ConfirmBox : public testing::TestWithParam<ConfirmCase> {};
 
@@ -94,6 +99,10 @@ struct OkBoxCase {
     bool error;
 };
 
+void PrintTo(const OkBoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class OkBox : public testing::TestWithParam<OkBoxCase> {};
 
 TEST_P(OkBox, ShowsTheTextUnderTheApplicationTitleWithOneOk) {
@@ -136,6 +145,10 @@ struct MarkupCase {
     const char* name;
     BoxKind kind;
 };
+
+void PrintTo(const MarkupCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MarkupInABox : public testing::TestWithParam<MarkupCase> {};
 

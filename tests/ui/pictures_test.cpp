@@ -4,6 +4,7 @@
 #include <QColor>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -23,6 +24,10 @@ struct NamedPicture {
     const char* name;
     std::function<QIcon()> make;
 };
+
+void PrintTo(const NamedPicture& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EveryPicture : public testing::TestWithParam<NamedPicture> {};
 
@@ -118,6 +123,10 @@ struct GlyphCase {
     QPoint offset;
     qreal ratio;
 };
+
+void PrintTo(const GlyphCase& c, std::ostream* out) {
+    *out << "offset " << c.offset.x() << "," << c.offset.y() << " at ratio " << c.ratio;
+}
 
 class ButtonGlyphOffset : public testing::TestWithParam<GlyphCase> {};
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <array>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -24,6 +25,10 @@ struct ToggleCase {
     std::array<bool, 3> flags;
     int refusals;
 };
+
+void PrintTo(const ToggleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SelectToggles : public testing::TestWithParam<ToggleCase> {};
 

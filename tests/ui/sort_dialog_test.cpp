@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -37,6 +38,10 @@ struct SortCase {
     std::int32_t key;
     bool ascending;
 };
+
+void PrintTo(const SortCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SortChoices : public testing::TestWithParam<SortCase> {};
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <iterator>
+#include <ostream>
 
 namespace velmo {
 namespace {
@@ -25,6 +26,10 @@ struct ScaledLength {
     int designed;
     int shown;
 };
+
+void PrintTo(const ScaledLength& c, std::ostream* out) {
+    *out << c.designed << " at " << c.dpi << " dpi";
+}
 
 class DesignScales : public ::testing::TestWithParam<ScaledLength> {};
 
