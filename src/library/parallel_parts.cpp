@@ -2,15 +2,29 @@
 
 #include <algorithm>
 #include <exception>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace velmo {
 
+namespace {
+
+// The processors this process may run on, which a container or taskset may keep below the
+// machine's count.
+int UsableProcessors() {
+    cpu_set_t usable;
+    if (::sched_getaffinity(0, sizeof usable, &usable) == 0) {
+        return std::max(1, CPU_COUNT(&usable));
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
 int PartCount(int count, int perPart) {
-    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(count / std::max(1, perPart), 1, std::min(hardware, 8));
+    return std::clamp(count / std::max(1, perPart), 1, std::min(UsableProcessors(), 8));
 }
 
 void RunInParts(int count, int parts,

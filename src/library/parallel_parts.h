@@ -8,7 +8,7 @@ namespace velmo {
 // memory, so they are split into parts that run side by side.
 
 // How many parts count items make with at least perPart items in each: 1 to 8, never more
-// than the hardware runs at once.
+// than the processors this process may use.
 int PartCount(int count, int perPart);
 
 // Runs work(part, first, last) for each of parts equal slices of [0, count): part 0 on the
