@@ -24,13 +24,22 @@ PlaybackController::PlaybackController(MediaDevice& device, PlaybackHost& host,
 
 void PlaybackController::PlayMidi(const TMidiProp& record) {
     ShowOpening(record);
+    const PlayState state = playState_;
+    const std::optional<std::vector<std::int32_t>> queue = playQueue_;
+    const std::int32_t index = queueIndex_;
     const std::uint64_t opening = ++playsStarted_;
     // Lets the status bar repaint before the file is opened.
     host_.ProcessEvents();
     if (playsStarted_ != opening) {
-        // A play run meanwhile opened its file first and this one replaces it, so the panels and
-        // the delete guard must name this record again.
+        // A play run meanwhile opened its file first. This one replaces it, so the panels, the
+        // delete guard, the state and the queue must be this play's again; a released queue
+        // stays released.
         ShowOpening(record);
+        playState_ = state;
+        queueIndex_ = index;
+        if (playQueue_) {
+            *playQueue_ = queue.value_or(std::vector<std::int32_t>{});
+        }
     }
     device_.SetFileName(libraryFolder_ + record.File);
     try {

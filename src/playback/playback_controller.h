@@ -37,7 +37,9 @@ public:
     std::int32_t CurrentRecord() const { return currentRecord_; }
 
     // Opens and plays the record's file and fills status panels 0-2. Leaves the play state to the
-    // caller, except that a file that cannot be opened or played leaves it Stopped.
+    // caller, except that a file that cannot be opened or played leaves it Stopped. A play started
+    // while this one processes events is replaced by this one, with the state and queue this one
+    // was called with.
     void PlayMidi(const TMidiProp& record);
     // Move the queue index forward or back through the play queue, wrapping around.
     void NextQueueIndex();

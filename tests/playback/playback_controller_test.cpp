@@ -755,11 +755,16 @@ TEST_F(PlaybackControllerTest, AlbumPlayDuringARecordsWaitGivesWayToTheRecord) {
     EXPECT_EQ(controller_.CurrentRecord(), 4);
 }
 
-// A record's play processes events before it opens its file; a play clicked then runs first and
-// opens its own file, which the outer play's file then replaces.
+// A play processes events before it opens its file; a play clicked then runs first and opens its
+// own file, which the outer play's file then replaces, with the outer play's state and queue.
+enum class Outer { Record2, Album };
+enum class Inner { Record3, OtherAlbum };
+
 struct PlayInsidePlayCase {
     const char* name;
     std::optional<std::int32_t> playingBefore;
+    Outer outer;
+    Inner inner;
     Log commands;
 };
 
@@ -768,50 +773,96 @@ void PrintTo(const PlayInsidePlayCase& c, std::ostream* out) {
 }
 
 class PlayInsidePlayTest : public PlaybackControllerTest,
-                           public ::testing::WithParamInterface<PlayInsidePlayCase> {};
+                           public ::testing::WithParamInterface<PlayInsidePlayCase> {
+protected:
+    void Click(Outer outer) {
+        if (outer == Outer::Record2) {
+            host_.selectedRecord = 2;
+            controller_.Play1Click();
+        } else {
+            host_.selectedNode = AlbumNode(kAlbum);
+            controller_.SpeedButton7Click();
+        }
+    }
+    void Click(Inner inner) {
+        if (inner == Inner::Record3) {
+            host_.selectedRecord = 3;
+            controller_.Play1Click();
+        } else {
+            host_.selectedNode = AlbumNode(kOtherAlbum);
+            controller_.SpeedButton7Click();
+        }
+    }
+};
 
-TEST_P(PlayInsidePlayTest, TheFileOpenedLastIsTheCurrentRecord) {
+TEST_P(PlayInsidePlayTest, TheOuterPlayWinsWholly) {
     const PlayInsidePlayCase& c = GetParam();
     if (c.playingBefore) {
         PlayRecord(*c.playingBefore);
         device_.TakeLog();
     }
     device_.SetLength(PathOf("b.mid"), PackSmpte24(0, 1, 2, 0));
-    const auto click = [this] {
-        host_.selectedRecord = 3;
-        controller_.Play1Click();
-        host_.selectedRecord = 2;
-    };
+    device_.SetLength(PathOf("a.mid"), PackSmpte24(0, 1, 2, 0));
+    const auto inner = [this, &c] { Click(c.inner); };
     // With a file playing, the click is posted during the stop's wait, so that it runs after it.
-    host_.Post([this, click, stopFirst = c.playingBefore.has_value()] {
-        stopFirst ? host_.Post(click) : click();
+    host_.Post([this, inner, stopFirst = c.playingBefore.has_value()] {
+        stopFirst ? host_.Post(inner) : inner();
     });
-    host_.selectedRecord = 2;
-    controller_.Play1Click();
+    Click(c.outer);
     host_.Settle();
 
     EXPECT_THAT(host_.shownErrors, IsEmpty());
     EXPECT_EQ(device_.TakeLog(), c.commands);
-    EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
-    EXPECT_EQ(controller_.CurrentRecord(), 2);
+    const bool album = c.outer == Outer::Album;
+    const std::int32_t record = album ? 1 : 2;
+    EXPECT_EQ(controller_.State(), album ? PlayState::AlbumPlaying : PlayState::SinglePlaying);
+    EXPECT_EQ(controller_.CurrentRecord(), record);
     EXPECT_EQ(host_.panels[1], "01:02");
-    EXPECT_EQ(host_.panels[2], "Beta");
-    EXPECT_FALSE(controller_.CanDeleteMidi(2));
+    EXPECT_EQ(host_.panels[2], host_.records[record].Title);
+    if (album) {
+        EXPECT_THAT(controller_.PlayQueue(), Optional(kAlbum));
+        EXPECT_EQ(controller_.QueueIndex(), 0);
+    } else if (controller_.PlayQueue()) {
+        EXPECT_THAT(*controller_.PlayQueue(), IsEmpty());
+    }
+    EXPECT_FALSE(controller_.CanDeleteMidi(record));
     EndPlay();
-    EXPECT_THAT(device_.TakeLog(), ElementsAre("Play"));
+    EXPECT_EQ(device_.TakeLog(), album ? PlayFileLog("b.mid") : Log{"Play"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Plays, PlayInsidePlayTest,
-    ::testing::Values(PlayInsidePlayCase{"NothingOpenYet", std::nullopt,
-                                         Concat(PlayFileLog("c.mid"), PlayFileLog("b.mid"))},
-                      PlayInsidePlayCase{
-                          "AnotherFileOpen", 1,
-                          Concat(Concat(Concat(kStopForWait, kStopForWait), PlayFileLog("c.mid")),
-                                 PlayFileLog("b.mid"))}),
+    ::testing::Values(
+        PlayInsidePlayCase{"RecordInRecordNothingOpenYet", std::nullopt, Outer::Record2,
+                           Inner::Record3, Concat(PlayFileLog("c.mid"), PlayFileLog("b.mid"))},
+        PlayInsidePlayCase{"RecordInRecordAnotherFileOpen", 1, Outer::Record2, Inner::Record3,
+                           Concat(Concat(Concat(kStopForWait, kStopForWait), PlayFileLog("c.mid")),
+                                  PlayFileLog("b.mid"))},
+        PlayInsidePlayCase{"AlbumInRecord", std::nullopt, Outer::Record2, Inner::OtherAlbum,
+                           Concat(PlayFileLog("d.mid"), PlayFileLog("b.mid"))},
+        PlayInsidePlayCase{"RecordInAlbum", std::nullopt, Outer::Album, Inner::Record3,
+                           Concat(PlayFileLog("c.mid"), PlayFileLog("a.mid"))},
+        PlayInsidePlayCase{"AlbumInAlbumAnotherFileOpen", 4, Outer::Album, Inner::OtherAlbum,
+                           Concat(Concat(Concat(kStopForWait, kStopForWait), PlayFileLog("d.mid")),
+                                  PlayFileLog("a.mid"))}),
     [](const ::testing::TestParamInfo<PlayInsidePlayCase>& test) {
         return std::string(test.param.name);
     });
+
+TEST_F(PlaybackControllerTest, QueueReleasedInsideAnAlbumPlayStaysReleased) {
+    host_.Post([this] {
+        host_.selectedRecord = 3;
+        controller_.Play1Click();
+        controller_.ReleaseQueue(); // the window's close request
+    });
+    PlayAlbum(AlbumNode(kAlbum));
+    EXPECT_EQ(controller_.PlayQueue(), std::nullopt);
+    device_.TakeLog();
+
+    EndPlay();
+    EXPECT_EQ(controller_.State(), PlayState::Stopped);
+    EXPECT_THAT(device_.TakeLog(), IsEmpty());
+}
 
 TEST_F(PlaybackControllerTest, StopPressedDuringAWaitEndsIt) {
     PlayRecord(1);
@@ -831,27 +882,6 @@ TEST_F(PlaybackControllerTest, NextWhoseQueueAStopEmptiedDuringTheWaitPlaysNothi
     host_.Settle();
     EXPECT_EQ(controller_.State(), PlayState::Stopped);
     EXPECT_THAT(device_.TakeLog(), ::testing::Not(::testing::Contains("Open")));
-}
-
-TEST_F(PlaybackControllerTest, AlbumPlayLeftWithoutQueueStopsAtTheEntrysEnd) {
-    // The album play runs while the record's play processes events before opening its file; the
-    // record's play then empties the queue of the album play it overrode.
-    PlayRecord(1);
-    controller_.SpeedButton3Click();
-    host_.Post([this] {
-        host_.selectedNode = AlbumNode(kAlbum);
-        controller_.SpeedButton7Click();
-    });
-    host_.selectedRecord = 4;
-    controller_.Play1Click();
-    host_.Settle();
-    ASSERT_EQ(controller_.State(), PlayState::AlbumPlaying);
-    ASSERT_THAT(controller_.PlayQueue(), Optional(IsEmpty()));
-    device_.TakeLog();
-
-    EndPlay();
-    EXPECT_EQ(controller_.State(), PlayState::Stopped);
-    EXPECT_THAT(device_.TakeLog(), IsEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
