@@ -18,7 +18,8 @@ inline constexpr const char* kUnknownErrorMessage = "原因不明のｴﾗｰ";
 
 // Why a notified command's notice came.
 enum class NoticeKind {
-    Successful, // the notified play reached the end of the file, or a notified stop, pause or seek completed
+    Successful, // the notified play reached the end of the file, or a notified stop, pause or seek
+                // completed
     Superseded, // a later command replaced the notified one (play again, pause, stop, open)
     Aborted,    // the notified command was broken off (the device was closed)
     Failed,     // the notified command failed
@@ -33,10 +34,18 @@ constexpr PackedTime PackSmpte24(std::uint32_t hours, std::uint32_t minutes, std
                                  std::uint32_t frames) {
     return (hours & 0xFF) | (minutes & 0xFF) << 8 | (seconds & 0xFF) << 16 | (frames & 0xFF) << 24;
 }
-constexpr std::uint32_t SmpteHours(PackedTime t) { return t & 0xFF; }
-constexpr std::uint32_t SmpteMinutes(PackedTime t) { return t >> 8 & 0xFF; }
-constexpr std::uint32_t SmpteSeconds(PackedTime t) { return t >> 16 & 0xFF; }
-constexpr std::uint32_t SmpteFrames(PackedTime t) { return t >> 24 & 0xFF; }
+constexpr std::uint32_t SmpteHours(PackedTime t) {
+    return t & 0xFF;
+}
+constexpr std::uint32_t SmpteMinutes(PackedTime t) {
+    return t >> 8 & 0xFF;
+}
+constexpr std::uint32_t SmpteSeconds(PackedTime t) {
+    return t >> 16 & 0xFF;
+}
+constexpr std::uint32_t SmpteFrames(PackedTime t) {
+    return t >> 24 & 0xFF;
+}
 
 // Hands a notice to the user-interface thread's event loop; the window implements it with Qt,
 // tests with a queue of their own. Post may be called from any thread.
