@@ -123,10 +123,9 @@ void TCheckStringItem::AttachStreamParent(TComponent* value) {
     if (parent_ != nullptr) {
         parent_->Remove(this);
     }
-    if (auto* strings = dynamic_cast<TCheckStrings*>(value)) {
-        strings->Items().Add(this);
-    } else if (auto* item = dynamic_cast<TCheckStringItem*>(value)) {
-        item->Add(this);
+    // Looked up through a virtual call: a cast per record read would cost more.
+    if (TCheckStringItem* items = value != nullptr ? value->StreamChildItems() : nullptr) {
+        items->Add(this);
     }
 }
 

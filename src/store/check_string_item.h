@@ -45,6 +45,7 @@ public:
     bool HasStreamParent() const override { return true; }
     TComponent* StreamParent() const override;
     void AttachStreamParent(TComponent* value) override;
+    TCheckStringItem* StreamChildItems() override { return this; }
     void PlaceStreamChild(TComponent* child, int order) override;
     void ListPublishedProperties(TPropertyFiler& filer) override; // + Caption, Checked
 

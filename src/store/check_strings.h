@@ -17,6 +17,7 @@ public:
     void ListStreamChildren(FunctionRef<void(const TComponent&)> proc,
                             const TComponent* root) const override;
     void PlaceStreamChild(TComponent* child, int order) override;
+    TCheckStringItem* StreamChildItems() override { return items_; }
     void ListPublishedProperties(TPropertyFiler& filer) override; // + Items (read only)
 
 private:

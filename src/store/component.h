@@ -10,6 +10,7 @@
 
 namespace velmo {
 
+class TCheckStringItem;
 class TComponentList;
 
 // The component base: an owner that frees what it owns, a name unique among the owner's
@@ -52,6 +53,9 @@ public:
     virtual bool HasStreamParent() const { return false; }
     virtual TComponent* StreamParent() const { return nullptr; }
     virtual void AttachStreamParent(TComponent* value);
+    // The item that tree items read as this component's children join; null for a component
+    // that holds no tree.
+    virtual TCheckStringItem* StreamChildItems() { return nullptr; }
     virtual void PlaceStreamChild(TComponent* child, int order);
 
     void ListPublishedProperties(TPropertyFiler& filer) override; // Name, Tag
