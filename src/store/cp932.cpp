@@ -165,7 +165,16 @@ std::string Cp932ToUtf8(std::string_view bytes) {
             put(codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint});
         }
     };
-    // Measured first, so that the text holds no more heap than it needs.
+    // Every byte gives at most three UTF-8 bytes. Short text, as most is, is decoded once into
+    // a buffer on the stack; longer text is measured first, so that it holds no more heap than
+    // it needs.
+    constexpr std::size_t kShortText = 256;
+    if (bytes.size() <= kShortText) {
+        char buffer[3 * kShortText];
+        char* end = buffer;
+        decode([&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
+        return std::string(buffer, end);
+    }
     std::size_t length = 0;
     decode([&](char32_t codePoint) { length += U8_LENGTH(codePoint); });
     std::string out(length, '\0');
