@@ -12,6 +12,11 @@ TCollectionItem& TCollection::Entry(int index) const {
 }
 
 TCollectionItem& TCollection::AddEntry() {
+    // Room for three entries takes no more than the heap's smallest block, and spares a record's
+    // usual two text values a reallocation.
+    if (entries_.capacity() == 0) {
+        entries_.reserve(3);
+    }
     return *entries_.emplace_back(CreateEntry());
 }
 
