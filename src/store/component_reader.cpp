@@ -71,7 +71,8 @@ public:
             set(In().String());
         }
     }
-    void CollectionProperty(std::string_view name, TCollection& collection) override;
+    void CollectionProperty(std::string_view name, const TCollection&,
+                            FunctionRef<TCollection&()> writable) override;
     void ObjectProperty(std::string_view name, TPersistent& object) override {
         if (MatchObject(name, object)) {
             throw EReadError::InvalidPropertyValue();
@@ -317,16 +318,23 @@ ValueReader& PropertyLookup::In() {
     return reader_.In();
 }
 
-void PropertyLookup::CollectionProperty(std::string_view name, TCollection& collection) {
+void PropertyLookup::CollectionProperty(std::string_view name, const TCollection&,
+                                        FunctionRef<TCollection&()> writable) {
     if (!Match(name, Pass::Published)) {
         return;
     }
     if (!lastPart_) {
-        object_ = &collection;
+        object_ = &writable();
         return;
     }
     In().ExpectTag(ValueTag::Collection);
-    reader_.ReadCollection(collection);
+    // An empty collection in the stream leaves the object's one as it is, so one the object
+    // creates on the first change is not created for it.
+    if (In().Peek() == static_cast<std::uint8_t>(ValueTag::Null)) {
+        In().Byte();
+        return;
+    }
+    reader_.ReadCollection(writable());
 }
 
 bool PropertyLookup::ReadBoolean() {

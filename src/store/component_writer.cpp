@@ -39,7 +39,8 @@ public:
             out_.String(value);
         }
     }
-    void CollectionProperty(std::string_view name, TCollection& collection) override {
+    void CollectionProperty(std::string_view name, const TCollection& collection,
+                            FunctionRef<TCollection&()>) override {
         Name(name);
         out_.Tag(ValueTag::Collection);
         for (int i = 0; i < collection.Count(); ++i) {

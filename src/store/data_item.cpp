@@ -3,9 +3,23 @@
 #include "property_filer.h"
 #include "string_list.h"
 
+#include <utility>
+
 namespace velmo {
 
 TDataItem::TDataItem(TComponent* owner) : TCheckStringItem(owner) {}
+
+const TDataItemBinaryValues& TDataItem::NoBinaryValues() {
+    static const TDataItemBinaryValues none;
+    return none;
+}
+
+TDataItemBinaryValues& TDataItem::Binary() {
+    if (!binary_) {
+        binary_ = std::make_unique<TDataItemBinaryValues>();
+    }
+    return *binary_;
+}
 
 void TDataItem::AddText(std::string_view name, std::string_view text) {
     TStringList lines;
@@ -22,8 +36,9 @@ void TDataItem::ListPublishedProperties(TPropertyFiler& filer) {
     filer.StringProperty(
         "Template", template_, [this](std::string&& name) { template_ = std::move(name); },
         !template_.empty());
-    filer.CollectionProperty("TextList", textList_);
-    filer.CollectionProperty("BinaryList", binaryList_);
+    filer.CollectionProperty("TextList", textList_, [this]() -> TCollection& { return textList_; });
+    filer.CollectionProperty("BinaryList", std::as_const(*this).BinaryList(),
+                             [this]() -> TCollection& { return BinaryList(); });
 }
 
 } // namespace velmo

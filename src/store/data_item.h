@@ -8,10 +8,20 @@
 #include "text_name_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace velmo {
+
+// The binary values of a data item, which few items have: created on the first change.
+struct TDataItemBinaryValues {
+    static void* operator new(std::size_t size) { return AllocatePooled(size); }
+    static void operator delete(void* block, std::size_t size) { FreePooled(block, size); }
+
+    TBinaryCollection list;
+    TBinaryNameList names{list};
+};
 
 // A tree item with a number, the name of its template and named text and binary values:
 // MIDI records, albums, album entries and the record template.
@@ -29,16 +39,16 @@ public:
 
     TStringsCollection& TextList() { return textList_; }
     const TStringsCollection& TextList() const { return textList_; }
-    TBinaryCollection& BinaryList() { return binaryList_; }
-    const TBinaryCollection& BinaryList() const { return binaryList_; }
+    TBinaryCollection& BinaryList() { return Binary().list; }
+    const TBinaryCollection& BinaryList() const { return BinaryValues().list; }
     // Assigning copies the given collection's entries into the item's own one.
     void SetTextList(const TStringsCollection& source) { textList_.Assign(source); }
-    void SetBinaryList(const TBinaryCollection& source) { binaryList_.Assign(source); }
+    void SetBinaryList(const TBinaryCollection& source) { Binary().list.Assign(source); }
 
     TTextNameList& TextNames() { return textNames_; }
     const TTextNameList& TextNames() const { return textNames_; }
-    TBinaryNameList& BinaryNames() { return binaryNames_; }
-    const TBinaryNameList& BinaryNames() const { return binaryNames_; }
+    TBinaryNameList& BinaryNames() { return Binary().names; }
+    const TBinaryNameList& BinaryNames() const { return BinaryValues().names; }
 
     // Appends a value called name whose lines are text cut at its line breaks
     // (TStringList::SetText); names are not checked for duplicates.
@@ -49,12 +59,17 @@ public:
     void ListPublishedProperties(TPropertyFiler& filer) override;
 
 private:
+    static const TDataItemBinaryValues& NoBinaryValues();
+    TDataItemBinaryValues& Binary();
+    const TDataItemBinaryValues& BinaryValues() const {
+        return binary_ ? *binary_ : NoBinaryValues();
+    }
+
     std::uint32_t id_ = 0;
     std::string template_;
     TStringsCollection textList_;
-    TBinaryCollection binaryList_;
     TTextNameList textNames_{textList_};
-    TBinaryNameList binaryNames_{binaryList_};
+    std::unique_ptr<TDataItemBinaryValues> binary_;
 };
 
 } // namespace velmo

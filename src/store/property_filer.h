@@ -26,8 +26,10 @@ public:
                                  bool stored) = 0;
     virtual void StringProperty(std::string_view name, std::string_view value,
                                 FunctionRef<void(std::string&&)> set, bool stored) = 0;
-    // A writable collection, always stored; reading fills the existing collection.
-    virtual void CollectionProperty(std::string_view name, TCollection& collection) = 0;
+    // A writable collection, always stored; reading fills the collection that writable answers,
+    // asked for only then, so that a class may create it on the first change.
+    virtual void CollectionProperty(std::string_view name, const TCollection& current,
+                                    FunctionRef<TCollection&()> writable) = 0;
     // An object with no value of its own: its properties are stored in place as "Name.Sub".
     virtual void ObjectProperty(std::string_view name, TPersistent& object) = 0;
     // Published but without a setter: never stored, refused when read; a property path may
