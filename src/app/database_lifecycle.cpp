@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kContainerName = "VelmoMidiContainer";
 constexpr const char* kUnreadableSuffix = ".unreadable";
-constexpr const char* kTemporarySuffix = ".tmp";
 
 bool TryReadDatabase(const fs::path& file, TDataModule& container) {
     try {
@@ -37,27 +36,6 @@ bool TryReadDatabase(const fs::path& file, TDataModule& container) {
 
 bool IsPristine(const TDataModule& container) {
     return container.ComponentCount() == 0 && container.Name().empty() && container.Tag() == 0;
-}
-
-// Flushes a closed file's contents to the disk.
-void SyncFile(const fs::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        throw EWriteError();
-    }
-    const int result = ::fsync(descriptor);
-    ::close(descriptor);
-    if (result != 0) {
-        throw EWriteError();
-    }
-}
-
-// The new file keeps the permissions of the one it replaces, as writing in place would.
-void KeepPermissions(const fs::path& replaced, const fs::path& replacement) {
-    struct stat existing {};
-    if (::stat(replaced.c_str(), &existing) == 0) {
-        ::chmod(replacement.c_str(), existing.st_mode & 07777);
-    }
 }
 
 // Flushes a folder's entries; the file is already in place, so a failure here is not an error.
@@ -204,22 +182,12 @@ void DatabaseLifecycle::SaveDatabase() {
         return;
     }
     const fs::path database = dataFolder_ / kDatabaseFileName;
-    const fs::path temporary = database.string() + kTemporarySuffix;
-    try {
-        WriteDatabaseFile(temporary.string(), *container_);
-        SyncFile(temporary);
+    // An unreadable database is set aside only once its replacement is complete on disk.
+    WriteDatabaseFile(database.string(), *container_, [this] {
         if (unreadableDatabasePending_) {
             SetAsideUnreadableDatabase();
-        } else {
-            KeepPermissions(database, temporary);
         }
-        if (std::rename(temporary.c_str(), database.c_str()) != 0) {
-            throw EFCreateError(database.string());
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str()); // only ever a file of ours
-        throw;
-    }
+    });
     // The rename itself reaches the disk with the folder's entry.
     SyncFolder(dataFolder_);
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,8 +59,8 @@ std::size_t ComponentStreamOffset(std::span<const std::uint8_t> bytes) {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     ~FileDescriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -86,14 +87,20 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-mode_t NewFileMode(const std::string& path) {
+// The file beside path that the new contents go to first, created afresh (a leftover of an
+// interrupted write is removed) with the mode a new file gets from the umask, or with the mode
+// of the file it will replace.
+FileDescriptor CreateReplacement(const std::string& path, const std::string& temporary) {
+    ::unlink(temporary.c_str());
+    FileDescriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        return existing.st_mode & 07777;
+    if (file.Get() >= 0 && ::stat(path.c_str(), &existing) == 0 &&
+        ::fchmod(file.Get(), existing.st_mode & 07777) != 0) {
+        ::unlink(temporary.c_str());
+        return FileDescriptor(-1);
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return file;
 }
 
 } // namespace
@@ -117,19 +124,27 @@ void ReadDatabaseStream(std::span<const std::uint8_t> bytes, TDataModule& contai
 
 // The database goes to a new file beside the old one, which replaces it only once complete:
 // a full disk or a crash never leaves a half-written database behind.
-void WriteDatabaseFile(const std::string& path, const TDataModule& container) {
+void WriteDatabaseFile(const std::string& path, const TDataModule& container,
+                       const std::function<void()>& beforeReplace) {
     const std::vector<std::uint8_t> bytes = WriteDatabaseStream(container);
-    std::string temporary = path + ".XXXXXX";
-    FileDescriptor file(::mkstemp(temporary.data()));
+    const std::string temporary = path + ".tmp";
+    FileDescriptor file = CreateReplacement(path, temporary);
     if (file.Get() < 0) {
         throw EFCreateError(path);
     }
-    const bool written = ::fchmod(file.Get(), NewFileMode(path)) == 0 &&
-                         WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 &&
-                         ::close(file.Release()) == 0;
+    const bool written =
+        WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0;
     if (!written) {
         ::unlink(temporary.c_str());
         throw EWriteError();
+    }
+    try {
+        if (beforeReplace) {
+            beforeReplace();
+        }
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());

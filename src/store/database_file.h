@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ class TDataModule;
 // a UTF-8 string value so that nothing is lost.
 
 // Creates or replaces the file at path. EFCreateError, EWriteError; the previous file stays
-// intact when writing fails.
-void WriteDatabaseFile(const std::string& path, const TDataModule& container);
+// intact when writing fails. beforeReplace runs once the new contents are complete on disk, just
+// before they take the place of the previous file; an error it raises abandons the write.
+void WriteDatabaseFile(const std::string& path, const TDataModule& container,
+                       const std::function<void()>& beforeReplace = {});
 // Reads the file at path into container, which must own nothing yet. EFOpenError,
 // EInvalidStreamFormat, EReadError, EClassNotFound, EComponentError; after a failure in the
 // component stream the container keeps what had been read completely.
