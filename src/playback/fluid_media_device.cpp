@@ -266,18 +266,7 @@ void FluidMediaDevice::Play() {
 
 void FluidMediaDevice::Stop() {
     RequireOpen();
-    const bool notify = TakeNotify();
-    Notices notices;
-    {
-        std::lock_guard lock(renderMutex_);
-        EndPendingPlayLocked(NoticeKind::Superseded, notices);
-        StopPlayingLocked();
-    }
-    paused_ = false;
-    if (notify) {
-        notices.push_back(NoticeKind::Successful);
-    }
-    Post(notices);
+    HaltPlay(Halt::Stop);
 }
 
 void FluidMediaDevice::Pause() {
@@ -286,6 +275,15 @@ void FluidMediaDevice::Pause() {
         Play(); // pausing a paused device resumes it
         return;
     }
+    HaltPlay(Halt::Pause);
+}
+
+void FluidMediaDevice::SeekToStart() {
+    RequireOpen();
+    HaltPlay(Halt::Rewind);
+}
+
+void FluidMediaDevice::HaltPlay(Halt halt) {
     const bool notify = TakeNotify();
     Notices notices;
     bool wasPlaying = false;
@@ -294,26 +292,12 @@ void FluidMediaDevice::Pause() {
         wasPlaying = playing_;
         EndPendingPlayLocked(NoticeKind::Superseded, notices);
         StopPlayingLocked();
+        if (halt == Halt::Rewind) {
+            DeletePlayerLocked();
+            playedFrames_ = 0;
+        }
     }
-    paused_ = wasPlaying;
-    if (notify) {
-        notices.push_back(NoticeKind::Successful);
-    }
-    Post(notices);
-}
-
-void FluidMediaDevice::SeekToStart() {
-    RequireOpen();
-    const bool notify = TakeNotify();
-    Notices notices;
-    {
-        std::lock_guard lock(renderMutex_);
-        EndPendingPlayLocked(NoticeKind::Superseded, notices);
-        StopPlayingLocked();
-        DeletePlayerLocked(); // the next play starts a fresh one from the start
-        playedFrames_ = 0;
-    }
-    paused_ = false;
+    paused_ = halt == Halt::Pause && wasPlaying;
     if (notify) {
         notices.push_back(NoticeKind::Successful);
     }

@@ -67,6 +67,11 @@ private:
     void RequireOpen() const;
     bool TakeNotify();
 
+    // What a halt of the play in progress leaves behind: stopped where it was, paused there
+    // (when it was playing), or rewound so that the next play starts a fresh player.
+    enum class Halt { Stop, Pause, Rewind };
+    void HaltPlay(Halt halt);
+
     // These run with the render mutex held.
     void StopPlayingLocked();
     void DeletePlayerLocked();
