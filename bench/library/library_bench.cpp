@@ -29,7 +29,7 @@ namespace {
 class CountingList : public RecordListView {
 public:
     void Clear() override { entries_ = 0; }
-    void AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) override {
+    void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) override {
         benchmark::DoNotOptimize(caption.data());
         benchmark::DoNotOptimize(imageIndex + data);
         ++entries_;
@@ -42,12 +42,12 @@ private:
 class CountingTree : public AlbumTreeView {
 public:
     void Clear() override { nodes_ = 0; }
-    AlbumNode AddAlbumNode(const std::string& text, std::int32_t data) override {
+    AlbumNode AddAlbumNode(std::string_view text, std::int32_t data) override {
         benchmark::DoNotOptimize(text.data());
         benchmark::DoNotOptimize(data);
         return nodes_++;
     }
-    void AddEntryNode(AlbumNode album, const std::string& text, std::int32_t data,
+    void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
                       int imageIndex) override {
         benchmark::DoNotOptimize(text.data());
         benchmark::DoNotOptimize(album + data + imageIndex);
@@ -121,8 +121,8 @@ private:
     class NullTree : public AlbumTreeView {
     public:
         void Clear() override {}
-        AlbumNode AddAlbumNode(const std::string&, std::int32_t) override { return 0; }
-        void AddEntryNode(AlbumNode, const std::string&, std::int32_t, int) override {}
+        AlbumNode AddAlbumNode(std::string_view, std::int32_t) override { return 0; }
+        void AddEntryNode(AlbumNode, std::string_view, std::int32_t, int) override {}
         void ExpandAll(AlbumNode) override {}
     };
 

@@ -29,18 +29,18 @@ namespace {
 class ListSink : public RecordListView {
 public:
     void Clear() override { entries = 0; }
-    void AppendEntry(const std::string&, int, std::int32_t) override { ++entries; }
+    void AppendEntry(std::string_view, int, std::int32_t) override { ++entries; }
     int entries = 0;
 };
 
 class TreeSink : public AlbumTreeView {
 public:
     void Clear() override { children.clear(); }
-    AlbumNode AddAlbumNode(const std::string&, std::int32_t) override {
+    AlbumNode AddAlbumNode(std::string_view, std::int32_t) override {
         children.push_back(0);
         return static_cast<AlbumNode>(children.size() - 1);
     }
-    void AddEntryNode(AlbumNode album, const std::string&, std::int32_t, int) override {
+    void AddEntryNode(AlbumNode album, std::string_view, std::int32_t, int) override {
         ++children.at(static_cast<std::size_t>(album));
     }
     void ExpandAll(AlbumNode album) override { (void)children.at(static_cast<std::size_t>(album)); }

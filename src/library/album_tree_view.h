@@ -17,10 +17,10 @@ public:
 
     virtual void Clear() = 0;
     // Adds a top-level node at the end with image 0; data is the album's ID.
-    virtual AlbumNode AddAlbumNode(const std::string& text, std::int32_t data) = 0;
+    virtual AlbumNode AddAlbumNode(std::string_view text, std::int32_t data) = 0;
     // Adds a child node at the end of album; data is the record's ID, imageIndex is used as both
     // the image and the selected image.
-    virtual void AddEntryNode(AlbumNode album, const std::string& text, std::int32_t data,
+    virtual void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
                               int imageIndex) = 0;
     // Expands the album node together with everything below it.
     virtual void ExpandAll(AlbumNode album) = 0;

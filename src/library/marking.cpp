@@ -53,15 +53,14 @@ void CheckByRating(bool rating0, bool rating1, bool rating2) {
 
 void FilterByArtist(const std::string& text) {
     const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
-    FilterRecords(text, [artist](const TCheckStringItem& record) -> const std::string& {
+    FilterRecords(text, [artist](const TCheckStringItem& record) -> std::string_view {
         return RecordField(record, artist);
     });
 }
 
 void FilterByTitle(const std::string& text) {
-    FilterRecords(text, [](const TCheckStringItem& record) -> const std::string& {
-        return record.Caption();
-    });
+    FilterRecords(
+        text, [](const TCheckStringItem& record) -> std::string_view { return record.Caption(); });
 }
 
 void CheckAlbumsHolding(std::int32_t recordId) {

@@ -67,7 +67,7 @@ std::int32_t GetTemplateIndex(const std::string& templateName, const std::string
         if (item == nullptr || item->Template() != templateName) {
             continue;
         }
-        const TTextNameList& fields = item->TextNames();
+        const TTextNameList fields = item->TextNames();
         for (int p = 0; p < fields.EntryCount(); ++p) {
             if (fields.NameAt(p) == fieldName) {
                 return p;

@@ -27,7 +27,7 @@ std::string KeyText(std::int32_t key, const TCheckStringItem& record, std::int32
                    : std::string();
     }
     default:
-        return record.Caption();
+        return std::string(record.Caption());
     }
 }
 

@@ -13,7 +13,7 @@ public:
 
     virtual void Clear() = 0;
     // imageIndex is the rating's face (0, 1 or 2); data is the record's ID.
-    virtual void AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) = 0;
+    virtual void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) = 0;
 };
 
 } // namespace velmo

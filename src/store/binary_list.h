@@ -1,9 +1,10 @@
 #pragma once
 
 #include "collection.h"
+#include "compact_string.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo {
@@ -11,8 +12,8 @@ namespace velmo {
 // A named binary value, stored as the defined property "Binary".
 class TBinaryList : public TCollectionItem {
 public:
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    std::string_view Name() const { return name_.View(); }
+    void SetName(std::string_view name) { name_ = name; }
     std::vector<std::uint8_t>& Bytes() { return bytes_; }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
@@ -22,7 +23,7 @@ public:
     void DefineExtraProperties(TPropertyFiler& filer) override;   // Binary
 
 private:
-    std::string name_;
+    CompactString name_;
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -11,8 +11,8 @@ void TBinaryNameList::SetValueAt(int index, const std::vector<std::uint8_t>* byt
     }
 }
 
-int TBinaryNameList::AddNamedValue(std::string name, const std::vector<std::uint8_t>* bytes) {
-    const int position = Add(std::move(name));
+int TBinaryNameList::AddNamedValue(std::string_view name, const std::vector<std::uint8_t>* bytes) {
+    const int position = Add(name);
     SetValueAt(position, bytes);
     return position;
 }

@@ -4,7 +4,7 @@
 #include "name_list_view.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo {
@@ -17,7 +17,7 @@ public:
 
     // Entry index's bytes become a copy of all of bytes; null empties them.
     void SetValueAt(int index, const std::vector<std::uint8_t>* bytes);
-    int AddNamedValue(std::string name, const std::vector<std::uint8_t>* bytes);
+    int AddNamedValue(std::string_view name, const std::vector<std::uint8_t>* bytes);
 
     static std::vector<std::uint8_t>& ValueOf(TBinaryList& entry) { return entry.Bytes(); }
     static void EmptyValue(TBinaryList& entry) { entry.Bytes().clear(); }

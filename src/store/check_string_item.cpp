@@ -26,10 +26,6 @@ TCheckStringItem::~TCheckStringItem() {
     }
 }
 
-void TCheckStringItem::SetCaption(std::string caption) {
-    caption_ = std::move(caption);
-}
-
 TCheckStringItem* TCheckStringItem::Children(int index) const {
     if (!children_) {
         return nullptr;
@@ -113,8 +109,8 @@ TComponent* TCheckStringItem::StreamParent() const {
     if (parent_ == nullptr) {
         return nullptr;
     }
-    if (parent_->ownerStrings_ != nullptr) {
-        return parent_->ownerStrings_;
+    if (TCheckStrings* strings = parent_->OwnerStrings()) {
+        return strings;
     }
     return parent_;
 }
@@ -140,7 +136,7 @@ void TCheckStringItem::PlaceStreamChild(TComponent* child, int order) {
 void TCheckStringItem::ListPublishedProperties(TPropertyFiler& filer) {
     TComponent::ListPublishedProperties(filer);
     filer.StringProperty(
-        "Caption", caption_, [this](std::string&& caption) { SetCaption(std::move(caption)); },
+        "Caption", caption_.View(), [this](std::string&& caption) { SetCaption(caption); },
         !caption_.empty());
     filer.BooleanProperty(
         "Checked", checked_, [this](bool checked) { SetChecked(checked); }, !checked_);

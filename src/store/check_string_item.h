@@ -3,7 +3,7 @@
 #include "component.h"
 
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo {
@@ -17,8 +17,8 @@ public:
     explicit TCheckStringItem(TComponent* owner);
     ~TCheckStringItem() override;
 
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(std::string caption);
+    std::string_view Caption() const { return caption_.View(); }
+    void SetCaption(std::string_view caption) { caption_ = caption; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked) { checked_ = checked; }
 
@@ -30,7 +30,8 @@ public:
     // Moves this item within its parent's list, the position clamped to the list.
     void SetIndex(int index);
     TCheckStringItem* Parent() const { return parent_; }
-    TCheckStrings* OwnerStrings() const { return ownerStrings_; }
+    // The component whose root item this is; null for every other item.
+    virtual TCheckStrings* OwnerStrings() const { return nullptr; }
 
     // Makes item the child at index (0..Count(), else EListError); an item that already has a
     // parent is left where it is.
@@ -50,13 +51,10 @@ public:
     void ListPublishedProperties(TPropertyFiler& filer) override; // + Caption, Checked
 
 private:
-    friend class TCheckStrings;
-
-    std::string caption_;
+    bool checked_ = true; // first, so that it fills the padding the component base leaves
+    CompactString caption_;
     std::unique_ptr<std::vector<TCheckStringItem*>> children_; // created on the first insertion
     TCheckStringItem* parent_ = nullptr;
-    TCheckStrings* ownerStrings_ = nullptr; // set on the root item of a TCheckStrings only
-    bool checked_ = true;
 };
 
 } // namespace velmo

@@ -4,10 +4,19 @@
 
 namespace velmo {
 
+namespace {
+
+// The root item, owned by the component whose tree it holds.
+class TCheckStringsRoot final : public TCheckStringItem {
+public:
+    explicit TCheckStringsRoot(TCheckStrings* strings) : TCheckStringItem(strings) {}
+    TCheckStrings* OwnerStrings() const override { return static_cast<TCheckStrings*>(Owner()); }
+};
+
+} // namespace
+
 TCheckStrings::TCheckStrings(TComponent* owner)
-    : TComponent(owner), items_(new TCheckStringItem(this)) {
-    items_->ownerStrings_ = this;
-}
+    : TComponent(owner), items_(new TCheckStringsRoot(this)) {}
 
 TCheckStrings::~TCheckStrings() {
     delete items_;

@@ -12,17 +12,12 @@ TCollectionItem& TCollection::Entry(int index) const {
 }
 
 TCollectionItem& TCollection::AddEntry() {
-    // Room for three entries takes no more than the heap's smallest block, and spares a record's
-    // usual two text values a reallocation.
-    if (entries_.capacity() == 0) {
-        entries_.reserve(3);
-    }
-    return *entries_.emplace_back(CreateEntry());
+    return *entries_.push_back(CreateEntry());
 }
 
 void TCollection::Delete(int index) {
     Entry(index);
-    entries_.erase(entries_.begin() + index);
+    entries_.erase(static_cast<std::size_t>(index));
 }
 
 void TCollection::Assign(const TCollection& source) {

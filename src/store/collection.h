@@ -1,10 +1,10 @@
 #pragma once
 
 #include "persistent.h"
+#include "small_vector.h"
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace velmo {
 
@@ -32,7 +32,7 @@ protected:
     virtual std::unique_ptr<TCollectionItem> CreateEntry() const = 0;
 
 private:
-    std::vector<std::unique_ptr<TCollectionItem>> entries_;
+    SmallVector<std::unique_ptr<TCollectionItem>, 2> entries_; // a record has two text values
 };
 
 } // namespace velmo

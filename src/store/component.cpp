@@ -56,7 +56,7 @@ bool TComponent::IsValidIdentifier(std::string_view name) {
 }
 
 void TComponent::SetName(std::string_view name) {
-    if (name == name_) {
+    if (name == name_.View()) {
         return;
     }
     if (!name.empty() && !IsValidIdentifier(name)) {
@@ -68,9 +68,9 @@ void TComponent::SetName(std::string_view name) {
             throw EComponentError::DuplicateName(name);
         }
     }
-    std::string oldName = std::exchange(name_, std::string(name));
+    const CompactString oldName = std::exchange(name_, CompactString(name));
     if (owner_ != nullptr) {
-        owner_->owned_->Rename(this, oldName);
+        owner_->owned_->Rename(this, oldName.View());
     }
 }
 
@@ -87,7 +87,7 @@ void TComponent::PlaceStreamChild(TComponent*, int) {}
 
 void TComponent::ListPublishedProperties(TPropertyFiler& filer) {
     filer.StringProperty(
-        "Name", name_, [this](std::string&& name) { SetName(name); }, false);
+        "Name", name_.View(), [this](std::string&& name) { SetName(name); }, false);
     filer.IntegerProperty(
         "Tag", tag_, [this](std::int32_t tag) { SetTag(tag); }, tag_ != 0);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "compact_string.h"
 #include "function_ref.h"
 #include "persistent.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace velmo {
@@ -26,7 +26,7 @@ public:
     int ComponentCount() const;
     TComponent* Components(int index) const; // EListError outside 0..ComponentCount()-1
 
-    const std::string& Name() const { return name_; }
+    std::string_view Name() const { return name_.View(); }
     // Empty, or ASCII letters, digits and "_" not starting with a digit, unique among the
     // owner's components; EComponentError otherwise, and the name stays as it was.
     void SetName(std::string_view name);
@@ -68,7 +68,7 @@ private:
 
     TComponent* owner_;
     std::unique_ptr<TComponentList> owned_; // created with the first owned component
-    std::string name_;
+    CompactString name_;
     std::int32_t tag_ = 0;
     std::int32_t designInfo_ = 0;
     std::int32_t ownerSlot_ = -1; // position in the owner's list, for leaving it in O(1)

@@ -36,7 +36,7 @@ struct PropertyOwner {
 
     std::string Name() const {
         if (component != nullptr && !component->Name().empty()) {
-            return component->Name();
+            return std::string(component->Name());
         }
         return std::string(component != nullptr ? component->ClassName() : className);
     }

@@ -10,7 +10,7 @@ namespace velmo {
 TDataItem::TDataItem(TComponent* owner) : TCheckStringItem(owner) {}
 
 const TDataItemBinaryValues& TDataItem::NoBinaryValues() {
-    static const TDataItemBinaryValues none;
+    static const TDataItemBinaryValues none{};
     return none;
 }
 
@@ -24,7 +24,7 @@ TDataItemBinaryValues& TDataItem::Binary() {
 void TDataItem::AddText(std::string_view name, std::string_view text) {
     TStringList lines;
     lines.SetText(text);
-    textNames_.AddNamedValue(std::string(name), &lines);
+    TextNames().AddNamedValue(name, &lines);
 }
 
 void TDataItem::ListPublishedProperties(TPropertyFiler& filer) {
@@ -34,7 +34,7 @@ void TDataItem::ListPublishedProperties(TPropertyFiler& filer) {
         "ID", static_cast<std::int32_t>(id_),
         [this](std::int32_t id) { id_ = static_cast<std::uint32_t>(id); }, true);
     filer.StringProperty(
-        "Template", template_, [this](std::string&& name) { template_ = std::move(name); },
+        "Template", template_.View(), [this](std::string&& name) { template_ = name; },
         !template_.empty());
     filer.CollectionProperty("TextList", textList_, [this]() -> TCollection& { return textList_; });
     filer.CollectionProperty("BinaryList", std::as_const(*this).BinaryList(),

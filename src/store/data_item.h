@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace velmo {
@@ -34,8 +33,8 @@ public:
 
     std::uint32_t ID() const { return id_; }
     void SetID(std::uint32_t id) { id_ = id; }
-    const std::string& Template() const { return template_; }
-    void SetTemplate(std::string templateName) { template_ = std::move(templateName); }
+    std::string_view Template() const { return template_.View(); }
+    void SetTemplate(std::string_view templateName) { template_ = templateName; }
 
     TStringsCollection& TextList() { return textList_; }
     const TStringsCollection& TextList() const { return textList_; }
@@ -45,8 +44,11 @@ public:
     void SetTextList(const TStringsCollection& source) { textList_.Assign(source); }
     void SetBinaryList(const TBinaryCollection& source) { Binary().list.Assign(source); }
 
-    TTextNameList& TextNames() { return textNames_; }
-    const TTextNameList& TextNames() const { return textNames_; }
+    // Views made on each call, which the item does not have to carry.
+    TTextNameList TextNames() { return TTextNameList(textList_); }
+    const TTextNameList TextNames() const {
+        return TTextNameList(const_cast<TStringsCollection&>(textList_));
+    }
     TBinaryNameList& BinaryNames() { return Binary().names; }
     const TBinaryNameList& BinaryNames() const { return BinaryValues().names; }
 
@@ -66,9 +68,8 @@ private:
     }
 
     std::uint32_t id_ = 0;
-    std::string template_;
+    CompactString template_;
     TStringsCollection textList_;
-    TTextNameList textNames_{textList_};
     std::unique_ptr<TDataItemBinaryValues> binary_;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "compact_string.h"
 #include "store_errors.h"
 
-#include <string>
+#include <string_view>
 
 namespace velmo {
 
@@ -15,28 +16,30 @@ public:
 
     int EntryCount() const { return collection_->Count(); }
 
-    const std::string& NameAt(int index) const { return EntryAt(index).Name(); }
-    void SetNameAt(int index, std::string name) { EntryAt(index).SetName(std::move(name)); }
+    std::string_view NameAt(int index) const { return EntryAt(index).Name(); }
+    void SetNameAt(int index, std::string_view name) { EntryAt(index).SetName(name); }
     // The entry's contents themselves, not a copy.
     Value& ValueAt(int index) const { return Derived::ValueOf(EntryAt(index)); }
 
     // Inserts an empty value named name at position. Entries do not move: each entry from the
     // end down to position + 1 takes a copy of its predecessor.
-    void Insert(int position, std::string name) {
+    void Insert(int position, std::string_view name) {
         if (position < 0 || position > EntryCount()) {
             throw EListError::InvalidIndex();
         }
+        // name may be one of the entries' own, which the copies below change.
+        const CompactString held(name);
         collection_->Add();
         for (int i = EntryCount() - 1; i > position; --i) {
             collection_->Items(i).CopyFrom(&collection_->Items(i - 1));
         }
         Entry& entry = collection_->Items(position);
-        entry.SetName(std::move(name));
+        entry.SetName(held);
         Derived::EmptyValue(entry);
     }
-    int Add(std::string name) {
+    int Add(std::string_view name) {
         const int position = EntryCount();
-        Insert(position, std::move(name));
+        Insert(position, name);
         return position;
     }
     void Delete(int index) {
@@ -47,7 +50,7 @@ public:
 
     // Clears this view and appends each (name, contents) pair of other.
     void CopyFrom(const Derived& other) {
-        if (&other == this) {
+        if (other.collection_ == collection_) {
             return;
         }
         ClearAll();

@@ -26,12 +26,12 @@ void TStringList::Insert(int index, std::string line) {
     if (index < 0 || index > Count()) {
         throw EListError::IndexOutOfRange(index);
     }
-    lines_.insert(lines_.begin() + index, std::move(line));
+    lines_.insert(static_cast<std::size_t>(index), std::move(line));
 }
 
 void TStringList::Delete(int index) {
     Strings(index);
-    lines_.erase(lines_.begin() + index);
+    lines_.erase(static_cast<std::size_t>(index));
 }
 
 int TStringList::IndexOf(std::string_view line) const {
@@ -57,7 +57,7 @@ void TStringList::SetText(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        lines_.emplace_back(text.substr(start, end - start));
+        lines_.push_back(std::string(text.substr(start, end - start)));
         start = end + 1;
         if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
             ++start;

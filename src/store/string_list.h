@@ -1,26 +1,24 @@
 #pragma once
 
-#include "object_pool.h"
 #include "persistent.h"
+#include "small_vector.h"
 
-#include <memory_resource>
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmo {
 
 // An ordered list of lines; stored as the defined property "Strings".
 class TStringList : public TPersistent {
 public:
-    TStringList() : lines_(PooledResource()) {}
-
     int Count() const { return static_cast<int>(lines_.size()); }
     // EListError outside 0..Count()-1.
     const std::string& Strings(int index) const;
     const std::string& operator[](int index) const { return Strings(index); }
     void SetStrings(int index, std::string line);
-    const std::pmr::vector<std::string>& Lines() const { return lines_; }
+    std::span<const std::string> Lines() const { return {lines_.begin(), lines_.end()}; }
 
     int Add(std::string line);                // answers the new line's position
     void Insert(int index, std::string line); // EListError outside 0..Count()
@@ -38,11 +36,11 @@ public:
     void DefineExtraProperties(TPropertyFiler& filer) override; // Strings
 
     friend bool operator==(const TStringList& a, const TStringList& b) {
-        return a.lines_ == b.lines_;
+        return std::ranges::equal(a.lines_, b.lines_);
     }
 
 private:
-    std::pmr::vector<std::string> lines_; // from the pool: a database holds two per record
+    SmallVector<std::string, 1> lines_; // a record's text values have one line each
 };
 
 } // namespace velmo

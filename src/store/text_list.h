@@ -1,10 +1,11 @@
 #pragma once
 
 #include "collection.h"
+#include "compact_string.h"
 #include "object_pool.h"
 #include "string_list.h"
 
-#include <string>
+#include <string_view>
 
 namespace velmo {
 
@@ -14,8 +15,8 @@ public:
     static void* operator new(std::size_t size) { return AllocatePooled(size); }
     static void operator delete(void* block, std::size_t size) { FreePooled(block, size); }
 
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    std::string_view Name() const { return name_.View(); }
+    void SetName(std::string_view name) { name_ = name; }
     TStringList& Strings() { return strings_; }
     const TStringList& Strings() const { return strings_; }
     void SetStrings(const TStringList& lines) { strings_.Assign(lines); }
@@ -25,7 +26,7 @@ public:
     void ListPublishedProperties(TPropertyFiler& filer) override; // Name, Strings
 
 private:
-    std::string name_;
+    CompactString name_;
     TStringList strings_;
 };
 

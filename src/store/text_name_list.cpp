@@ -10,8 +10,8 @@ void TTextNameList::SetValueAt(int index, const TStringList* lines) {
     entry.SetStrings(*lines);
 }
 
-int TTextNameList::AddNamedValue(std::string name, const TStringList* lines) {
-    const int position = Add(std::move(name));
+int TTextNameList::AddNamedValue(std::string_view name, const TStringList* lines) {
+    const int position = Add(name);
     SetValueAt(position, lines);
     return position;
 }

@@ -4,7 +4,7 @@
 #include "string_list.h"
 #include "strings_collection.h"
 
-#include <string>
+#include <string_view>
 
 namespace velmo {
 
@@ -17,7 +17,7 @@ public:
     // Entry index's lines become a copy of lines; null is refused with EAssignError.
     void SetValueAt(int index, const TStringList* lines);
     // Add(name) followed by SetValueAt at the new position; answers that position.
-    int AddNamedValue(std::string name, const TStringList* lines);
+    int AddNamedValue(std::string_view name, const TStringList* lines);
 
     static TStringList& ValueOf(TTextList& entry) { return entry.Strings(); }
     static void EmptyValue(TTextList& entry) { entry.Strings().Clear(); }

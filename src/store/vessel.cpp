@@ -13,7 +13,7 @@ void TVessel::AddItem(TDataItem* item) {
     Items().Add(item);
     ++publishedID_;
     item->SetID(static_cast<std::uint32_t>(publishedID_));
-    item->SetName(Name() + "_" + std::to_string(publishedID_));
+    item->SetName(std::string(Name()) + "_" + std::to_string(publishedID_));
 }
 
 void TVessel::DefineExtraProperties(TPropertyFiler& filer) {

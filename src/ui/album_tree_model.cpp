@@ -37,9 +37,10 @@ void AlbumTreeModel::Clear() {
     endResetModel();
 }
 
-AlbumTreeView::AlbumNode AlbumTreeModel::AddAlbumNode(const std::string& text, std::int32_t data) {
+AlbumTreeView::AlbumNode AlbumTreeModel::AddAlbumNode(std::string_view text, std::int32_t data) {
     const int row = static_cast<int>(albums_.size());
-    Album album{Node{QString::fromStdString(text), data, 0}, {}};
+    Album album{Node{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), data, 0},
+                {}};
     if (batching_) {
         albums_.push_back(std::move(album));
         return row;
@@ -50,13 +51,14 @@ AlbumTreeView::AlbumNode AlbumTreeModel::AddAlbumNode(const std::string& text, s
     return row;
 }
 
-void AlbumTreeModel::AddEntryNode(AlbumNode album, const std::string& text, std::int32_t data,
+void AlbumTreeModel::AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
                                   int imageIndex) {
     if (album < 0 || album >= static_cast<int>(albums_.size())) {
         throw std::out_of_range("album node");
     }
     auto& entries = albums_[static_cast<std::size_t>(album)].entries;
-    Node node{QString::fromStdString(text), data, imageIndex};
+    Node node{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), data,
+              imageIndex};
     if (batching_) {
         entries.push_back(std::move(node));
         return;

@@ -25,8 +25,8 @@ public:
     void SetImages(std::vector<QIcon> images);
 
     void Clear() override;
-    AlbumNode AddAlbumNode(const std::string& text, std::int32_t data) override;
-    void AddEntryNode(AlbumNode album, const std::string& text, std::int32_t data,
+    AlbumNode AddAlbumNode(std::string_view text, std::int32_t data) override;
+    void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
                       int imageIndex) override;
     void ExpandAll(AlbumNode album) override;
 

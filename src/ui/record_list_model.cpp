@@ -43,8 +43,9 @@ void RecordListModel::Clear() {
     endResetModel();
 }
 
-void RecordListModel::AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) {
-    Entry entry{QString::fromStdString(caption), imageIndex, data};
+void RecordListModel::AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) {
+    Entry entry{QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+                imageIndex, data};
     if (batching_) {
         entries_.push_back(std::move(entry));
         return;

@@ -27,7 +27,7 @@ public:
     void SetEntrySize(QSize size);
 
     void Clear() override;
-    void AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) override;
+    void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

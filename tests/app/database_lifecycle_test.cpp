@@ -62,7 +62,7 @@ protected:
         if (source == nullptr || source->Items().Count() == 0) {
             return "";
         }
-        return source->Items().Children(0)->Caption();
+        return std::string(source->Items().Children(0)->Caption());
     }
 
     fs::path folder_;

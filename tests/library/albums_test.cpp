@@ -29,14 +29,14 @@ protected:
     std::vector<std::string> EntryTitles(std::int32_t album) const {
         std::vector<std::string> titles;
         for (const std::int32_t id : EntryIDs(album)) {
-            titles.push_back(FindSourceItem(id)->Caption());
+            titles.emplace_back(FindSourceItem(id)->Caption());
         }
         return titles;
     }
     std::vector<std::string> AlbumOrder() const {
         std::vector<std::string> titles;
         for (int i = 0; i < Albums().Count(); ++i) {
-            titles.push_back(Albums().Children(i)->Caption());
+            titles.emplace_back(Albums().Children(i)->Caption());
         }
         return titles;
     }

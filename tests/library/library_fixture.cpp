@@ -33,7 +33,7 @@ TCheckStringItem& LibraryTest::Albums() const {
 std::vector<std::string> LibraryTest::RecordTitles() const {
     std::vector<std::string> titles;
     for (int i = 0; i < Records().Count(); ++i) {
-        titles.push_back(Records().Children(i)->Caption());
+        titles.emplace_back(Records().Children(i)->Caption());
     }
     return titles;
 }
@@ -42,7 +42,7 @@ std::vector<std::string> LibraryTest::MarkedTitles() const {
     std::vector<std::string> titles;
     for (int i = 0; i < Records().Count(); ++i) {
         if (Records().Children(i)->Checked()) {
-            titles.push_back(Records().Children(i)->Caption());
+            titles.emplace_back(Records().Children(i)->Caption());
         }
     }
     return titles;
@@ -60,7 +60,7 @@ std::vector<std::int32_t> LibraryTest::EntryIDs(std::int32_t albumId) const {
 std::unique_ptr<TDataModule> LibraryTest::SavedAndReadBack() const {
     const std::vector<std::uint8_t> bytes = WriteDatabaseStream(*container_);
     // Data module names are unique among the living ones, so the reading one stands alone.
-    const std::string name = container_->Name();
+    const std::string name(container_->Name());
     container_->SetName("");
     auto copy = std::make_unique<TDataModule>(nullptr);
     ReadDatabaseStream(bytes, *copy);

@@ -29,8 +29,8 @@ struct ListEntry {
 class FakeRecordList : public RecordListView {
 public:
     void Clear() override { entries.clear(); }
-    void AppendEntry(const std::string& caption, int imageIndex, std::int32_t data) override {
-        entries.push_back({caption, imageIndex, data});
+    void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) override {
+        entries.push_back({std::string(caption), imageIndex, data});
     }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
@@ -53,14 +53,14 @@ struct TreeNode {
 class FakeAlbumTree : public AlbumTreeView {
 public:
     void Clear() override { albums.clear(); }
-    AlbumNode AddAlbumNode(const std::string& text, std::int32_t data) override {
-        albums.push_back({text, data, 0, false, {}});
+    AlbumNode AddAlbumNode(std::string_view text, std::int32_t data) override {
+        albums.push_back({std::string(text), data, 0, false, {}});
         return static_cast<AlbumNode>(albums.size() - 1);
     }
-    void AddEntryNode(AlbumNode album, const std::string& text, std::int32_t data,
+    void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
                       int imageIndex) override {
         albums.at(static_cast<std::size_t>(album))
-            .children.push_back({text, data, imageIndex, false, {}});
+            .children.push_back({std::string(text), data, imageIndex, false, {}});
     }
     void ExpandAll(AlbumNode album) override {
         albums.at(static_cast<std::size_t>(album)).expanded = true;

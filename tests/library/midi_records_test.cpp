@@ -217,7 +217,7 @@ TEST_P(TakenNameTest, LeavesNoHalfMadeItemAndTheNextAddGoesOn) {
     c.add(tree_);
     ASSERT_EQ(vessel.Items().Count(), 3);
     const TCheckStringItem& added = *vessel.Items().Children(2);
-    EXPECT_EQ(added.Name(), vessel.Name() + "_3");
+    EXPECT_EQ(added.Name(), std::string(vessel.Name()) + "_3");
     EXPECT_EQ(static_cast<const TDataItem&>(added).ID(), 3u);
     EXPECT_FALSE(static_cast<const TDataItem&>(added).Template().empty());
 }

@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < root.Count(); ++i) {
             auto* record = static_cast<TDataItem*>(root.Children(i));
             std::string text = key == 0   ? std::to_string(record->Tag())
-                               : key == 2 ? record->Caption()
+                               : key == 2 ? std::string(record->Caption())
                                : artist < record->TextNames().EntryCount()
                                    ? record->TextNames().ValueAt(artist).Text()
                                    : "";

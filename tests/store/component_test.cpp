@@ -142,7 +142,7 @@ TEST(ComponentTest, FindAnswersAsAScanWouldAfterManyChanges) {
     std::mt19937 random(7);
     auto scan = [&](const std::string& name) -> TComponent* {
         for (int i = 0; i < owner.ComponentCount(); ++i) {
-            std::string a = owner.Components(i)->Name();
+            std::string a(owner.Components(i)->Name());
             std::string b = name;
             std::transform(a.begin(), a.end(), a.begin(), ::tolower);
             std::transform(b.begin(), b.end(), b.begin(), ::tolower);

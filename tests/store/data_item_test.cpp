@@ -68,7 +68,7 @@ protected:
 TEST_F(NameListTest, InsertShiftsContentsNotEntries) {
     TStringList& second = item_.TextNames().ValueAt(1);
     item_.TextNames().Insert(0, "X");
-    TTextNameList& names = item_.TextNames();
+    TTextNameList names = item_.TextNames();
     ASSERT_EQ(names.EntryCount(), 3);
     EXPECT_EQ(names.NameAt(0), "X");
     EXPECT_EQ(names.ValueAt(0).Count(), 0);
@@ -82,7 +82,7 @@ TEST_F(NameListTest, InsertShiftsContentsNotEntries) {
 }
 
 TEST_F(NameListTest, InsertPositionsAndIndexErrors) {
-    TTextNameList& names = item_.TextNames();
+    TTextNameList names = item_.TextNames();
     try {
         names.Insert(3, "Y");
         FAIL() << "no error";
@@ -127,6 +127,23 @@ TEST_F(NameListTest, DeleteClearAndCopy) {
     EXPECT_EQ(item_.TextList().Count(), 0);
     ASSERT_EQ(other.TextNames().EntryCount(), 2);
     EXPECT_EQ(other.TextNames().ValueAt(0).Text(), "a.mid\r\n");
+}
+
+// Names handed back in are views of the entries' own text, which inserting and copying change.
+TEST_F(NameListTest, NamesOfItsOwnEntriesCanBeGivenBack) {
+    item_.TextNames().SetNameAt(1, "ArtistWithALongName");
+    item_.TextNames().Insert(0, item_.TextNames().NameAt(1));
+    item_.TextNames().Insert(1, item_.TextNames().NameAt(2));
+    TTextNameList names = item_.TextNames();
+    ASSERT_EQ(names.EntryCount(), 4);
+    EXPECT_EQ(names.NameAt(0), "ArtistWithALongName");
+    EXPECT_EQ(names.NameAt(1), "ArtistWithALongName");
+    EXPECT_EQ(names.NameAt(2), "File");
+    EXPECT_EQ(names.NameAt(3), "ArtistWithALongName");
+
+    names.CopyFrom(item_.TextNames()); // another view of the same values: nothing to do
+    EXPECT_EQ(item_.TextNames().EntryCount(), 4);
+    EXPECT_EQ(Lines(names.ValueAt(3)), std::vector<std::string>{"???"});
 }
 
 TEST(BinaryNameListTest, SetValueCopiesAllBytesAndNoneEmpties) {

@@ -25,8 +25,8 @@ namespace {
 class IgnoredTree : public AlbumTreeView {
 public:
     void Clear() override {}
-    AlbumNode AddAlbumNode(const std::string&, std::int32_t) override { return 0; }
-    void AddEntryNode(AlbumNode, const std::string&, std::int32_t, int) override {}
+    AlbumNode AddAlbumNode(std::string_view, std::int32_t) override { return 0; }
+    void AddEntryNode(AlbumNode, std::string_view, std::int32_t, int) override {}
     void ExpandAll(AlbumNode) override {}
 };
 

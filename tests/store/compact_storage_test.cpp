@@ -1,0 +1,105 @@
+// The one-word strings and small vectors that names, captions, text values and their lines
+// are kept in.
+#include "store/compact_string.h"
+#include "store/small_vector.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmo::test {
+namespace {
+
+class CompactStringTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CompactStringTest, KeepsTheTextThroughCopiesMovesAndReassignment) {
+    const std::string& text = GetParam();
+    CompactString held(text);
+    EXPECT_EQ(held.View(), text);
+    EXPECT_EQ(held.empty(), text.empty());
+
+    CompactString copy(held);
+    CompactString moved(std::move(held));
+    EXPECT_EQ(copy.View(), text);
+    EXPECT_EQ(moved.View(), text);
+    EXPECT_TRUE(held.empty()); // NOLINT(bugprone-use-after-move): a moved-from string is empty
+
+    // Assigning a part of its own text, both within one form and across forms.
+    copy = copy.View().substr(text.size() / 2);
+    EXPECT_EQ(copy.View(), text.substr(text.size() / 2));
+    moved = moved.View();
+    EXPECT_EQ(moved.View(), text);
+    moved = CompactString("other text, long enough for a block");
+    EXPECT_EQ(moved.View(), "other text, long enough for a block");
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(moved.View(), "");
+}
+
+// Around the longest text that fits in the word itself, and bytes a C string would cut at.
+INSTANTIATE_TEST_SUITE_P(Lengths, CompactStringTest,
+                         ::testing::Values("", "a", "Midi", "Album", "1234567", "12345678",
+                                           "SourceVessel_12345", "夜明けのメロディ No.12345",
+                                           std::string("a\0b", 3), std::string(8, '\0'),
+                                           std::string(600, 'x')));
+
+std::vector<std::string> Contents(const SmallVector<std::string, 1>& lines) {
+    return {lines.begin(), lines.end()};
+}
+
+TEST(SmallVectorTest, InsertsAndErasesInPlaceAndAfterGrowing) {
+    SmallVector<std::string, 1> lines;
+    lines.insert(0, "b");
+    lines.insert(0, "a"); // grows out of the inline room
+    lines.insert(2, "d");
+    lines.insert(2, "c");
+    EXPECT_EQ(Contents(lines), (std::vector<std::string>{"a", "b", "c", "d"}));
+    lines.erase(0);
+    lines.erase(2);
+    EXPECT_EQ(Contents(lines), (std::vector<std::string>{"b", "c"}));
+    lines.push_back(lines[0]); // a copy of its own element, taken before any growth
+    lines.push_back(lines[0]);
+    lines.push_back(lines[1]);
+    EXPECT_EQ(Contents(lines), (std::vector<std::string>{"b", "c", "b", "b", "c"}));
+    lines.clear();
+    EXPECT_TRUE(lines.empty());
+    lines.push_back("again");
+    EXPECT_EQ(Contents(lines), std::vector<std::string>{"again"});
+}
+
+TEST(SmallVectorTest, CopiesAreIndependentInEitherForm) {
+    for (std::size_t count : {0u, 1u, 2u, 9u}) {
+        SmallVector<std::string, 1> original;
+        for (std::size_t i = 0; i < count; ++i) {
+            original.push_back("line " + std::to_string(i) + " long enough for the heap");
+        }
+        SmallVector<std::string, 1> copy(original);
+        SmallVector<std::string, 1> assigned;
+        assigned.push_back("old");
+        assigned = original;
+        EXPECT_EQ(Contents(copy), Contents(original)) << count;
+        EXPECT_EQ(Contents(assigned), Contents(original)) << count;
+        if (count > 0) {
+            copy[0] = "changed";
+            EXPECT_NE(original[0], "changed");
+        }
+    }
+}
+
+// Under the sanitizers a leaked or twice-freed element fails this test.
+TEST(SmallVectorTest, ErasingFreesTheOwnedElement) {
+    SmallVector<std::unique_ptr<int>, 2> owned;
+    for (int i = 0; i < 5; ++i) {
+        owned.push_back(std::make_unique<int>(i));
+    }
+    owned.erase(1);
+    owned.erase(3);
+    ASSERT_EQ(owned.size(), 3u);
+    EXPECT_EQ(*owned[0], 0);
+    EXPECT_EQ(*owned[1], 2);
+    EXPECT_EQ(*owned[2], 3);
+}
+
+} // namespace
+} // namespace velmo::test
