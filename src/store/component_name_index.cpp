@@ -31,8 +31,10 @@ void ComponentNameIndex::Insert(TComponent* component) {
 }
 
 void ComponentNameIndex::Place(TComponent* component, std::uint32_t mark) {
-    if ((used_ + 1) * 2 > slots_.size()) {
-        Rehash(live_ * 2 >= slots_.size() / 2 ? std::max<std::size_t>(16, slots_.size() * 2)
+    // At most three quarters of the slots in use: the marks keep long probes cheap. A table
+    // crowded mostly by erased slots is rebuilt at its size.
+    if ((used_ + 1) * 4 > slots_.size() * 3) {
+        Rehash(live_ * 8 >= slots_.size() * 3 ? std::max<std::size_t>(16, slots_.size() * 2)
                                               : slots_.size());
     }
     const std::size_t mask = slots_.size() - 1;

@@ -1,5 +1,6 @@
 #include "object_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <vector>
@@ -17,35 +18,25 @@ namespace velmo {
 #ifdef VELMO_PLAIN_HEAP
 // Under the address sanitizer every object keeps its own heap block, so that a use after free
 // is still caught.
-std::pmr::memory_resource* PooledResource() {
-    return std::pmr::new_delete_resource();
+void* AllocatePooled(std::size_t size) {
+    return ::operator new(size);
+}
+
+void FreePooled(void* block, std::size_t size) noexcept {
+    ::operator delete(block, size);
 }
 #else
 namespace {
 
-// Blocks of one size class per 16 bytes up to 512, each class a free list threaded through its
+// Blocks of one size class per 8 bytes up to 512, each class a free list threaded through its
 // free blocks: taking and giving back a block is a pointer swap, with no search for the chunk a
-// block came from (which the standard pool resource does on every return). Chunks are cut from
-// slabs that grow with use up to a cap, so the last, partly used one wastes little.
-class BlockPool final : public std::pmr::memory_resource {
+// block came from. Blocks are cut from slabs of an eighth of what the class already has (within
+// bounds), so the last, partly used slab wastes little at any size of database.
+class BlockPool {
 public:
-    static constexpr std::size_t kGranule = 16;
-    static constexpr std::size_t kLargestBlock = 512;
-
-private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-    struct SizeClass {
-        FreeBlock* free = nullptr;
-        std::size_t slabBlocks = 16;
-    };
-
-    static std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }
-
-    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-        if (bytes == 0 || bytes > kLargestBlock || alignment > kGranule) {
-            return ::operator new (bytes, std::align_val_t{alignment});
+    void* Allocate(std::size_t bytes) {
+        if (bytes == 0 || bytes > kLargestBlock) {
+            return ::operator new(bytes);
         }
         SizeClass& sizeClass = classes_[ClassOf(bytes)];
         if (sizeClass.free == nullptr) {
@@ -56,9 +47,9 @@ private:
         return block;
     }
 
-    void do_deallocate(void* pointer, std::size_t bytes, std::size_t alignment) override {
-        if (bytes == 0 || bytes > kLargestBlock || alignment > kGranule) {
-            ::operator delete (pointer, bytes, std::align_val_t{alignment});
+    void Free(void* pointer, std::size_t bytes) noexcept {
+        if (bytes == 0 || bytes > kLargestBlock) {
+            ::operator delete(pointer, bytes);
             return;
         }
         SizeClass& sizeClass = classes_[ClassOf(bytes)];
@@ -67,14 +58,26 @@ private:
         sizeClass.free = block;
     }
 
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-        return this == &other;
-    }
+private:
+    static constexpr std::size_t kGranule = alignof(void*);
+    static constexpr std::size_t kLargestBlock = 512;
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    struct SizeClass {
+        FreeBlock* free = nullptr;
+        std::size_t blocks = 0; // cut so far
+    };
+
+    static std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }
 
     void Refill(SizeClass& sizeClass, std::size_t blockSize) {
-        constexpr std::size_t kMostBlocksPerSlab = 4096;
-        const std::size_t count = sizeClass.slabBlocks;
-        sizeClass.slabBlocks = std::min(count * 2, kMostBlocksPerSlab);
+        constexpr std::size_t kFewestBlocksPerSlab = 16;
+        constexpr std::size_t kMostBlocksPerSlab = 1024;
+        const std::size_t count =
+            std::clamp(sizeClass.blocks / 8, kFewestBlocksPerSlab, kMostBlocksPerSlab);
+        sizeClass.blocks += count;
         auto* slab = static_cast<char*>(::operator new(count* blockSize));
         slabs_.push_back(slab);
         // Threaded from the end, so that blocks are handed out in address order.
@@ -89,21 +92,21 @@ private:
     std::vector<char*> slabs_; // kept for the program's life, as the blocks return to the pool
 };
 
-} // namespace
-
-std::pmr::memory_resource* PooledResource() {
+BlockPool& Pool() {
     // Never destroyed: objects may still be freed while the program ends.
     static auto* pool = new BlockPool();
-    return pool;
+    return *pool;
 }
-#endif
+
+} // namespace
 
 void* AllocatePooled(std::size_t size) {
-    return PooledResource()->allocate(size);
+    return Pool().Allocate(size);
 }
 
 void FreePooled(void* block, std::size_t size) noexcept {
-    PooledResource()->deallocate(block, size);
+    Pool().Free(block, size);
 }
+#endif
 
 } // namespace velmo

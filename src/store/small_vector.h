@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    static_assert(alignof(T) <= 16, "pooled blocks are 16-byte aligned");
+    static_assert(alignof(T) <= alignof(void*), "pooled blocks have pointer alignment");
 
     bool OnHeap() const { return capacity_ > N; }
 
