@@ -22,8 +22,8 @@ void* AllocatePooled(std::size_t size) {
     return ::operator new(size);
 }
 
-void FreePooled(void* block, std::size_t size) noexcept {
-    ::operator delete(block, size);
+void FreePooled(void* block, std::size_t) noexcept {
+    ::operator delete(block);
 }
 #else
 namespace {
@@ -49,7 +49,7 @@ public:
 
     void Free(void* pointer, std::size_t bytes) noexcept {
         if (bytes == 0 || bytes > kLargestBlock) {
-            ::operator delete(pointer, bytes);
+            ::operator delete(pointer);
             return;
         }
         SizeClass& sizeClass = classes_[ClassOf(bytes)];
