@@ -87,7 +87,7 @@ void TComponent::PlaceStreamChild(TComponent*, int) {}
 
 void TComponent::ListPublishedProperties(TPropertyFiler& filer) {
     filer.StringProperty(
-        "Name", name_.View(), [this](std::string&& name) { SetName(name); }, false);
+        "Name", name_.View(), [this](std::string_view name) { SetName(name); }, false);
     filer.IntegerProperty(
         "Tag", tag_, [this](std::int32_t tag) { SetTag(tag); }, tag_ != 0);
 }

@@ -66,9 +66,9 @@ public:
         }
     }
     void StringProperty(std::string_view name, std::string_view,
-                        FunctionRef<void(std::string&&)> set, bool) override {
+                        FunctionRef<void(std::string_view)> set, bool) override {
         if (MatchValue(name, Pass::Published)) {
-            set(In().String());
+            set(In().StringView());
         }
     }
     void CollectionProperty(std::string_view name, const TCollection&,

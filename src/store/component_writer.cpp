@@ -33,7 +33,7 @@ public:
         }
     }
     void StringProperty(std::string_view name, std::string_view value,
-                        FunctionRef<void(std::string&&)>, bool stored) override {
+                        FunctionRef<void(std::string_view)>, bool stored) override {
         if (stored) {
             Name(name);
             out_.String(value);

@@ -147,24 +147,41 @@ bool IsAsciiText(std::string_view text) {
     return true;
 }
 
+namespace {
+
+template <class Put> void DecodeCp932(std::string_view bytes, Put put) {
+    const Cp932Tables& tables = Tables();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        std::uint16_t codePoint = tables.single[b];
+        if (tables.lead[b] && i + 1 < bytes.size()) {
+            codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
+            if (codePoint != kNone) {
+                ++i;
+            }
+        }
+        put(codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint});
+    }
+}
+
+} // namespace
+
+void Cp932ToUtf8(std::string_view bytes, std::string& out) {
+    if (IsAsciiText(bytes)) {
+        out.assign(bytes);
+        return;
+    }
+    out.resize(3 * bytes.size()); // every byte gives at most three UTF-8 bytes
+    char* end = out.data();
+    DecodeCp932(bytes, [&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
 std::string Cp932ToUtf8(std::string_view bytes) {
     if (IsAsciiText(bytes)) {
         return std::string(bytes);
     }
-    const Cp932Tables& tables = Tables();
-    auto decode = [&](auto&& put) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const auto b = static_cast<std::uint8_t>(bytes[i]);
-            std::uint16_t codePoint = tables.single[b];
-            if (tables.lead[b] && i + 1 < bytes.size()) {
-                codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
-                if (codePoint != kNone) {
-                    ++i;
-                }
-            }
-            put(codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint});
-        }
-    };
+    auto decode = [&](auto&& put) { DecodeCp932(bytes, put); };
     // Every byte gives at most three UTF-8 bytes. Short text, as most is, is decoded once into
     // a buffer on the stack; longer text is measured first, so that it holds no more heap than
     // it needs.

@@ -19,6 +19,8 @@ bool IsAsciiText(std::string_view text);
 // (unless a stray lead byte would pair with the next byte when read again): text read from a
 // damaged file is written back as it was.
 std::string Cp932ToUtf8(std::string_view bytes);
+// The same into out, whose room is reused: for a reader that decodes one string after another.
+void Cp932ToUtf8(std::string_view bytes, std::string& out);
 // The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
 // invalid UTF-8 cannot be held either.
 std::optional<std::string> Utf8ToCp932(std::string_view text);

@@ -25,7 +25,7 @@ public:
     virtual void BooleanProperty(std::string_view name, bool value, FunctionRef<void(bool)> set,
                                  bool stored) = 0;
     virtual void StringProperty(std::string_view name, std::string_view value,
-                                FunctionRef<void(std::string&&)> set, bool stored) = 0;
+                                FunctionRef<void(std::string_view)> set, bool stored) = 0;
     // A writable collection, always stored; reading fills the collection that writable answers,
     // asked for only then, so that a class may create it on the first change.
     virtual void CollectionProperty(std::string_view name, const TCollection& current,

@@ -47,21 +47,30 @@ std::int32_t ValueReader::Integer() {
     }
 }
 
-std::string ValueReader::String() {
+std::string_view ValueReader::Decoded(std::string_view cp932) {
+    if (IsAsciiText(cp932)) {
+        return cp932;
+    }
+    Cp932ToUtf8(cp932, decoded_);
+    return decoded_;
+}
+
+std::string_view ValueReader::StringView() {
     auto asText = [](std::span<const std::uint8_t> bytes) {
         return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     switch (Tag()) {
     case ValueTag::String:
-        return Cp932ToUtf8(ShortString());
+        return Decoded(ShortString());
     case ValueTag::LString:
-        return Cp932ToUtf8(asText(Bytes(UInt32())));
+        return Decoded(asText(Bytes(UInt32())));
     case ValueTag::Utf8String:
         // Kept as stored; a damaged sequence cannot be written back as CP932 either, so it is
         // written back as it came.
-        return std::string(asText(Bytes(UInt32())));
+        return asText(Bytes(UInt32()));
     case ValueTag::WString:
-        return Utf16LeToUtf8(Bytes(std::uint64_t{UInt32()} * 2));
+        decoded_ = Utf16LeToUtf8(Bytes(std::uint64_t{UInt32()} * 2));
+        return decoded_;
     default:
         throw EReadError::InvalidPropertyValue();
     }

@@ -37,7 +37,10 @@ public:
     // 8-, 16- or 32-bit integer value, sign-extended; another tag is an invalid value.
     std::int32_t Integer();
     // A string value of any of the string tags, as UTF-8; another tag is an invalid value.
-    std::string String();
+    std::string String() { return std::string(StringView()); }
+    // The same without a copy of its own: valid until the next string is read. ASCII and
+    // UTF-8 text is a view of the stream itself, other text is decoded into the reader's buffer.
+    std::string_view StringView();
     // The bytes of a binary value.
     std::span<const std::uint8_t> Binary();
     void ExpectTag(ValueTag tag); // another tag is an invalid value
@@ -45,8 +48,11 @@ public:
 private:
     [[noreturn]] static void ThrowEndOfStream();
 
+    std::string_view Decoded(std::string_view cp932);
+
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
+    std::string decoded_;
 };
 
 } // namespace velmo
