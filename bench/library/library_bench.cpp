@@ -94,7 +94,7 @@ public:
             WriteMidiData(-1, TMidiProp{-1, title, artists[random() % 5], "",
                                         static_cast<std::int32_t>(random() % 3)});
         }
-        NullTree tree;
+        NullAlbumTreeView tree;
         const int albums = records / 100;
         for (int a = 1; a <= albums; ++a) {
             AddAlbum("アルバム " + std::to_string(a), tree);
@@ -118,14 +118,6 @@ public:
     }
 
 private:
-    class NullTree : public AlbumTreeView {
-    public:
-        void Clear() override {}
-        AlbumNode AddAlbumNode(std::string_view, std::int32_t) override { return 0; }
-        void AddEntryNode(AlbumNode, std::string_view, std::int32_t, int) override {}
-        void ExpandAll(AlbumNode) override {}
-    };
-
     static std::vector<TCheckStringItem*> Order() {
         std::vector<TCheckStringItem*> order;
         const TCheckStringItem& root = GetSourceVessel()->Items();

@@ -9,18 +9,6 @@
 
 namespace velmo {
 
-namespace {
-
-class NoTree : public AlbumTreeView {
-public:
-    void Clear() override {}
-    AlbumNode AddAlbumNode(std::string_view, std::int32_t) override { return 0; }
-    void AddEntryNode(AlbumNode, std::string_view, std::int32_t, int) override {}
-    void ExpandAll(AlbumNode) override {}
-};
-
-} // namespace
-
 void WriteLargeLibrary(const std::filesystem::path& dataFolder, int records, int albums,
                        int entriesPerAlbum) {
     DatabaseLifecycle lifecycle(dataFolder);
@@ -33,7 +21,7 @@ void WriteLargeLibrary(const std::filesystem::path& dataFolder, int records, int
         WriteMidiData(-1, TMidiProp{-1, "日本の歌 第" + number + "番",
                                     "作曲者" + std::to_string(i % 97), "", i % 3});
     }
-    NoTree tree;
+    NullAlbumTreeView tree;
     for (int a = 1; a <= albums; ++a) {
         AddAlbum("アルバム " + std::to_string(a), tree);
         for (int e = 0; e < entriesPerAlbum; ++e) {

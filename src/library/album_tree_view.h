@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace velmo {
 
@@ -24,6 +24,15 @@ public:
                               int imageIndex) = 0;
     // Expands the album node together with everything below it.
     virtual void ExpandAll(AlbumNode album) = 0;
+};
+
+// A tree that shows nothing, for building albums where no window is open.
+class NullAlbumTreeView final : public AlbumTreeView {
+public:
+    void Clear() override {}
+    AlbumNode AddAlbumNode(std::string_view, std::int32_t) override { return 0; }
+    void AddEntryNode(AlbumNode, std::string_view, std::int32_t, int) override {}
+    void ExpandAll(AlbumNode) override {}
 };
 
 } // namespace velmo

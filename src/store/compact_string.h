@@ -60,8 +60,4 @@ private:
     std::uintptr_t word_ = 0;
 };
 
-inline bool operator==(const CompactString& a, std::string_view b) {
-    return a.View() == b;
-}
-
 } // namespace velmo

@@ -19,15 +19,6 @@ namespace {
 
 class ComponentReader;
 
-// Names in the stream are ASCII in practice: only others are converted, into scratch.
-std::string_view DecodeName(std::string_view raw, std::string& scratch) {
-    if (IsAsciiText(raw)) {
-        return raw;
-    }
-    scratch = Cp932ToUtf8(raw);
-    return scratch;
-}
-
 // Who a property belongs to in read errors: the component's name, or its class name when it
 // has none; a collection entry by its class name. Worked out only when an error occurs.
 struct PropertyOwner {
@@ -238,7 +229,7 @@ private:
         const Prefix prefix = SkipPrefix();
         const std::string_view className = in_.ShortString();
         std::string scratch;
-        const std::string_view name = DecodeName(in_.ShortString(), scratch);
+        const std::string_view name = Cp932ToUtf8(in_.ShortString(), scratch);
         TComponent* component = nullptr;
         if (prefix.inherited) {
             component = root_.FindOwnedComponent(name);
@@ -275,7 +266,7 @@ private:
 
     void ReadProperty(TPersistent& object, const PropertyOwner& owner) {
         std::string scratch;
-        const std::string_view path = DecodeName(in_.ShortString(), scratch);
+        const std::string_view path = Cp932ToUtf8(in_.ShortString(), scratch);
         try {
             TPersistent* current = &object;
             std::string_view rest = path;

@@ -166,15 +166,15 @@ template <class Put> void DecodeCp932(std::string_view bytes, Put put) {
 
 } // namespace
 
-void Cp932ToUtf8(std::string_view bytes, std::string& out) {
+std::string_view Cp932ToUtf8(std::string_view bytes, std::string& buffer) {
     if (IsAsciiText(bytes)) {
-        out.assign(bytes);
-        return;
+        return bytes;
     }
-    out.resize(3 * bytes.size()); // every byte gives at most three UTF-8 bytes
-    char* end = out.data();
+    buffer.resize(3 * bytes.size()); // every byte gives at most three UTF-8 bytes
+    char* end = buffer.data();
     DecodeCp932(bytes, [&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    buffer.resize(static_cast<std::size_t>(end - buffer.data()));
+    return buffer;
 }
 
 std::string Cp932ToUtf8(std::string_view bytes) {

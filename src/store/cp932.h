@@ -19,8 +19,10 @@ bool IsAsciiText(std::string_view text);
 // (unless a stray lead byte would pair with the next byte when read again): text read from a
 // damaged file is written back as it was.
 std::string Cp932ToUtf8(std::string_view bytes);
-// The same into out, whose room is reused: for a reader that decodes one string after another.
-void Cp932ToUtf8(std::string_view bytes, std::string& out);
+// The same without a string of its own, for a reader that decodes one string after another:
+// ASCII bytes are answered as they are, other text is decoded into buffer, whose room is reused.
+// The answer is valid while bytes and buffer are.
+std::string_view Cp932ToUtf8(std::string_view bytes, std::string& buffer);
 // The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
 // invalid UTF-8 cannot be held either.
 std::optional<std::string> Utf8ToCp932(std::string_view text);

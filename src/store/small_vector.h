@@ -44,7 +44,6 @@ public:
     const T* end() const { return data() + size_; }
     T& operator[](std::size_t index) { return data()[index]; }
     const T& operator[](std::size_t index) const { return data()[index]; }
-    T& back() { return data()[size_ - 1]; }
 
     // value is taken by value, so it may be a copy of one of the elements.
     T& push_back(T value) {

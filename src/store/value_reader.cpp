@@ -47,23 +47,15 @@ std::int32_t ValueReader::Integer() {
     }
 }
 
-std::string_view ValueReader::Decoded(std::string_view cp932) {
-    if (IsAsciiText(cp932)) {
-        return cp932;
-    }
-    Cp932ToUtf8(cp932, decoded_);
-    return decoded_;
-}
-
 std::string_view ValueReader::StringView() {
     auto asText = [](std::span<const std::uint8_t> bytes) {
         return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     switch (Tag()) {
     case ValueTag::String:
-        return Decoded(ShortString());
+        return Cp932ToUtf8(ShortString(), decoded_);
     case ValueTag::LString:
-        return Decoded(asText(Bytes(UInt32())));
+        return Cp932ToUtf8(asText(Bytes(UInt32())), decoded_);
     case ValueTag::Utf8String:
         // Kept as stored; a damaged sequence cannot be written back as CP932 either, so it is
         // written back as it came.

@@ -48,8 +48,6 @@ public:
 private:
     [[noreturn]] static void ThrowEndOfStream();
 
-    std::string_view Decoded(std::string_view cp932);
-
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
     std::string decoded_;

@@ -20,18 +20,6 @@
 
 namespace velmo {
 
-namespace {
-
-class IgnoredTree : public AlbumTreeView {
-public:
-    void Clear() override {}
-    AlbumNode AddAlbumNode(std::string_view, std::int32_t) override { return 0; }
-    void AddEntryNode(AlbumNode, std::string_view, std::int32_t, int) override {}
-    void ExpandAll(AlbumNode) override {}
-};
-
-} // namespace
-
 WindowTest::WindowTest() {
     EXPECT_TRUE(dataDir_.isValid());
     EXPECT_TRUE(sourceDir_.isValid());
@@ -59,7 +47,7 @@ void WindowTest::StoreLibrary(const std::vector<StoredRecord>& records,
         TCheckStringItem& items = GetSourceVessel()->Items();
         items.Children(items.Count() - 1)->SetChecked(record.marked);
     }
-    IgnoredTree tree;
+    NullAlbumTreeView tree;
     for (const StoredAlbum& album : albums) {
         AddAlbum(album.title, tree);
         TCheckStringItem& items = GetUserVessel()->Items();
