@@ -1,9 +1,9 @@
 // The library's operations on a large library: N records and N/100 albums holding N/2 entries,
 // at several sizes so that the growth can be read off; N = 100000 is the size to meet.
-#include "app/database_lifecycle.h"
 #include "library/album_tree_view.h"
 #include "library/albums.h"
 #include "library/database_container.h"
+#include "library/database_lifecycle.h"
 #include "library/marking.h"
 #include "library/midi_records.h"
 #include "library/ordering.h"

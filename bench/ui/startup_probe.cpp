@@ -2,7 +2,7 @@
 // and reports on standard output the monotonic time of the window's first frame, then, once the
 // SoundFont has had time to load, the resident memory. Run by the window benchmark.
 
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/window_application.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "large_library.h"
 #include "playback/media_device.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/prompter.h"
 #include "ui/record_list_widget.h"
 

@@ -1,6 +1,6 @@
 #include "app/data_folder.h"
 
-#include "app/in_out_error.h"
+#include "library/in_out_error.h"
 
 #include <cstdlib>
 #include <pwd.h>

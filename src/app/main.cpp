@@ -1,6 +1,6 @@
 #include "app/data_folder.h"
 #include "ui/application_title.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/window_application.h"
 

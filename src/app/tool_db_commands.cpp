@@ -1,6 +1,6 @@
 #include "tool_db_commands.h"
 
-#include "app/database_lifecycle.h"
+#include "library/database_lifecycle.h"
 #include "store/check_strings.h"
 #include "store/class_registry.h"
 #include "store/data_module.h"

@@ -1,10 +1,10 @@
 #include "ui/qt_prompter.h"
 
-#include "ui/input_box.h"
-#include "ui/item_properties_dialog.h"
 #include "ui/message_boxes.h"
-#include "ui/select_dialog.h"
+#include "ui/record_properties_dialog.h"
+#include "ui/selection_dialog.h"
 #include "ui/sort_dialog.h"
+#include "ui/text_input_box.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "playback/system_media_device.h"
 #include "ui/application_title.h"
 #include "ui/design_scale.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/pictures.h"
 #include "ui/window_font.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/database_lifecycle.h"
 #include "library/album_tree_view.h"
 #include "library/database_container.h"
+#include "library/database_lifecycle.h"
 #include "library/record_list_view.h"
 #include "library/status_bar_view.h"
 #include "store/class_registry.h"

@@ -1,8 +1,8 @@
 #include "dialog_test_support.h"
 #include "modal_driver.h"
-#include "ui/input_box.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_prompter.h"
+#include "ui/text_input_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "window_fixture.h"
 
-#include "app/database_lifecycle.h"
 #include "library/album_tree_view.h"
 #include "library/albums.h"
+#include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "store/data_item.h"
 #include "store/vessel.h"

@@ -2,7 +2,7 @@
 
 #include "scripted_media_device.h"
 #include "scripted_prompter.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/open_dialog.h"
 #include "ui/qt_notice_poster.h"
 

@@ -1,4 +1,4 @@
-#include "ui/select_dialog.h"
+#include "ui/selection_dialog.h"
 
 #include "ui/pictures.h"
 #include "ui/speed_button.h"

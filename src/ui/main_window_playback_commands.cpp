@@ -1,5 +1,5 @@
 #include "playback/playback_controller.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 // The play bar, the two views' double-clicks and the timer reach the play logic here.
 

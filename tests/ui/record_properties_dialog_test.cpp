@@ -1,8 +1,8 @@
 #include "dialog_test_support.h"
 #include "modal_driver.h"
 #include "scripted_prompter.h"
-#include "ui/item_properties_dialog.h"
 #include "ui/qt_prompter.h"
+#include "ui/record_properties_dialog.h"
 #include "ui/speed_button.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "app/database_lifecycle.h"
-#include "app/in_out_error.h"
 #include "library/database_container.h"
+#include "library/database_lifecycle.h"
+#include "library/in_out_error.h"
 #include "library/midi_records.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"

@@ -1,7 +1,7 @@
-#include "app/database_lifecycle.h"
+#include "library/database_lifecycle.h"
 
-#include "app/in_out_error.h"
 #include "library/database_container.h"
+#include "library/in_out_error.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
 #include "store/data_module.h"

@@ -2,7 +2,7 @@
 #include "library/midi_records.h"
 #include "library/ordering.h"
 #include "playback/playback_controller.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/prompter.h"
 
 // The commands on MIDI records.

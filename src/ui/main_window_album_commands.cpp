@@ -2,7 +2,7 @@
 #include "library/marking.h"
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/prompter.h"
 
 #include <QListView>

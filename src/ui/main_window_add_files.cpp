@@ -1,6 +1,6 @@
 #include "library/midi_records.h"
-#include "ui/form1.h"
 #include "ui/library_file_copy.h"
+#include "ui/main_window.h"
 #include "ui/open_dialog.h"
 #include "ui/prompter.h"
 

@@ -1,4 +1,4 @@
-#include "ui/input_box.h"
+#include "ui/text_input_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "scripted_prompter.h"
 #include "ui/pictures.h"
 #include "ui/qt_prompter.h"
-#include "ui/select_dialog.h"
+#include "ui/selection_dialog.h"
 #include "ui/speed_button.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/prompter.h"
 #include "ui/shell_commands.h"
 

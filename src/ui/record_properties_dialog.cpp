@@ -1,4 +1,4 @@
-#include "ui/item_properties_dialog.h"
+#include "ui/record_properties_dialog.h"
 
 #include "ui/speed_button.h"
 

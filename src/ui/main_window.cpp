@@ -1,7 +1,7 @@
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
-#include "app/database_lifecycle.h"
 #include "library/albums.h"
+#include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "library/record_list.h"
 #include "playback/playback_controller.h"
