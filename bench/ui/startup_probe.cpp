@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     velmo::SetUpApplication();
     velmo::WindowApplication window(argv[1]);
     FirstFrame firstFrame;
-    window.Form().installEventFilter(&firstFrame);
-    window.Form().show();
+    window.Window().installEventFilter(&firstFrame);
+    window.Window().show();
     QTimer::singleShot(3000, [] {
         std::printf("rss_kb %lld\nhwm_kb %lld\n", StatusKilobytes("VmRSS"),
                     StatusKilobytes("VmHWM"));

@@ -117,16 +117,16 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_RefreshMidiListIntoView(benchmark::State& state) {
     SilentDevice device;
     SilentPrompter prompter;
-    TForm1 form(prompter, device, LargeLibraryFolder().path().toStdString());
-    form.show();
+    MainWindow window(prompter, device, LargeLibraryFolder().path().toStdString());
+    window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        form.RefreshMidiList();
+        window.RefreshMidiList();
         // The view lays its entries out and paints them before the rebuild counts as done.
         QCoreApplication::processEvents();
-        form.ListView1->viewport()->repaint();
+        window.recordList->viewport()->repaint();
     }
-    state.counters["entries"] = form.ListView1->model()->rowCount();
+    state.counters["entries"] = window.recordList->model()->rowCount();
 }
 BENCHMARK(BM_RefreshMidiListIntoView)->Unit(benchmark::kMillisecond);
 

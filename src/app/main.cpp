@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         dataFolder = velmo::ExecutableFolder();
     }
 
-    velmo::WindowApplication window(dataFolder);
-    window.Form().show();
+    velmo::WindowApplication program(dataFolder);
+    program.Window().show();
     return application.exec();
 }

@@ -88,7 +88,7 @@ bool PlaybackController::CanDeleteMidi(std::int32_t id) {
     return true;
 }
 
-void PlaybackController::Play1Click() {
+void PlaybackController::PlaySelectedRecord() {
     if (!host_.SelectedRecordId()) {
         return;
     }
@@ -113,7 +113,7 @@ void PlaybackController::Play1Click() {
     }
 }
 
-void PlaybackController::SpeedButton7Click() {
+void PlaybackController::PlaySelectedAlbum() {
     if (!host_.SelectedAlbumNode()) {
         return;
     }
@@ -149,15 +149,15 @@ void PlaybackController::SpeedButton7Click() {
     PlayMidi(record);
 }
 
-void PlaybackController::SpeedButton10Click() {
+void PlaybackController::PauseRecord() {
     Pause(PlayState::SinglePlaying, PlayState::SinglePaused);
 }
 
-void PlaybackController::SpeedButton8Click() {
+void PlaybackController::PauseAlbum() {
     Pause(PlayState::AlbumPlaying, PlayState::AlbumPaused);
 }
 
-void PlaybackController::SpeedButton3Click() {
+void PlaybackController::Stop() {
     if (playState_ != PlayState::Idle) {
         SetNotify(false);
         SendStop();
@@ -169,7 +169,7 @@ void PlaybackController::SpeedButton3Click() {
     }
 }
 
-void PlaybackController::SpeedButton12Click() {
+void PlaybackController::Previous() {
     if (playState_ != PlayState::AlbumPlaying) {
         return;
     }
@@ -201,7 +201,7 @@ void PlaybackController::SpeedButton12Click() {
     PlayQueueEntry();
 }
 
-void PlaybackController::SpeedButton13Click() {
+void PlaybackController::Next() {
     if (playState_ != PlayState::AlbumPlaying || !QueueHasEntries()) {
         return;
     }
@@ -214,7 +214,7 @@ void PlaybackController::SpeedButton13Click() {
     PlayQueueEntry();
 }
 
-void PlaybackController::Timer1Timer() {
+void PlaybackController::ShowElapsedTime() {
     // Without an open file (one that failed to open) the elapsed time stays blank.
     if (playState_ == PlayState::Idle || !device_.IsOpen()) {
         return;
@@ -222,7 +222,7 @@ void PlaybackController::Timer1Timer() {
     host_.SetStatusPanel(0, FormatPanelTime(device_.Position()));
 }
 
-void PlaybackController::MediaPlayer1Notify(NoticeKind kind) {
+void PlaybackController::OnDeviceNotice(NoticeKind kind) {
     const bool currentPlayEnded = TakeNotice(kind);
     switch (playState_) {
     case PlayState::Stopping:

@@ -17,7 +17,7 @@ inline constexpr const char* kRecordInUseMessage = "このファイルは現在�
 // Single play (one record, repeating) and album play (the entries of one album in turn, from the
 // first again after the last) on the media device, with pause, stop, previous, next, the elapsed
 // time and the delete guard. The main window owns one and binds its handlers; it also binds the
-// device's OnNotify to MediaPlayer1Notify. Every handler may raise EMCIDeviceError, which the
+// device's OnNotify to OnDeviceNotice. Every handler may raise EMCIDeviceError, which the
 // window shows.
 //
 // The waits for a stop's notice process events through the host, so handlers (these included)
@@ -48,15 +48,18 @@ public:
     // record or stands in the play queue.
     bool CanDeleteMidi(std::int32_t id);
 
-    void Play1Click();         // play the record list's selected record, or resume single play
-    void SpeedButton7Click();  // play the selected album or album entry, or resume album play
-    void SpeedButton10Click(); // pause single play
-    void SpeedButton8Click();  // pause album play
-    void SpeedButton3Click();  // stop
-    void SpeedButton12Click(); // previous entry, or the same entry again from its start
-    void SpeedButton13Click(); // next entry
-    void Timer1Timer();        // show the elapsed time
-    void MediaPlayer1Notify(NoticeKind kind);
+    // Plays the record list's selected record, or resumes single play.
+    void PlaySelectedRecord();
+    // Plays the selected album or album entry, or resumes album play.
+    void PlaySelectedAlbum();
+    void PauseRecord();
+    void PauseAlbum();
+    void Stop();
+    // Goes to the previous entry, or plays the same entry again from its start.
+    void Previous();
+    void Next();
+    void ShowElapsedTime();
+    void OnDeviceNotice(NoticeKind kind);
 
     // The window's close request frees the play queue; nothing uses it afterwards, and an album
     // play started later creates a new one.

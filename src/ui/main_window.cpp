@@ -70,18 +70,18 @@ QLabel* MakeCaption(const QString& text, int height, QWidget* parent) {
 
 } // namespace
 
-TForm1::TForm1(Prompter& prompter, MediaDevice& device, std::filesystem::path dataFolder,
-               QWidget* parent)
+MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem::path dataFolder,
+                       QWidget* parent)
     : QWidget(parent), prompter_(prompter), device_(device),
       scale_(DesignScale::ForScreen(nullptr)),
       database_(std::make_unique<DatabaseLifecycle>(std::move(dataFolder))),
-      openDialog_(std::make_unique<TOpenDialog>()), imageList1_(ImageList1()),
-      imageList2_(ImageList2()), imageList3_(ImageList3()) {
+      openDialog_(std::make_unique<TOpenDialog>()), ratingFaces_(RatingFaces()),
+      toolPictures_(ToolPictures()), albumTreePictures_(AlbumTreePictures()) {
     StartProgram = [](const QString& program, const QStringList& arguments) {
         return RunProgram(program, arguments);
     };
-    OpenDialog1 = openDialog_.get();
-    OpenDialog1->DefaultExt = QStringLiteral("mid");
+    midiFileDialog = openDialog_.get();
+    midiFileDialog->DefaultExt = QStringLiteral("mid");
 
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(MakeWindowFont(scale_));
@@ -90,18 +90,18 @@ TForm1::TForm1(Prompter& prompter, MediaDevice& device, std::filesystem::path da
 
     playback_ =
         std::make_unique<PlaybackController>(device_, *this, (LibraryFolder() / "").string());
-    device_.OnNotify = [this](NoticeKind kind) { Guard([&] { MediaPlayer1Notify(kind); }); };
+    device_.OnNotify = [this](NoticeKind kind) { Guard([&] { OnDeviceNotice(kind); }); };
     BindEvents();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Guard([this] { Timer1Timer(); }); });
-    Timer1->start();
+    elapsedTimer = new QTimer(this);
+    elapsedTimer->setInterval(1000);
+    connect(elapsedTimer, &QTimer::timeout, this, [this] { Guard([this] { ShowElapsedTime(); }); });
+    elapsedTimer->start();
 
-    FormCreate();
+    StartUp();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     if (dropHookInstalled_) {
         qApp->removeEventFilter(this);
     }
@@ -110,32 +110,32 @@ TForm1::~TForm1() {
 
 // ---- Controls ----
 
-void TForm1::CreateControls() {
+void MainWindow::CreateControls() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel3 = MakePanel(this);
-    Panel3->setFixedHeight(scale_(kToolBarHeight));
-    column->addWidget(Panel3);
+    toolBar = MakePanel(this);
+    toolBar->setFixedHeight(scale_(kToolBarHeight));
+    column->addWidget(toolBar);
 
-    Splitter2 = new QSplitter(Qt::Vertical, this);
-    Splitter2->setHandleWidth(scale_(kSplitterWidth));
-    Splitter2->setChildrenCollapsible(false);
-    column->addWidget(Splitter2, 1);
+    playBarSplitter = new QSplitter(Qt::Vertical, this);
+    playBarSplitter->setHandleWidth(scale_(kSplitterWidth));
+    playBarSplitter->setChildrenCollapsible(false);
+    column->addWidget(playBarSplitter, 1);
 
-    Panel1 = MakePanel(Splitter2);
-    Panel1->setFrameStyle(QFrame::NoFrame);
-    Panel1->setMinimumHeight(scale_(kSplitterMinimum));
-    Panel2 = MakePanel(Splitter2);
-    Panel2->setMinimumHeight(scale_(kSplitterMinimum));
-    Splitter2->addWidget(Panel1);
-    Splitter2->addWidget(Panel2);
-    Splitter2->setStretchFactor(0, 1);
-    Splitter2->setStretchFactor(1, 0);
+    workArea = MakePanel(playBarSplitter);
+    workArea->setFrameStyle(QFrame::NoFrame);
+    workArea->setMinimumHeight(scale_(kSplitterMinimum));
+    playBar = MakePanel(playBarSplitter);
+    playBar->setMinimumHeight(scale_(kSplitterMinimum));
+    playBarSplitter->addWidget(workArea);
+    playBarSplitter->addWidget(playBar);
+    playBarSplitter->setStretchFactor(0, 1);
+    playBarSplitter->setStretchFactor(1, 0);
     const int workHeight =
         scale_(kDesignedClientSize.height() - kToolBarHeight - kSplitterWidth - kPlayBarHeight);
-    Splitter2->setSizes({workHeight, scale_(kPlayBarHeight)});
+    playBarSplitter->setSizes({workHeight, scale_(kPlayBarHeight)});
 
     CreateToolBar();
     CreateWorkArea();
@@ -143,8 +143,8 @@ void TForm1::CreateControls() {
     CreatePopupMenus();
 }
 
-TSpeedButton* TForm1::AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
-                                     const QIcon& glyph, void (TForm1::*handler)()) {
+TSpeedButton* MainWindow::AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
+                                         const QIcon& glyph, void (MainWindow::*handler)()) {
     auto* button = new TSpeedButton(parent);
     button->setGeometry(scale_(QRect(designedPlace, QSize(kSpeedButtonSize, kSpeedButtonSize))));
     button->SetHint(hint);
@@ -154,172 +154,181 @@ TSpeedButton* TForm1::AddSpeedButton(QWidget* parent, QPoint designedPlace, cons
     return button;
 }
 
-void TForm1::CreateToolBar() {
-    QWidget* bar = Panel3;
+void MainWindow::CreateToolBar() {
+    QWidget* bar = toolBar;
     constexpr int top = 5;
     // Album side: the six buttons over the album tree.
-    SpeedButton6 = AddSpeedButton(bar, {8, top}, QStringLiteral("アルバムの作成"), {},
-                                  &TForm1::SpeedButton6Click);
-    SpeedButton16 = AddSpeedButton(bar, {40, top}, QStringLiteral("すべてを表示"), {},
-                                   &TForm1::SpeedButton16Click);
-    SpeedButton19 =
-        AddSpeedButton(bar, {72, top}, QStringLiteral("プロパティ"), {}, &TForm1::Property2Click);
-    SpeedButton14 =
-        AddSpeedButton(bar, {104, top}, QStringLiteral("削除"), {}, &TForm1::SpeedButton14Click);
-    SpeedButton22 = AddSpeedButton(bar, {136, top}, QStringLiteral("すべてを開く"),
-                                   ExpandAllPicture(), &TForm1::SpeedButton22Click);
-    SpeedButton23 = AddSpeedButton(bar, {162, top}, QStringLiteral("すべてを閉じる"),
-                                   CollapseAllPicture(), &TForm1::SpeedButton23Click);
+    newAlbumButton =
+        AddSpeedButton(bar, {8, top}, QStringLiteral("アルバムの作成"), {}, &MainWindow::NewAlbum);
+    showAllAlbumsButton = AddSpeedButton(bar, {40, top}, QStringLiteral("すべてを表示"), {},
+                                         &MainWindow::ShowAllAlbums);
+    albumPropertiesButton = AddSpeedButton(bar, {72, top}, QStringLiteral("プロパティ"), {},
+                                           &MainWindow::EditAlbumNode);
+    albumDeleteButton =
+        AddSpeedButton(bar, {104, top}, QStringLiteral("削除"), {}, &MainWindow::DeleteAlbumNode);
+    expandAllButton = AddSpeedButton(bar, {136, top}, QStringLiteral("すべてを開く"),
+                                     ExpandAllPicture(), &MainWindow::ExpandAllAlbums);
+    collapseAllButton = AddSpeedButton(bar, {162, top}, QStringLiteral("すべてを閉じる"),
+                                       CollapseAllPicture(), &MainWindow::CollapseAllAlbums);
     // Record side.
-    SpeedButton11 = AddSpeedButton(bar, {264, top}, QStringLiteral("MIDIファイルの追加"),
-                                   MidiDevicePicture(), &TForm1::SpeedButton11Click);
-    SpeedButton1 =
-        AddSpeedButton(bar, {296, top}, QStringLiteral("検索"), {}, &TForm1::Button1Click);
-    SpeedButton2 = AddSpeedButton(bar, {322, top}, QStringLiteral("すべてを表示"), {},
-                                  &TForm1::SpeedButton2Click);
-    SpeedButton20 =
-        AddSpeedButton(bar, {354, top}, QStringLiteral("プロパティ"), {}, &TForm1::Property1Click);
-    SpeedButton5 =
-        AddSpeedButton(bar, {384, top}, QStringLiteral("削除"), {}, &TForm1::Delete1Click);
-    SpeedButton26 = AddSpeedButton(bar, {416, top}, QStringLiteral("アルバム検索"),
-                                   BinocularsPicture(), &TForm1::SpeedButton26Click);
-    SpeedButton21 = AddSpeedButton(bar, {448, top}, QStringLiteral("並べ替え"), SortPicture(),
-                                   &TForm1::SpeedButton21Click);
+    addMidiFilesButton = AddSpeedButton(bar, {264, top}, QStringLiteral("MIDIファイルの追加"),
+                                        MidiDevicePicture(), &MainWindow::AddMidiFiles);
+    selectRecordsButton =
+        AddSpeedButton(bar, {296, top}, QStringLiteral("検索"), {}, &MainWindow::SelectRecords);
+    showAllRecordsButton = AddSpeedButton(bar, {322, top}, QStringLiteral("すべてを表示"), {},
+                                          &MainWindow::ShowAllRecords);
+    recordPropertiesButton = AddSpeedButton(bar, {354, top}, QStringLiteral("プロパティ"), {},
+                                            &MainWindow::EditSelectedRecord);
+    recordDeleteButton = AddSpeedButton(bar, {384, top}, QStringLiteral("削除"), {},
+                                        &MainWindow::DeleteSelectedRecord);
+    albumsHoldingRecordButton =
+        AddSpeedButton(bar, {416, top}, QStringLiteral("アルバム検索"), BinocularsPicture(),
+                       &MainWindow::ShowAlbumsHoldingRecord);
+    sortRecordsButton = AddSpeedButton(bar, {448, top}, QStringLiteral("並べ替え"), SortPicture(),
+                                       &MainWindow::SortRecords);
 }
 
-void TForm1::CreateWorkArea() {
-    auto* row = new QHBoxLayout(Panel1);
+void MainWindow::CreateWorkArea() {
+    auto* row = new QHBoxLayout(workArea);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
-    Splitter1->setHandleWidth(scale_(kSplitterWidth));
-    Splitter1->setChildrenCollapsible(false);
-    row->addWidget(Splitter1);
+    sideSplitter = new QSplitter(Qt::Horizontal, workArea);
+    sideSplitter->setHandleWidth(scale_(kSplitterWidth));
+    sideSplitter->setChildrenCollapsible(false);
+    row->addWidget(sideSplitter);
 
-    Panel4 = MakePanel(Splitter1);
-    Panel4->setMinimumWidth(scale_(kSplitterMinimum));
-    auto* albumSide = new QVBoxLayout(Panel4);
-    albumSide->setContentsMargins(0, 0, 0, 0);
-    albumSide->setSpacing(0);
-    Label2 = MakeCaption(QStringLiteral(" アルバムリスト"), scale_(kAlbumLabelHeight), Panel4);
-    albumSide->addWidget(Label2);
-    TreeView1 = new TAlbumTreeView(Panel4);
-    TreeView1->setIndentation(scale_(kTreeIndent));
+    albumSide = MakePanel(sideSplitter);
+    albumSide->setMinimumWidth(scale_(kSplitterMinimum));
+    auto* albumColumn = new QVBoxLayout(albumSide);
+    albumColumn->setContentsMargins(0, 0, 0, 0);
+    albumColumn->setSpacing(0);
+    albumCaption =
+        MakeCaption(QStringLiteral(" アルバムリスト"), scale_(kAlbumLabelHeight), albumSide);
+    albumColumn->addWidget(albumCaption);
+    albumTree = new TAlbumTreeView(albumSide);
+    albumTree->setIndentation(scale_(kTreeIndent));
     albumTreeModel_ = new AlbumTreeModel(this);
-    albumTreeModel_->SetImages({imageList3_.begin(), imageList3_.end()});
-    TreeView1->setModel(albumTreeModel_);
-    albumSide->addWidget(TreeView1, 1);
+    albumTreeModel_->SetImages({albumTreePictures_.begin(), albumTreePictures_.end()});
+    albumTree->setModel(albumTreeModel_);
+    albumColumn->addWidget(albumTree, 1);
 
-    Panel5 = MakePanel(Splitter1);
-    Panel5->setMinimumWidth(scale_(kSplitterMinimum));
-    auto* recordSide = new QVBoxLayout(Panel5);
-    recordSide->setContentsMargins(0, 0, 0, 0);
-    recordSide->setSpacing(0);
-    Label1 = MakeCaption(QStringLiteral(" アイコンボックス"), scale_(kRecordLabelHeight), Panel5);
-    recordSide->addWidget(Label1);
-    ListView1 = new TRecordListView(Panel5);
+    recordSide = MakePanel(sideSplitter);
+    recordSide->setMinimumWidth(scale_(kSplitterMinimum));
+    auto* recordColumn = new QVBoxLayout(recordSide);
+    recordColumn->setContentsMargins(0, 0, 0, 0);
+    recordColumn->setSpacing(0);
+    recordCaption =
+        MakeCaption(QStringLiteral(" アイコンボックス"), scale_(kRecordLabelHeight), recordSide);
+    recordColumn->addWidget(recordCaption);
+    recordList = new TRecordListView(recordSide);
     recordListModel_ = new RecordListModel(this);
-    recordListModel_->SetImages({imageList1_.value(0), imageList1_.value(1), imageList1_.value(2)});
-    const int entryHeight = std::max(16, ListView1->fontMetrics().height()) + scale_(4);
+    recordListModel_->SetImages(
+        {ratingFaces_.value(0), ratingFaces_.value(1), ratingFaces_.value(2)});
+    const int entryHeight = std::max(16, recordList->fontMetrics().height()) + scale_(4);
     recordListModel_->SetEntrySize(QSize(scale_(kRecordEntryWidth), entryHeight));
-    ListView1->setModel(recordListModel_);
-    recordSide->addWidget(ListView1, 1);
+    recordList->setModel(recordListModel_);
+    recordColumn->addWidget(recordList, 1);
 
-    Splitter1->addWidget(Panel4);
-    Splitter1->addWidget(Panel5);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({scale_(kAlbumSideWidth),
-                         scale_(kDesignedClientSize.width() - kAlbumSideWidth - kSplitterWidth)});
+    sideSplitter->addWidget(albumSide);
+    sideSplitter->addWidget(recordSide);
+    sideSplitter->setStretchFactor(0, 0);
+    sideSplitter->setStretchFactor(1, 1);
+    sideSplitter->setSizes({scale_(kAlbumSideWidth), scale_(kDesignedClientSize.width() -
+                                                            kAlbumSideWidth - kSplitterWidth)});
 }
 
-void TForm1::CreatePlayBar() {
-    QWidget* bar = Panel2;
+void MainWindow::CreatePlayBar() {
+    QWidget* bar = playBar;
     // Album play in green.
-    SpeedButton7 = AddSpeedButton(bar, {16, 5}, QStringLiteral("再生"),
-                                  PlayPicture(PlayColour::Album), &TForm1::SpeedButton7Click);
-    SpeedButton8 = AddSpeedButton(bar, {42, 5}, QStringLiteral("一時停止"),
-                                  PausePicture(PlayColour::Album), &TForm1::SpeedButton8Click);
-    SpeedButton9 = AddSpeedButton(bar, {68, 5}, QStringLiteral("停止"),
-                                  StopPicture(PlayColour::Album), &TForm1::SpeedButton3Click);
-    SpeedButton12 =
-        AddSpeedButton(bar, {94, 5}, {}, SkipBackPicture(), &TForm1::SpeedButton12Click);
-    SpeedButton13 =
-        AddSpeedButton(bar, {120, 5}, {}, SkipForwardPicture(), &TForm1::SpeedButton13Click);
-    SpeedButton17 =
-        AddSpeedButton(bar, {153, 5}, {}, UpArrowPicture(), &TForm1::SpeedButton17Click);
-    SpeedButton18 =
-        AddSpeedButton(bar, {179, 5}, {}, DownArrowPicture(), &TForm1::SpeedButton18Click);
+    albumPlayButton =
+        AddSpeedButton(bar, {16, 5}, QStringLiteral("再生"), PlayPicture(PlayColour::Album),
+                       &MainWindow::PlaySelectedAlbum);
+    albumPauseButton = AddSpeedButton(bar, {42, 5}, QStringLiteral("一時停止"),
+                                      PausePicture(PlayColour::Album), &MainWindow::PauseAlbum);
+    albumStopButton = AddSpeedButton(bar, {68, 5}, QStringLiteral("停止"),
+                                     StopPicture(PlayColour::Album), &MainWindow::Stop);
+    previousButton = AddSpeedButton(bar, {94, 5}, {}, SkipBackPicture(), &MainWindow::Previous);
+    nextButton = AddSpeedButton(bar, {120, 5}, {}, SkipForwardPicture(), &MainWindow::Next);
+    moveUpButton =
+        AddSpeedButton(bar, {153, 5}, {}, UpArrowPicture(), &MainWindow::MoveAlbumNodeUp);
+    moveDownButton =
+        AddSpeedButton(bar, {179, 5}, {}, DownArrowPicture(), &MainWindow::MoveAlbumNodeDown);
     // Single play in blue.
-    SpeedButton3 = AddSpeedButton(bar, {280, 5}, QStringLiteral("再生"),
-                                  PlayPicture(PlayColour::Single), &TForm1::Play1Click);
-    SpeedButton10 = AddSpeedButton(bar, {306, 5}, QStringLiteral("一時停止"),
-                                   PausePicture(PlayColour::Single), &TForm1::SpeedButton10Click);
-    SpeedButton4 = AddSpeedButton(bar, {332, 5}, QStringLiteral("停止"),
-                                  StopPicture(PlayColour::Single), &TForm1::SpeedButton3Click);
-    SpeedButton27 = AddSpeedButton(bar, {560, 16}, QStringLiteral("ボリューム"),
-                                   LoudspeakerPicture(), &TForm1::SpeedButton27Click);
-    SpeedButton24 = AddSpeedButton(bar, {592, 16}, QStringLiteral("ヘルプ"), QuestionMarkPicture(),
-                                   &TForm1::SpeedButton24Click);
-    SpeedButton25 = AddSpeedButton(bar, {618, 16}, QStringLiteral("著作権"), LightBulbPicture(),
-                                   &TForm1::SpeedButton25Click);
+    recordPlayButton =
+        AddSpeedButton(bar, {280, 5}, QStringLiteral("再生"), PlayPicture(PlayColour::Single),
+                       &MainWindow::PlaySelectedRecord);
+    recordPauseButton = AddSpeedButton(bar, {306, 5}, QStringLiteral("一時停止"),
+                                       PausePicture(PlayColour::Single), &MainWindow::PauseRecord);
+    recordStopButton = AddSpeedButton(bar, {332, 5}, QStringLiteral("停止"),
+                                      StopPicture(PlayColour::Single), &MainWindow::Stop);
+    volumeButton = AddSpeedButton(bar, {560, 16}, QStringLiteral("ボリューム"),
+                                  LoudspeakerPicture(), &MainWindow::OpenVolumeControl);
+    helpButton = AddSpeedButton(bar, {592, 16}, QStringLiteral("ヘルプ"), QuestionMarkPicture(),
+                                &MainWindow::ShowHelp);
+    aboutButton = AddSpeedButton(bar, {618, 16}, QStringLiteral("著作権"), LightBulbPicture(),
+                                 &MainWindow::ShowAbout);
 
     // The status bar lies along the bottom edge, inside the panel's border.
     auto* column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
-    StatusBar1 = new TStatusBar(scale_, bar);
-    StatusBar1->setFixedHeight(scale_(kStatusBarHeight));
-    column->addWidget(StatusBar1);
+    statusBar = new TStatusBar(scale_, bar);
+    statusBar->setFixedHeight(scale_(kStatusBarHeight));
+    column->addWidget(statusBar);
 }
 
-QAction* TForm1::AddMenuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)()) {
+QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption,
+                                 void (MainWindow::*handler)()) {
     QAction* item = menu->addAction(caption);
     connect(item, &QAction::triggered, this,
             [this, handler] { Guard([&] { (this->*handler)(); }); });
     return item;
 }
 
-void TForm1::CreatePopupMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setFont(font());
-    Play1 = AddMenuItem(PopupMenu1, QStringLiteral("再生"), &TForm1::Play1Click);
-    N1 = PopupMenu1->addSeparator();
-    Delete1 = AddMenuItem(PopupMenu1, QStringLiteral("削除"), &TForm1::Delete1Click);
-    N2 = PopupMenu1->addSeparator();
-    Property1 = AddMenuItem(PopupMenu1, QStringLiteral("プロパティ"), &TForm1::Property1Click);
-    ListView1->SetPopupMenu(PopupMenu1);
+void MainWindow::CreatePopupMenus() {
+    recordMenu = new QMenu(this);
+    recordMenu->setFont(font());
+    recordPlayItem =
+        AddMenuItem(recordMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedRecord);
+    recordPlaySeparator = recordMenu->addSeparator();
+    recordDeleteItem =
+        AddMenuItem(recordMenu, QStringLiteral("削除"), &MainWindow::DeleteSelectedRecord);
+    recordDeleteSeparator = recordMenu->addSeparator();
+    recordPropertiesItem =
+        AddMenuItem(recordMenu, QStringLiteral("プロパティ"), &MainWindow::EditSelectedRecord);
+    recordList->SetPopupMenu(recordMenu);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setFont(font());
-    N3 = AddMenuItem(PopupMenu2, QStringLiteral("再生"), &TForm1::SpeedButton7Click);
-    N4 = PopupMenu2->addSeparator();
-    Delete2 = AddMenuItem(PopupMenu2, QStringLiteral("削除"), &TForm1::SpeedButton14Click);
-    N5 = PopupMenu2->addSeparator();
-    Property2 = AddMenuItem(PopupMenu2, QStringLiteral("プロパティ"), &TForm1::Property2Click);
-    TreeView1->SetPopupMenu(PopupMenu2);
+    albumMenu = new QMenu(this);
+    albumMenu->setFont(font());
+    albumPlayItem = AddMenuItem(albumMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedAlbum);
+    albumPlaySeparator = albumMenu->addSeparator();
+    albumDeleteItem = AddMenuItem(albumMenu, QStringLiteral("削除"), &MainWindow::DeleteAlbumNode);
+    albumDeleteSeparator = albumMenu->addSeparator();
+    albumPropertiesItem =
+        AddMenuItem(albumMenu, QStringLiteral("プロパティ"), &MainWindow::EditAlbumNode);
+    albumTree->SetPopupMenu(albumMenu);
 }
 
-void TForm1::BindEvents() {
-    ListView1->OnDoubleClick = [this] { Guard([this] { Play1Click(); }); };
-    ListView1->OnMouseDown = [this](const ListMouseDown& press) {
-        Guard([&] { ListView1MouseDown(press); });
+void MainWindow::BindEvents() {
+    recordList->OnDoubleClick = [this] { Guard([this] { PlaySelectedRecord(); }); };
+    recordList->OnMouseDown = [this](const ListMouseDown& press) {
+        Guard([&] { StartRecordDrag(press); });
     };
-    TreeView1->OnDoubleClick = [this] { Guard([this] { SpeedButton7Click(); }); };
-    TreeView1->OnDragOver = [this](QObject* source, QPoint position, bool& accept) {
-        if (!Guard([&] { TreeView1DragOver(source, position, accept); })) {
+    albumTree->OnDoubleClick = [this] { Guard([this] { PlaySelectedAlbum(); }); };
+    albumTree->OnDragOver = [this](QObject* source, QPoint position, bool& accept) {
+        if (!Guard([&] { AcceptRecordDrag(source, position, accept); })) {
             accept = false;
         }
     };
-    TreeView1->OnDragDrop = [this](QObject* source, QPoint position) {
-        Guard([&] { TreeView1DragDrop(source, position); });
+    albumTree->OnDragDrop = [this](QObject* source, QPoint position) {
+        Guard([&] { AddDroppedRecordToAlbum(source, position); });
     };
-    connect(TreeView1, &QTreeView::expanded, this,
-            [this](const QModelIndex& node) { Guard([&] { TreeView1Expanded(node); }); });
-    connect(TreeView1, &QTreeView::collapsed, this,
-            [this](const QModelIndex& node) { Guard([&] { TreeView1Collapsed(node); }); });
-    connect(albumTreeModel_, &AlbumTreeModel::expandAllRequested, TreeView1,
-            [this](const QModelIndex& node) { TreeView1->expandRecursively(node); });
+    connect(albumTree, &QTreeView::expanded, this,
+            [this](const QModelIndex& node) { Guard([&] { RememberAlbumExpanded(node); }); });
+    connect(albumTree, &QTreeView::collapsed, this,
+            [this](const QModelIndex& node) { Guard([&] { RememberAlbumCollapsed(node); }); });
+    connect(albumTreeModel_, &AlbumTreeModel::expandAllRequested, albumTree,
+            [this](const QModelIndex& node) { albumTree->expandRecursively(node); });
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager& manager) { CommitData(manager); }, Qt::DirectConnection);
@@ -327,7 +336,7 @@ void TForm1::BindEvents() {
 
 // ---- Guarded handlers ----
 
-bool TForm1::Guard(const std::function<void()>& handler) {
+bool MainWindow::Guard(const std::function<void()>& handler) {
     try {
         handler();
         return true;
@@ -339,7 +348,7 @@ bool TForm1::Guard(const std::function<void()>& handler) {
     return false;
 }
 
-void TForm1::ReportError(const std::string& message) {
+void MainWindow::ReportError(const std::string& message) {
     try {
         prompter_.ShowError(message);
     } catch (...) {
@@ -350,7 +359,7 @@ void TForm1::ReportError(const std::string& message) {
 
 // ---- Start-up and shutdown ----
 
-void TForm1::FormCreate() {
+void MainWindow::StartUp() {
     Guard([this] {
         CenterOnScreen();
         database_->EnsureLibraryFolder();
@@ -367,7 +376,7 @@ void TForm1::FormCreate() {
     });
 }
 
-void TForm1::FormCloseQuery(bool& canClose) {
+void MainWindow::PrepareToClose(bool& canClose) {
     // Without a loaded database there is nothing to save, and saving must not replace the
     // user's file with an empty one.
     if (DatabaseLoaded()) {
@@ -377,11 +386,11 @@ void TForm1::FormCloseQuery(bool& canClose) {
     canClose = true;
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     bool canClose = false;
     Guard([&] {
         bool answer = true;
-        FormCloseQuery(answer);
+        PrepareToClose(answer);
         canClose = answer;
     });
     if (canClose) {
@@ -391,14 +400,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm1::CommitData(QSessionManager& manager) {
+void MainWindow::CommitData(QSessionManager& manager) {
     // The window stays open until the session really ends, so the play queue is kept.
     if (!SaveForLogOut(manager.allowsErrorInteraction())) {
         manager.cancel();
     }
 }
 
-bool TForm1::SaveForLogOut(bool mayShowError) {
+bool MainWindow::SaveForLogOut(bool mayShowError) {
     try {
         if (DatabaseLoaded()) {
             database_->SaveDatabase();
@@ -416,7 +425,7 @@ bool TForm1::SaveForLogOut(bool mayShowError) {
     return false;
 }
 
-void TForm1::CenterOnScreen() {
+void MainWindow::CenterOnScreen() {
     const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (target == nullptr) {
         return;
@@ -426,25 +435,25 @@ void TForm1::CenterOnScreen() {
     move(frame.topLeft());
 }
 
-bool TForm1::DatabaseLoaded() const {
+bool MainWindow::DatabaseLoaded() const {
     return database_->Container() != nullptr;
 }
 
-std::filesystem::path TForm1::LibraryFolder() const {
+std::filesystem::path MainWindow::LibraryFolder() const {
     return database_->LibraryFolder();
 }
 
-void TForm1::SetOpenDialog(std::unique_ptr<TOpenDialog> dialog) {
+void MainWindow::SetOpenDialog(std::unique_ptr<TOpenDialog> dialog) {
     openDialog_ = std::move(dialog);
-    OpenDialog1 = openDialog_.get();
-    OpenDialog1->DefaultExt = QStringLiteral("mid");
+    midiFileDialog = openDialog_.get();
+    midiFileDialog->DefaultExt = QStringLiteral("mid");
 }
 
 // ---- Tool-button pictures ----
 
-void TForm1::SetUpButtonGlyphs() {
-    imageList3_.append(imageList1_);
-    albumTreeModel_->SetImages({imageList3_.begin(), imageList3_.end()});
+void MainWindow::SetUpButtonGlyphs() {
+    albumTreePictures_.append(ratingFaces_);
+    albumTreeModel_->SetImages({albumTreePictures_.begin(), albumTreePictures_.end()});
 
     struct Drawn {
         TSpeedButton* button;
@@ -452,14 +461,14 @@ void TForm1::SetUpButtonGlyphs() {
         QPoint offset;
     };
     const Drawn drawings[] = {
-        {SpeedButton1, imageList2_.value(0), {0, 0}},
-        {SpeedButton19, imageList2_.value(3), {0, 0}},
-        {SpeedButton14, imageList2_.value(2), {-1, -1}},
-        {SpeedButton2, imageList2_.value(1), {0, 0}},
-        {SpeedButton20, imageList2_.value(3), {0, 0}},
-        {SpeedButton16, imageList2_.value(1), {0, 0}},
-        {SpeedButton5, imageList2_.value(2), {-1, -1}},
-        {SpeedButton6, imageList3_.value(0), {-1, -1}},
+        {selectRecordsButton, toolPictures_.value(0), {0, 0}},
+        {albumPropertiesButton, toolPictures_.value(3), {0, 0}},
+        {albumDeleteButton, toolPictures_.value(2), {-1, -1}},
+        {showAllRecordsButton, toolPictures_.value(1), {0, 0}},
+        {recordPropertiesButton, toolPictures_.value(3), {0, 0}},
+        {showAllAlbumsButton, toolPictures_.value(1), {0, 0}},
+        {recordDeleteButton, toolPictures_.value(2), {-1, -1}},
+        {newAlbumButton, albumTreePictures_.value(0), {-1, -1}},
     };
     for (const Drawn& drawn : drawings) {
         ButtonGlyph glyph;
@@ -471,32 +480,32 @@ void TForm1::SetUpButtonGlyphs() {
 
 // ---- Views ----
 
-void TForm1::RefreshMidiList() {
+void MainWindow::RefreshMidiList() {
     RecordListModel::Batch batch(*recordListModel_);
     velmo::RefreshMidiList(*recordListModel_);
 }
 
-void TForm1::AppendLastMidi() {
+void MainWindow::AppendLastMidi() {
     velmo::AppendLastMidi(*recordListModel_);
 }
 
-void TForm1::ShowCounts() {
-    velmo::ShowCounts(*StatusBar1);
+void MainWindow::ShowCounts() {
+    velmo::ShowCounts(*statusBar);
 }
 
-void TForm1::RefreshAlbumTree() {
+void MainWindow::RefreshAlbumTree() {
     AlbumTreeModel::Batch batch(*albumTreeModel_);
     velmo::RefreshAlbumTree(*albumTreeModel_);
 }
 
 // ---- What the play logic reaches ----
 
-std::optional<std::int32_t> TForm1::SelectedRecordId() {
-    return ListView1->SelectedData();
+std::optional<std::int32_t> MainWindow::SelectedRecordId() {
+    return recordList->SelectedData();
 }
 
-std::optional<AlbumNodeSelection> TForm1::SelectedAlbumNode() {
-    const QModelIndex node = TreeView1->Selected();
+std::optional<AlbumNodeSelection> MainWindow::SelectedAlbumNode() {
+    const QModelIndex node = albumTree->Selected();
     if (!node.isValid()) {
         return std::nullopt;
     }
@@ -519,23 +528,23 @@ std::optional<AlbumNodeSelection> TForm1::SelectedAlbumNode() {
     return selection;
 }
 
-void TForm1::ReadMidiData(std::int32_t id, TMidiProp& value) {
+void MainWindow::ReadMidiData(std::int32_t id, TMidiProp& value) {
     velmo::ReadMidiData(id, value);
 }
 
-void TForm1::SetStatusPanel(int panel, const std::string& text) {
-    StatusBar1->SetPanelText(panel, text);
+void MainWindow::SetStatusPanel(int panel, const std::string& text) {
+    statusBar->SetPanelText(panel, text);
 }
 
-void TForm1::ShowMessage(const std::string& text) {
+void MainWindow::ShowMessage(const std::string& text) {
     prompter_.ShowMessage(text);
 }
 
-void TForm1::ProcessEvents() {
+void MainWindow::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
-void TForm1::WaitForEvents() {
+void MainWindow::WaitForEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

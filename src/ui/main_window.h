@@ -41,19 +41,19 @@ class TStatusBar;
 // them, the play bar and the status bar below. Every command of the program is one of its
 // handlers; each is run through Guard, so an error that escapes it is shown in the error box and
 // the window carries on.
-class TForm1 : public QWidget, public PlaybackHost {
+class MainWindow : public QWidget, public PlaybackHost {
     Q_OBJECT
 
 public:
-    // The window's database and library folder live in dataFolder. FormCreate runs before the
+    // The window's database and library folder live in dataFolder. StartUp runs before the
     // constructor returns.
-    TForm1(Prompter& prompter, MediaDevice& device, std::filesystem::path dataFolder,
-           QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem::path dataFolder,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up and shutdown.
-    void FormCreate();
-    void FormCloseQuery(bool& canClose);
+    void StartUp();
+    void PrepareToClose(bool& canClose);
     // The desktop's log-out: saves like a close request, and cancels the log-out when saving fails.
     void CommitData(QSessionManager& manager);
     // Saves for the log-out; shows a failure only when the session allows it. True when saved.
@@ -61,49 +61,49 @@ public:
 
     // Tool-button pictures, help, volume control, About.
     void SetUpButtonGlyphs();
-    void SpeedButton24Click();
-    void SpeedButton27Click();
-    void SpeedButton25Click();
+    void ShowHelp();
+    void OpenVolumeControl();
+    void ShowAbout();
 
     // Adding MIDI files.
-    void SpeedButton11Click();
+    void AddMidiFiles();
     bool HandleDropFiles(QObject* target, QEvent* event);
     void AddMidiFile(const QString& path);
 
     // Playback.
-    void Play1Click();
-    void SpeedButton10Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
-    void SpeedButton3Click();
-    void SpeedButton12Click();
-    void SpeedButton13Click();
-    void Timer1Timer();
-    void MediaPlayer1Notify(NoticeKind kind);
+    void PlaySelectedRecord();
+    void PauseRecord();
+    void PlaySelectedAlbum();
+    void PauseAlbum();
+    void Stop();
+    void Previous();
+    void Next();
+    void ShowElapsedTime();
+    void OnDeviceNotice(NoticeKind kind);
 
     // Record commands.
-    void Delete1Click();
-    void Property1Click();
+    void DeleteSelectedRecord();
+    void EditSelectedRecord();
     void EditMidiProperties(std::int32_t id);
-    void Button1Click();
-    void SpeedButton2Click();
-    void SpeedButton21Click();
-    void ListView1MouseDown(const ListMouseDown& press);
+    void SelectRecords();
+    void ShowAllRecords();
+    void SortRecords();
+    void StartRecordDrag(const ListMouseDown& press);
 
     // Album commands.
-    void SpeedButton6Click();
-    void Property2Click();
-    void SpeedButton14Click();
-    void TreeView1DragOver(QObject* source, QPoint position, bool& accept);
-    void TreeView1DragDrop(QObject* source, QPoint position);
-    void SpeedButton17Click();
-    void SpeedButton18Click();
-    void TreeView1Expanded(const QModelIndex& node);
-    void TreeView1Collapsed(const QModelIndex& node);
-    void SpeedButton22Click();
-    void SpeedButton23Click();
-    void SpeedButton26Click();
-    void SpeedButton16Click();
+    void NewAlbum();
+    void EditAlbumNode();
+    void DeleteAlbumNode();
+    void AcceptRecordDrag(QObject* source, QPoint position, bool& accept);
+    void AddDroppedRecordToAlbum(QObject* source, QPoint position);
+    void MoveAlbumNodeUp();
+    void MoveAlbumNodeDown();
+    void RememberAlbumExpanded(const QModelIndex& node);
+    void RememberAlbumCollapsed(const QModelIndex& node);
+    void ExpandAllAlbums();
+    void CollapseAllAlbums();
+    void ShowAlbumsHoldingRecord();
+    void ShowAllAlbums();
 
     // The views rebuilt from the store.
     void RefreshMidiList();
@@ -116,8 +116,8 @@ public:
 
     Prompter& Prompt() const { return prompter_; }
     PlaybackController& Playback() const { return *playback_; }
-    RecordListModel& RecordList() const { return *recordListModel_; }
-    AlbumTreeModel& AlbumTree() const { return *albumTreeModel_; }
+    RecordListModel& RecordEntries() const { return *recordListModel_; }
+    AlbumTreeModel& AlbumNodes() const { return *albumTreeModel_; }
     const DesignScale& Scale() const { return scale_; }
     // The library folder, where the copies of the added files are kept.
     std::filesystem::path LibraryFolder() const;
@@ -129,66 +129,67 @@ public:
     // Starts outside programs (the desktop's opener, the volume control); tests replace it.
     std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
 
-    // ImageList3 after the set-up: the album picture at 0, the three faces at 1 to 3.
-    const QList<QIcon>& AlbumImages() const { return imageList3_; }
+    // The album tree's pictures after the set-up: the album picture at 0, the three faces at 1
+    // to 3.
+    const QList<QIcon>& AlbumImages() const { return albumTreePictures_; }
 
-    // The controls, named as the window was designed.
-    QFrame* Panel1 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QFrame* Panel3 = nullptr;
-    QFrame* Panel4 = nullptr;
-    QFrame* Panel5 = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QSplitter* Splitter2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    TAlbumTreeView* TreeView1 = nullptr;
-    TRecordListView* ListView1 = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
-    QTimer* Timer1 = nullptr;
-    TOpenDialog* OpenDialog1 = nullptr;
+    // The controls.
+    QFrame* workArea = nullptr;
+    QFrame* playBar = nullptr;
+    QFrame* toolBar = nullptr;
+    QFrame* albumSide = nullptr;
+    QFrame* recordSide = nullptr;
+    QSplitter* sideSplitter = nullptr;
+    QSplitter* playBarSplitter = nullptr;
+    QLabel* recordCaption = nullptr;
+    QLabel* albumCaption = nullptr;
+    TAlbumTreeView* albumTree = nullptr;
+    TRecordListView* recordList = nullptr;
+    TStatusBar* statusBar = nullptr;
+    QTimer* elapsedTimer = nullptr;
+    TOpenDialog* midiFileDialog = nullptr;
 
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Play1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Delete1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* Property1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* Delete2 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* Property2 = nullptr;
+    QMenu* recordMenu = nullptr;
+    QAction* recordPlayItem = nullptr;
+    QAction* recordPlaySeparator = nullptr;
+    QAction* recordDeleteItem = nullptr;
+    QAction* recordDeleteSeparator = nullptr;
+    QAction* recordPropertiesItem = nullptr;
+    QMenu* albumMenu = nullptr;
+    QAction* albumPlayItem = nullptr;
+    QAction* albumPlaySeparator = nullptr;
+    QAction* albumDeleteItem = nullptr;
+    QAction* albumDeleteSeparator = nullptr;
+    QAction* albumPropertiesItem = nullptr;
 
     // Tool bar.
-    TSpeedButton* SpeedButton6 = nullptr;
-    TSpeedButton* SpeedButton16 = nullptr;
-    TSpeedButton* SpeedButton19 = nullptr;
-    TSpeedButton* SpeedButton14 = nullptr;
-    TSpeedButton* SpeedButton22 = nullptr;
-    TSpeedButton* SpeedButton23 = nullptr;
-    TSpeedButton* SpeedButton11 = nullptr;
-    TSpeedButton* SpeedButton1 = nullptr;
-    TSpeedButton* SpeedButton2 = nullptr;
-    TSpeedButton* SpeedButton20 = nullptr;
-    TSpeedButton* SpeedButton5 = nullptr;
-    TSpeedButton* SpeedButton26 = nullptr;
-    TSpeedButton* SpeedButton21 = nullptr;
+    TSpeedButton* newAlbumButton = nullptr;
+    TSpeedButton* showAllAlbumsButton = nullptr;
+    TSpeedButton* albumPropertiesButton = nullptr;
+    TSpeedButton* albumDeleteButton = nullptr;
+    TSpeedButton* expandAllButton = nullptr;
+    TSpeedButton* collapseAllButton = nullptr;
+    TSpeedButton* addMidiFilesButton = nullptr;
+    TSpeedButton* selectRecordsButton = nullptr;
+    TSpeedButton* showAllRecordsButton = nullptr;
+    TSpeedButton* recordPropertiesButton = nullptr;
+    TSpeedButton* recordDeleteButton = nullptr;
+    TSpeedButton* albumsHoldingRecordButton = nullptr;
+    TSpeedButton* sortRecordsButton = nullptr;
     // Play bar.
-    TSpeedButton* SpeedButton7 = nullptr;
-    TSpeedButton* SpeedButton8 = nullptr;
-    TSpeedButton* SpeedButton9 = nullptr;
-    TSpeedButton* SpeedButton12 = nullptr;
-    TSpeedButton* SpeedButton13 = nullptr;
-    TSpeedButton* SpeedButton17 = nullptr;
-    TSpeedButton* SpeedButton18 = nullptr;
-    TSpeedButton* SpeedButton3 = nullptr;
-    TSpeedButton* SpeedButton10 = nullptr;
-    TSpeedButton* SpeedButton4 = nullptr;
-    TSpeedButton* SpeedButton27 = nullptr;
-    TSpeedButton* SpeedButton24 = nullptr;
-    TSpeedButton* SpeedButton25 = nullptr;
+    TSpeedButton* albumPlayButton = nullptr;
+    TSpeedButton* albumPauseButton = nullptr;
+    TSpeedButton* albumStopButton = nullptr;
+    TSpeedButton* previousButton = nullptr;
+    TSpeedButton* nextButton = nullptr;
+    TSpeedButton* moveUpButton = nullptr;
+    TSpeedButton* moveDownButton = nullptr;
+    TSpeedButton* recordPlayButton = nullptr;
+    TSpeedButton* recordPauseButton = nullptr;
+    TSpeedButton* recordStopButton = nullptr;
+    TSpeedButton* volumeButton = nullptr;
+    TSpeedButton* helpButton = nullptr;
+    TSpeedButton* aboutButton = nullptr;
 
     // What the play logic reaches in the window.
     std::optional<std::int32_t> SelectedRecordId() override;
@@ -211,11 +212,11 @@ private:
     void CreatePopupMenus();
     void BindEvents();
     TSpeedButton* AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
-                                 const QIcon& glyph, void (TForm1::*handler)());
-    QAction* AddMenuItem(QMenu* menu, const QString& caption, void (TForm1::*handler)());
+                                 const QIcon& glyph, void (MainWindow::*handler)());
+    QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
     void CenterOnScreen();
     void ReportError(const std::string& message);
-    void AddMidiFiles(const QStringList& paths);
+    void AddEachMidiFile(const QStringList& paths);
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);
 
     Prompter& prompter_;
@@ -226,9 +227,9 @@ private:
     AlbumTreeModel* albumTreeModel_ = nullptr;
     std::unique_ptr<PlaybackController> playback_;
     std::unique_ptr<TOpenDialog> openDialog_;
-    QList<QIcon> imageList1_;
-    QList<QIcon> imageList2_;
-    QList<QIcon> imageList3_;
+    QList<QIcon> ratingFaces_;
+    QList<QIcon> toolPictures_;
+    QList<QIcon> albumTreePictures_;
     bool dropHookInstalled_ = false;
 };
 

@@ -31,20 +31,20 @@ QStringList DroppedFiles(const QDropEvent& drop) {
 
 } // namespace
 
-void TForm1::SpeedButton11Click() {
-    OpenDialog1->Filter = QStringLiteral("MIDI  *.mid|*.mid");
-    OpenDialog1->AllowMultiSelect = true;
-    if (!OpenDialog1->Execute(this)) {
+void MainWindow::AddMidiFiles() {
+    midiFileDialog->Filter = QStringLiteral("MIDI  *.mid|*.mid");
+    midiFileDialog->AllowMultiSelect = true;
+    if (!midiFileDialog->Execute(this)) {
         return;
     }
-    AddMidiFiles(OpenDialog1->Files);
+    AddEachMidiFile(midiFileDialog->Files);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return HandleDropFiles(watched, event) || QWidget::eventFilter(watched, event);
 }
 
-bool TForm1::HandleDropFiles(QObject* target, QEvent* event) {
+bool MainWindow::HandleDropFiles(QObject* target, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
         return false;
@@ -64,18 +64,18 @@ bool TForm1::HandleDropFiles(QObject* target, QEvent* event) {
         // The files are added once the drop has finished, so that a question asked on the way
         // does not hold up the file manager.
         QMetaObject::invokeMethod(
-            this, [this, files] { Guard([&] { AddMidiFiles(files); }); }, Qt::QueuedConnection);
+            this, [this, files] { Guard([&] { AddEachMidiFile(files); }); }, Qt::QueuedConnection);
     }
     return true;
 }
 
-void TForm1::AddMidiFiles(const QStringList& paths) {
+void MainWindow::AddEachMidiFile(const QStringList& paths) {
     for (const QString& path : paths) {
         AddMidiFile(path);
     }
 }
 
-void TForm1::AddMidiFile(const QString& path) {
+void MainWindow::AddMidiFile(const QString& path) {
     if (path.right(3).toLower() != QStringLiteral("mid")) {
         return;
     }
@@ -105,7 +105,7 @@ void TForm1::AddMidiFile(const QString& path) {
     CopyIntoLibraryFolder(path, fileName);
 }
 
-void TForm1::CopyIntoLibraryFolder(const QString& source, const QString& fileName) {
+void MainWindow::CopyIntoLibraryFolder(const QString& source, const QString& fileName) {
     const QString destination =
         QString::fromStdString((LibraryFolder() / fileName.toStdString()).string());
     // The record stays either way; playing it needs the copy, so the user hears of a failure.

@@ -25,7 +25,7 @@ bool IsEntry(const QModelIndex& node) {
 
 } // namespace
 
-void TForm1::SpeedButton6Click() {
+void MainWindow::NewAlbum() {
     const std::optional<std::string> title = prompter_.InputQuery("New", kAlbumTitlePrompt, "");
     if (title && !title->empty()) {
         AddAlbum(*title, *albumTreeModel_);
@@ -33,8 +33,8 @@ void TForm1::SpeedButton6Click() {
     RefreshAlbumTree();
 }
 
-void TForm1::Property2Click() {
-    const QModelIndex node = TreeView1->Selected();
+void MainWindow::EditAlbumNode() {
+    const QModelIndex node = albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -50,8 +50,8 @@ void TForm1::Property2Click() {
     }
 }
 
-void TForm1::SpeedButton14Click() {
-    const QModelIndex node = TreeView1->Selected();
+void MainWindow::DeleteAlbumNode() {
+    const QModelIndex node = albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -66,19 +66,19 @@ void TForm1::SpeedButton14Click() {
     RefreshAlbumTree();
 }
 
-void TForm1::TreeView1DragOver(QObject* source, QPoint, bool& accept) {
+void MainWindow::AcceptRecordDrag(QObject* source, QPoint, bool& accept) {
     accept = qobject_cast<QListView*>(source) != nullptr;
 }
 
-void TForm1::TreeView1DragDrop(QObject*, QPoint) {
-    QModelIndex target = TreeView1->DropTarget();
+void MainWindow::AddDroppedRecordToAlbum(QObject*, QPoint) {
+    QModelIndex target = albumTree->DropTarget();
     if (!target.isValid()) {
         return;
     }
     if (IsEntry(target)) {
         target = target.parent();
     }
-    const std::optional<std::int32_t> record = ListView1->FocusedData();
+    const std::optional<std::int32_t> record = recordList->FocusedData();
     if (!record) {
         return;
     }
@@ -86,8 +86,8 @@ void TForm1::TreeView1DragDrop(QObject*, QPoint) {
     RefreshAlbumTree();
 }
 
-void TForm1::SpeedButton17Click() {
-    const QModelIndex node = TreeView1->Selected();
+void MainWindow::MoveAlbumNodeUp() {
+    const QModelIndex node = albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -102,8 +102,8 @@ void TForm1::SpeedButton17Click() {
     RefreshAlbumTree();
 }
 
-void TForm1::SpeedButton18Click() {
-    const QModelIndex node = TreeView1->Selected();
+void MainWindow::MoveAlbumNodeDown() {
+    const QModelIndex node = albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -116,39 +116,39 @@ void TForm1::SpeedButton18Click() {
 }
 
 // Only album nodes have children; an entry node's data is a record ID, never an album's.
-void TForm1::TreeView1Expanded(const QModelIndex& node) {
+void MainWindow::RememberAlbumExpanded(const QModelIndex& node) {
     if (node.isValid() && !IsEntry(node)) {
         SetAlbumExpanded(AlbumTreeModel::NodeData(node), 1);
     }
 }
 
-void TForm1::TreeView1Collapsed(const QModelIndex& node) {
+void MainWindow::RememberAlbumCollapsed(const QModelIndex& node) {
     if (node.isValid() && !IsEntry(node)) {
         SetAlbumExpanded(AlbumTreeModel::NodeData(node), 0);
     }
 }
 
 // An album without entries has nothing to open or close and keeps its stored state.
-void TForm1::SpeedButton22Click() {
+void MainWindow::ExpandAllAlbums() {
     for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
         const QModelIndex album = albumTreeModel_->index(row, 0);
         if (albumTreeModel_->rowCount(album) > 0) {
-            TreeView1->expandRecursively(album);
+            albumTree->expandRecursively(album);
         }
     }
 }
 
-void TForm1::SpeedButton23Click() {
+void MainWindow::CollapseAllAlbums() {
     for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
         const QModelIndex album = albumTreeModel_->index(row, 0);
         if (albumTreeModel_->rowCount(album) > 0) {
-            TreeView1->collapse(album);
+            albumTree->collapse(album);
         }
     }
 }
 
-void TForm1::SpeedButton26Click() {
-    const std::optional<std::int32_t> record = ListView1->SelectedData();
+void MainWindow::ShowAlbumsHoldingRecord() {
+    const std::optional<std::int32_t> record = recordList->SelectedData();
     if (!record) {
         return;
     }
@@ -157,7 +157,7 @@ void TForm1::SpeedButton26Click() {
     ShowCounts();
 }
 
-void TForm1::SpeedButton16Click() {
+void MainWindow::ShowAllAlbums() {
     CheckAllAlbums();
     RefreshAlbumTree();
     ShowCounts();

@@ -8,7 +8,7 @@
 
 namespace velmo {
 
-void TForm1::SpeedButton24Click() {
+void MainWindow::ShowHelp() {
     // The desktop's opener looks for the file in the working directory. Some openers put up a
     // message of their own for a missing file, so a missing file starts none; a missing opener
     // is not reported either.
@@ -18,7 +18,7 @@ void TForm1::SpeedButton24Click() {
     }
 }
 
-void TForm1::SpeedButton27Click() {
+void MainWindow::OpenVolumeControl() {
     const QString mixer =
         FirstProgramOnPath({QStringLiteral("pavucontrol"), QStringLiteral("pavucontrol-qt")});
     if (!mixer.isEmpty()) {
@@ -26,7 +26,7 @@ void TForm1::SpeedButton27Click() {
     }
 }
 
-void TForm1::SpeedButton25Click() {
+void MainWindow::ShowAbout() {
     prompter_.ShowMessage("Razo Dazudud Odudivod\n"
                           "Velmo Ver 2.0\n"
                           "MIDI ファイルのライブラリとプレーヤー\n"

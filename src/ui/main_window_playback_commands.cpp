@@ -5,32 +5,32 @@
 
 namespace velmo {
 
-void TForm1::Play1Click() {
-    playback_->Play1Click();
+void MainWindow::PlaySelectedRecord() {
+    playback_->PlaySelectedRecord();
 }
-void TForm1::SpeedButton10Click() {
-    playback_->SpeedButton10Click();
+void MainWindow::PauseRecord() {
+    playback_->PauseRecord();
 }
-void TForm1::SpeedButton7Click() {
-    playback_->SpeedButton7Click();
+void MainWindow::PlaySelectedAlbum() {
+    playback_->PlaySelectedAlbum();
 }
-void TForm1::SpeedButton8Click() {
-    playback_->SpeedButton8Click();
+void MainWindow::PauseAlbum() {
+    playback_->PauseAlbum();
 }
-void TForm1::SpeedButton3Click() {
-    playback_->SpeedButton3Click();
+void MainWindow::Stop() {
+    playback_->Stop();
 }
-void TForm1::SpeedButton12Click() {
-    playback_->SpeedButton12Click();
+void MainWindow::Previous() {
+    playback_->Previous();
 }
-void TForm1::SpeedButton13Click() {
-    playback_->SpeedButton13Click();
+void MainWindow::Next() {
+    playback_->Next();
 }
-void TForm1::Timer1Timer() {
-    playback_->Timer1Timer();
+void MainWindow::ShowElapsedTime() {
+    playback_->ShowElapsedTime();
 }
-void TForm1::MediaPlayer1Notify(NoticeKind kind) {
-    playback_->MediaPlayer1Notify(kind);
+void MainWindow::OnDeviceNotice(NoticeKind kind) {
+    playback_->OnDeviceNotice(kind);
 }
 
 } // namespace velmo

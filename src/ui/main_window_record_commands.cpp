@@ -19,15 +19,15 @@ std::string SelectedCaption(const TRecordListView& list) {
 
 } // namespace
 
-void TForm1::Delete1Click() {
-    const std::optional<std::int32_t> id = ListView1->SelectedData();
+void MainWindow::DeleteSelectedRecord() {
+    const std::optional<std::int32_t> id = recordList->SelectedData();
     if (!id) {
         return;
     }
     if (!playback_->CanDeleteMidi(*id)) {
         return;
     }
-    if (!prompter_.ConfirmYesNo(SelectedCaption(*ListView1) + kDeleteQuestion)) {
+    if (!prompter_.ConfirmYesNo(SelectedCaption(*recordList) + kDeleteQuestion)) {
         return;
     }
     DeleteMidiData(*id);
@@ -35,13 +35,13 @@ void TForm1::Delete1Click() {
     RefreshAlbumTree();
 }
 
-void TForm1::Property1Click() {
-    if (const std::optional<std::int32_t> id = ListView1->SelectedData()) {
+void MainWindow::EditSelectedRecord() {
+    if (const std::optional<std::int32_t> id = recordList->SelectedData()) {
         EditMidiProperties(*id);
     }
 }
 
-void TForm1::EditMidiProperties(std::int32_t id) {
+void MainWindow::EditMidiProperties(std::int32_t id) {
     TMidiProp record;
     velmo::ReadMidiData(id, record);
     std::optional<TMidiProp> edited = prompter_.EditItemProperties(record);
@@ -54,7 +54,7 @@ void TForm1::EditMidiProperties(std::int32_t id) {
     RefreshAlbumTree();
 }
 
-void TForm1::Button1Click() {
+void MainWindow::SelectRecords() {
     const std::optional<TSelection> selection = prompter_.SelectRecords();
     if (!selection) {
         return;
@@ -72,27 +72,27 @@ void TForm1::Button1Click() {
     ShowCounts();
 }
 
-void TForm1::SpeedButton2Click() {
+void MainWindow::ShowAllRecords() {
     CheckAllMidi();
     RefreshMidiList();
     ShowCounts();
 }
 
-void TForm1::SpeedButton21Click() {
+void MainWindow::SortRecords() {
     if (const std::optional<TSortChoice> order = prompter_.ChooseSortOrder()) {
         SortMidiData(order->SortKey, order->Ascending);
         RefreshMidiList();
     }
 }
 
-void TForm1::ListView1MouseDown(const ListMouseDown& press) {
+void MainWindow::StartRecordDrag(const ListMouseDown& press) {
     constexpr Qt::KeyboardModifiers held =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const bool leftAlone = press.button == Qt::LeftButton && press.buttons == Qt::LeftButton &&
                            (press.modifiers & held) == Qt::NoModifier && !press.doubleClick;
-    if (leftAlone && ListView1->SelectedData()) {
+    if (leftAlone && recordList->SelectedData()) {
         // The list starts the drag once the mouse has moved by the drag distance.
-        ListView1->BeginDrag();
+        recordList->BeginDrag();
     }
 }
 

@@ -492,13 +492,13 @@ QIcon LightBulbPicture() {
     return Drawn(LightBulb);
 }
 
-QList<QIcon> ImageList1() {
+QList<QIcon> RatingFaces() {
     return {RatingFace(0), RatingFace(1), RatingFace(2)};
 }
-QList<QIcon> ImageList2() {
+QList<QIcon> ToolPictures() {
     return {FilledOvalPicture(), EmptyOvalPicture(), CrossPicture(), PencilWindowPicture()};
 }
-QList<QIcon> ImageList3() {
+QList<QIcon> AlbumTreePictures() {
     return {AlbumPicture()};
 }
 QList<QIcon> PlainFaceList() {

@@ -40,10 +40,10 @@ QIcon QuestionMarkPicture();
 QIcon LightBulbPicture();
 
 // The image lists of the main window and of the properties dialog, in index order.
-QList<QIcon> ImageList1();    // the three rating faces
-QList<QIcon> ImageList2();    // filled oval, empty oval, cross, pencil window
-QList<QIcon> ImageList3();    // the album picture; the button set-up appends the three faces
-QList<QIcon> PlainFaceList(); // the properties dialog's own list: the three plain faces
+QList<QIcon> RatingFaces();
+QList<QIcon> ToolPictures();      // filled oval, empty oval, cross, pencil window
+QList<QIcon> AlbumTreePictures(); // the album picture; the button set-up appends the three faces
+QList<QIcon> PlainFaceList();     // the properties dialog's own list: the three plain faces
 
 // A button's 16 x 16 picture built by drawing image-list pictures into it, each at an offset in
 // design pixels. What falls outside the 16 x 16 box is cut off; transparent parts stay blank.

@@ -38,7 +38,7 @@ std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
 }
 
 std::optional<TMidiProp> QtPrompter::EditItemProperties(const TMidiProp& record) {
-    TItemPF dialog(parent_);
+    RecordPropertiesDialog dialog(parent_);
     dialog.ShowRecord(record);
     if (dialog.exec() != TModalDialog::kModalOk) {
         return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<TMidiProp> QtPrompter::EditItemProperties(const TMidiProp& record)
 }
 
 std::optional<TSelection> QtPrompter::SelectRecords() {
-    TSelectF dialog(*this, parent_);
+    SelectionDialog dialog(*this, parent_);
     if (dialog.exec() != TModalDialog::kModalOk) {
         return std::nullopt;
     }
@@ -55,7 +55,7 @@ std::optional<TSelection> QtPrompter::SelectRecords() {
 }
 
 std::optional<TSortChoice> QtPrompter::ChooseSortOrder() {
-    TSortF dialog(parent_);
+    SortDialog dialog(parent_);
     if (dialog.exec() != TModalDialog::kModalOk) {
         return std::nullopt;
     }

@@ -16,11 +16,11 @@ class TSpeedButton;
 
 // "データのプロパティ": edits one record's title, artist and rating and shows its file name.
 // The caller fills it, runs it and reads MidiProp back when it ended with kModalOk.
-class TItemPF : public TModalDialog {
+class RecordPropertiesDialog : public TModalDialog {
     Q_OBJECT
 
 public:
-    explicit TItemPF(QWidget* parent = nullptr);
+    explicit RecordPropertiesDialog(QWidget* parent = nullptr);
 
     // Draws the chosen face of rating over the plain one on its button; any other value marks
     // no button.
@@ -31,24 +31,24 @@ public:
 
     TMidiProp MidiProp{0, {}, {}, {}, 0};
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    TSpeedButton* SpeedButton1;
-    TSpeedButton* SpeedButton2;
-    TSpeedButton* SpeedButton3;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QLabel* ratingLabel;
+    QLabel* titleLabel;
+    QLabel* artistLabel;
+    QLabel* fileLabel;
+    QLineEdit* titleEdit;
+    QLineEdit* artistEdit;
+    TSpeedButton* ratingButton0;
+    TSpeedButton* ratingButton1;
+    TSpeedButton* ratingButton2;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 private:
-    void FormCreate();
+    void DrawPlainRatings();
     void ChooseRating(int rating);
     void ResetRatingPictures();
     void DrawRatingPicture(int rating, const QIcon& face);
-    void Button1Click();
+    void AcceptEdits();
 
     std::array<TSpeedButton*, 3> ratingButtons_;
     std::array<ButtonGlyph, 3> ratingGlyphs_;

@@ -9,17 +9,18 @@
 
 namespace velmo {
 
-TSelectF::TSelectF(Prompter& messages, QWidget* parent)
+SelectionDialog::SelectionDialog(Prompter& messages, QWidget* parent)
     : TModalDialog(QStringLiteral("選択"), QSize(475, 260), parent),
-      Label1(AddLabel(QStringLiteral("評価"), {40, 32})),
-      Label2(AddLabel(QStringLiteral("アーティスト"), {40, 72})),
-      Label3(AddLabel(QStringLiteral("タイトル"), {40, 112})), SpeedButton4(new TSpeedButton(this)),
-      SpeedButton5(new TSpeedButton(this)), SpeedButton6(new TSpeedButton(this)),
-      Edit1(new QLineEdit(this)), Edit2(new QLineEdit(this)),
-      Button1(AddPushButton(QStringLiteral("選択"), QRect(200, 184, 105, 33))),
-      Button2(AddPushButton(QStringLiteral("キャンセル"), QRect(328, 184, 105, 33))),
-      messages_(messages), toggles_{SpeedButton4, SpeedButton5, SpeedButton6} {
-    const QList<QIcon> faces = ImageList1();
+      ratingLabel(AddLabel(QStringLiteral("評価"), {40, 32})),
+      artistLabel(AddLabel(QStringLiteral("アーティスト"), {40, 72})),
+      titleLabel(AddLabel(QStringLiteral("タイトル"), {40, 112})),
+      ratingToggle0(new TSpeedButton(this)), ratingToggle1(new TSpeedButton(this)),
+      ratingToggle2(new TSpeedButton(this)), artistEdit(new QLineEdit(this)),
+      titleEdit(new QLineEdit(this)),
+      selectButton(AddPushButton(QStringLiteral("選択"), QRect(200, 184, 105, 33))),
+      cancelButton(AddPushButton(QStringLiteral("キャンセル"), QRect(328, 184, 105, 33))),
+      messages_(messages), toggles_{ratingToggle0, ratingToggle1, ratingToggle2} {
+    const QList<QIcon> faces = RatingFaces();
     for (int rating = 0; rating < 3; ++rating) {
         TSpeedButton* toggle = toggles_[rating];
         toggle->setGeometry(146 + 24 * rating, 32, 25, 25);
@@ -29,20 +30,21 @@ TSelectF::TSelectF(Prompter& messages, QWidget* parent)
         ButtonGlyph glyph;
         glyph.Draw(faces[rating], QPoint(0, 0));
         toggle->SetGlyph(glyph.Picture());
-        connect(toggle, &TSpeedButton::clicked, this, [this, rating] { ToggleClick(rating); });
+        connect(toggle, &TSpeedButton::clicked, this,
+                [this, rating] { KeepOneRatingPressed(rating); });
     }
-    Edit1->setGeometry(152, 72, 209, 26);
-    Edit2->setGeometry(152, 104, 209, 26);
-    connect(Button1, &QPushButton::clicked, this, &TSelectF::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, [this] { done(kModalCancel); });
+    artistEdit->setGeometry(152, 72, 209, 26);
+    titleEdit->setGeometry(152, 104, 209, 26);
+    connect(selectButton, &QPushButton::clicked, this, &SelectionDialog::AcceptSelection);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Edit1);
-    setTabOrder(Edit1, Edit2);
-    Button1->setFocus();
+    setTabOrder(selectButton, cancelButton);
+    setTabOrder(cancelButton, artistEdit);
+    setTabOrder(artistEdit, titleEdit);
+    selectButton->setFocus();
 }
 
-void TSelectF::ToggleClick(int rating) {
+void SelectionDialog::KeepOneRatingPressed(int rating) {
     for (int other = 0; other < 3; ++other) {
         if (other != rating && toggles_[other]->isChecked()) {
             return;
@@ -52,12 +54,12 @@ void TSelectF::ToggleClick(int rating) {
     toggles_[rating]->setChecked(true);
 }
 
-void TSelectF::Button1Click() {
+void SelectionDialog::AcceptSelection() {
     for (int rating = 0; rating < 3; ++rating) {
         RatingFlags[rating] = toggles_[rating]->isChecked();
     }
-    ArtistText = Edit1->text().toStdString();
-    TitleText = Edit2->text().toStdString();
+    ArtistText = artistEdit->text().toStdString();
+    TitleText = titleEdit->text().toStdString();
     done(kModalOk);
 }
 

@@ -17,31 +17,31 @@ class TSpeedButton;
 // "選択": which records the list shows, by rating (three independent toggles, at least one of
 // which stays pressed), by a piece of the artist and by a piece of the title. The values are
 // read back when it ended with kModalOk.
-class TSelectF : public TModalDialog {
+class SelectionDialog : public TModalDialog {
     Q_OBJECT
 
 public:
     // messages shows the refusal to release the last toggle.
-    explicit TSelectF(Prompter& messages, QWidget* parent = nullptr);
+    explicit SelectionDialog(Prompter& messages, QWidget* parent = nullptr);
 
     std::array<bool, 3> RatingFlags{};
     std::string ArtistText;
     std::string TitleText;
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    TSpeedButton* SpeedButton4;
-    TSpeedButton* SpeedButton5;
-    TSpeedButton* SpeedButton6;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QLabel* ratingLabel;
+    QLabel* artistLabel;
+    QLabel* titleLabel;
+    TSpeedButton* ratingToggle0;
+    TSpeedButton* ratingToggle1;
+    TSpeedButton* ratingToggle2;
+    QLineEdit* artistEdit;
+    QLineEdit* titleEdit;
+    QPushButton* selectButton;
+    QPushButton* cancelButton;
 
 private:
-    void ToggleClick(int rating);
-    void Button1Click();
+    void KeepOneRatingPressed(int rating);
+    void AcceptSelection();
 
     Prompter& messages_;
     std::array<TSpeedButton*, 3> toggles_;

@@ -32,48 +32,49 @@ void Group(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
 
 } // namespace
 
-TSortF::TSortF(QWidget* parent)
-    : TModalDialog(QStringLiteral("並べ替え"), QSize(352, 260), parent), Panel1(new QFrame(this)),
-      RadioButton5(PlacedRadioButton(QStringLiteral("タイトル"), {16, 16, 97, 25}, Panel1)),
-      RadioButton3(PlacedRadioButton(QStringLiteral("評価"), {16, 56, 65, 33}, Panel1)),
-      RadioButton4(PlacedRadioButton(QStringLiteral("アーティスト"), {16, 104, 121, 25}, Panel1)),
-      RadioButton2(PlacedRadioButton(QStringLiteral("昇順"), {208, 64, 81, 33}, this)),
-      RadioButton1(PlacedRadioButton(QStringLiteral("降順"), {208, 120, 81, 25}, this)),
-      Button1(AddPushButton(QStringLiteral("OK"), QRect(64, 184, 105, 33))),
-      Button2(AddPushButton(QStringLiteral("Cancel"), QRect(200, 184, 105, 33))) {
-    Panel1->setGeometry(8, 16, 161, 145);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+SortDialog::SortDialog(QWidget* parent)
+    : TModalDialog(QStringLiteral("並べ替え"), QSize(352, 260), parent), keyPanel(new QFrame(this)),
+      titleKeyButton(PlacedRadioButton(QStringLiteral("タイトル"), {16, 16, 97, 25}, keyPanel)),
+      ratingKeyButton(PlacedRadioButton(QStringLiteral("評価"), {16, 56, 65, 33}, keyPanel)),
+      artistKeyButton(
+          PlacedRadioButton(QStringLiteral("アーティスト"), {16, 104, 121, 25}, keyPanel)),
+      ascendingButton(PlacedRadioButton(QStringLiteral("昇順"), {208, 64, 81, 33}, this)),
+      descendingButton(PlacedRadioButton(QStringLiteral("降順"), {208, 120, 81, 25}, this)),
+      okButton(AddPushButton(QStringLiteral("OK"), QRect(64, 184, 105, 33))),
+      cancelButton(AddPushButton(QStringLiteral("Cancel"), QRect(200, 184, 105, 33))) {
+    keyPanel->setGeometry(8, 16, 161, 145);
+    keyPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     // The panel's caption is one ideographic space, centred behind its buttons.
-    auto* caption = new QLabel(QStringLiteral("　"), Panel1);
-    caption->setGeometry(Panel1->rect());
+    auto* caption = new QLabel(QStringLiteral("　"), keyPanel);
+    caption->setGeometry(keyPanel->rect());
     caption->setAlignment(Qt::AlignCenter);
     caption->lower();
-    RadioButton5->setChecked(true);
-    RadioButton2->setChecked(true);
-    Group(this, {RadioButton5, RadioButton3, RadioButton4});
-    Group(this, {RadioButton2, RadioButton1});
+    titleKeyButton->setChecked(true);
+    ascendingButton->setChecked(true);
+    Group(this, {titleKeyButton, ratingKeyButton, artistKeyButton});
+    Group(this, {ascendingButton, descendingButton});
 
-    connect(Button1, &QPushButton::clicked, this, &TSortF::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, [this] { done(kModalCancel); });
+    connect(okButton, &QPushButton::clicked, this, &SortDialog::AcceptOrder);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, RadioButton1);
-    setTabOrder(RadioButton1, RadioButton2);
-    setTabOrder(RadioButton2, RadioButton5);
-    setTabOrder(RadioButton5, RadioButton3);
-    setTabOrder(RadioButton3, RadioButton4);
-    Button1->setFocus();
+    setTabOrder(okButton, cancelButton);
+    setTabOrder(cancelButton, descendingButton);
+    setTabOrder(descendingButton, ascendingButton);
+    setTabOrder(ascendingButton, titleKeyButton);
+    setTabOrder(titleKeyButton, ratingKeyButton);
+    setTabOrder(ratingKeyButton, artistKeyButton);
+    okButton->setFocus();
 }
 
-void TSortF::Button1Click() {
-    if (RadioButton3->isChecked()) {
+void SortDialog::AcceptOrder() {
+    if (ratingKeyButton->isChecked()) {
         SortKey = kSortByRating;
-    } else if (RadioButton4->isChecked()) {
+    } else if (artistKeyButton->isChecked()) {
         SortKey = kSortByArtist;
-    } else if (RadioButton5->isChecked()) {
+    } else if (titleKeyButton->isChecked()) {
         SortKey = kSortByTitle;
     }
-    Ascending = !RadioButton1->isChecked();
+    Ascending = !descendingButton->isChecked();
     done(kModalOk);
 }
 

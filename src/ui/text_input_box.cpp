@@ -9,8 +9,8 @@
 
 namespace velmo {
 
-TInputBox::TInputBox(const QString& caption, const QString& prompt, const QString& initialText,
-                     QWidget* parent)
+TextInputBox::TextInputBox(const QString& caption, const QString& prompt,
+                           const QString& initialText, QWidget* parent)
     : QDialog(parent), Prompt(new QLabel(prompt, this)), Edit(new QLineEdit(this)),
       OkButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)) {
@@ -39,14 +39,14 @@ TInputBox::TInputBox(const QString& caption, const QString& prompt, const QStrin
     Edit->setFocus();
 }
 
-void TInputBox::showEvent(QShowEvent* event) {
+void TextInputBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     move(screen()->availableGeometry().center() - rect().center());
 }
 
 std::optional<QString> InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
                                   const QString& initialText) {
-    TInputBox box(caption, prompt, initialText, parent);
+    TextInputBox box(caption, prompt, initialText, parent);
     if (box.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

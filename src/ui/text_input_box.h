@@ -12,14 +12,14 @@ namespace velmo {
 
 // The standard text-input box: a caption, a prompt line and one edit holding the initial text
 // selected, with "OK" as the default button and "ｷｬﾝｾﾙ" answering Escape.
-class TInputBox : public QDialog {
+class TextInputBox : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kMaxLength = 255;
 
-    TInputBox(const QString& caption, const QString& prompt, const QString& initialText,
-              QWidget* parent = nullptr);
+    TextInputBox(const QString& caption, const QString& prompt, const QString& initialText,
+                 QWidget* parent = nullptr);
 
     QLabel* Prompt;
     QLineEdit* Edit;

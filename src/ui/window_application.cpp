@@ -25,9 +25,9 @@ void SetUpApplication() {
 WindowApplication::WindowApplication(const std::filesystem::path& dataFolder)
     : device_(MakeSystemMediaDevice(poster_, dataFolder)),
       prompter_(nullptr, QString::fromUtf8(kApplicationTitle)),
-      form_(std::make_unique<TForm1>(prompter_, *device_, dataFolder)) {
+      window_(std::make_unique<MainWindow>(prompter_, *device_, dataFolder)) {
     // Boxes shown during start-up have no window to sit on yet; later ones open over the window.
-    prompter_.SetParent(form_.get());
+    prompter_.SetParent(window_.get());
 }
 
 WindowApplication::~WindowApplication() = default;

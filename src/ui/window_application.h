@@ -9,7 +9,7 @@
 namespace velmo {
 
 class MediaDevice;
-class TForm1;
+class MainWindow;
 
 inline constexpr const char* kDesktopFileName = "io.github.velmo.Velmo";
 
@@ -26,13 +26,13 @@ public:
     WindowApplication(const WindowApplication&) = delete;
     WindowApplication& operator=(const WindowApplication&) = delete;
 
-    TForm1& Form() const { return *form_; }
+    MainWindow& Window() const { return *window_; }
 
 private:
     QtNoticePoster poster_;
     std::unique_ptr<MediaDevice> device_;
     QtPrompter prompter_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 } // namespace velmo

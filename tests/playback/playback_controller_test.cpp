@@ -53,7 +53,7 @@ AlbumNodeSelection EntryNode(std::vector<std::int32_t> album, int index) {
 class PlaybackControllerTest : public ::testing::Test {
 protected:
     PlaybackControllerTest() {
-        device_.OnNotify = [this](NoticeKind kind) { controller_.MediaPlayer1Notify(kind); };
+        device_.OnNotify = [this](NoticeKind kind) { controller_.OnDeviceNotice(kind); };
         host_.records = {
             {1, {.ID = 1, .Title = "Alpha", .Artist = "a", .File = "a.mid", .Rating = 1}},
             {2, {.ID = 2, .Title = "Beta", .Artist = "b", .File = "b.mid", .Rating = 0}},
@@ -65,12 +65,12 @@ protected:
 
     void PlayRecord(std::int32_t id) {
         host_.selectedRecord = id;
-        controller_.Play1Click();
+        controller_.PlaySelectedRecord();
         host_.Settle();
     }
     void PlayAlbum(AlbumNodeSelection node) {
         host_.selectedNode = std::move(node);
-        controller_.SpeedButton7Click();
+        controller_.PlaySelectedAlbum();
         host_.Settle();
     }
     void EndPlay(NoticeKind kind = NoticeKind::Successful) {
@@ -92,15 +92,15 @@ protected:
             break;
         case PlayState::Stopped:
             PlayRecord(4);
-            controller_.SpeedButton3Click();
+            controller_.Stop();
             break;
         case PlayState::SinglePaused:
             PlayRecord(4);
-            controller_.SpeedButton10Click();
+            controller_.PauseRecord();
             break;
         case PlayState::AlbumPaused:
             PlayAlbum(AlbumNode(kOtherAlbum));
-            controller_.SpeedButton8Click();
+            controller_.PauseAlbum();
             break;
         case PlayState::Stopping:
             FAIL() << "the stopping state exists only inside a command";
@@ -199,7 +199,7 @@ TEST_P(PlayRecordTest, EndsInSinglePlay) {
     const std::int32_t recordBefore = controller_.CurrentRecord();
 
     host_.selectedRecord = 2;
-    controller_.Play1Click();
+    controller_.PlaySelectedRecord();
     host_.Settle();
 
     EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
@@ -266,7 +266,7 @@ TEST_P(PlayAlbumTest, StartsResumesOrStops) {
         host_.selectedNode = AlbumNode({});
         break;
     }
-    controller_.SpeedButton7Click();
+    controller_.PlaySelectedAlbum();
     host_.Settle();
 
     EXPECT_EQ(controller_.State(), c.to);
@@ -334,8 +334,8 @@ protected:
 
 TEST_P(UnchangedStateTest, PlayCommandsNeedASelectionEvenToResume) {
     Reach(GetParam());
-    ExpectNothingHappens(&PlaybackController::Play1Click, "play record");
-    ExpectNothingHappens(&PlaybackController::SpeedButton7Click, "play album");
+    ExpectNothingHappens(&PlaybackController::PlaySelectedRecord, "play record");
+    ExpectNothingHappens(&PlaybackController::PlaySelectedAlbum, "play album");
 }
 
 INSTANTIATE_TEST_SUITE_P(States, UnchangedStateTest, ::testing::ValuesIn(kReachableStates),
@@ -345,8 +345,8 @@ class NoAlbumPlayTest : public UnchangedStateTest {};
 
 TEST_P(NoAlbumPlayTest, NextAndPreviousActOnlyInAlbumPlay) {
     Reach(GetParam());
-    ExpectNothingHappens(&PlaybackController::SpeedButton13Click, "next");
-    ExpectNothingHappens(&PlaybackController::SpeedButton12Click, "previous");
+    ExpectNothingHappens(&PlaybackController::Next, "next");
+    ExpectNothingHappens(&PlaybackController::Previous, "previous");
 }
 
 INSTANTIATE_TEST_SUITE_P(States, NoAlbumPlayTest,
@@ -369,7 +369,7 @@ class PauseTest : public PlaybackControllerTest, public ::testing::WithParamInte
 TEST_P(PauseTest, PausesOnlyItsOwnKindOfPlay) {
     const PauseCase& c = GetParam();
     Reach(c.from);
-    c.single ? controller_.SpeedButton10Click() : controller_.SpeedButton8Click();
+    c.single ? controller_.PauseRecord() : controller_.PauseAlbum();
     host_.Settle();
     EXPECT_EQ(controller_.State(), c.to);
     const Log pause = {"SetNotify 0", "Pause"};
@@ -399,7 +399,7 @@ class StopTest : public PlaybackControllerTest, public ::testing::WithParamInter
 
 TEST_P(StopTest, StopsRewindsAndEmptiesTheQueue) {
     Reach(GetParam());
-    controller_.SpeedButton3Click();
+    controller_.Stop();
     host_.Settle();
     if (GetParam() == PlayState::Idle) {
         EXPECT_EQ(controller_.State(), PlayState::Idle);
@@ -443,10 +443,10 @@ TEST_P(AlbumMoveTest, PlaysTheRightEntry) {
 
     switch (c.move) {
     case Move::Next:
-        controller_.SpeedButton13Click();
+        controller_.Next();
         break;
     case Move::Previous:
-        controller_.SpeedButton12Click();
+        controller_.Previous();
         break;
     case Move::EntryEnds:
         device_.EndPlay();
@@ -571,11 +571,11 @@ TEST_P(LateStopNoticeTest, NeitherChainsPlaysNorSkipsEntries) {
     device_.HoldCommandNotices();
     if (GetParam().album) {
         PlayAlbum(AlbumNode(kAlbum));
-        controller_.SpeedButton13Click();
+        controller_.Next();
     } else {
         PlayRecord(1);
         host_.selectedRecord = 2;
-        controller_.Play1Click();
+        controller_.PlaySelectedRecord();
     }
     host_.Settle();
     device_.TakeLog();
@@ -608,7 +608,7 @@ INSTANTIATE_TEST_SUITE_P(Plays, LateStopNoticeTest,
 // Elapsed time and the status bar
 
 TEST_F(PlaybackControllerTest, TimerShowsTheElapsedTimeExceptBeforeTheFirstPlay) {
-    controller_.Timer1Timer();
+    controller_.ShowElapsedTime();
     EXPECT_EQ(host_.panels[0], "");
     EXPECT_THAT(device_.TakeLog(), IsEmpty());
 
@@ -616,16 +616,16 @@ TEST_F(PlaybackControllerTest, TimerShowsTheElapsedTimeExceptBeforeTheFirstPlay)
     PlayRecord(2);
     EXPECT_EQ(host_.panels[1], "04:05");
     device_.SetPosition(PackSmpte24(0, 1, 5, 3));
-    controller_.Timer1Timer();
+    controller_.ShowElapsedTime();
     EXPECT_EQ(host_.panels[0], "01:05");
 
-    controller_.SpeedButton10Click();
+    controller_.PauseRecord();
     device_.SetPosition(PackSmpte24(0, 1, 6, 0));
-    controller_.Timer1Timer();
+    controller_.ShowElapsedTime();
     EXPECT_EQ(host_.panels[0], "01:06");
 
-    controller_.SpeedButton3Click();
-    controller_.Timer1Timer();
+    controller_.Stop();
+    controller_.ShowElapsedTime();
     EXPECT_EQ(host_.panels[0], "00:00");
     EXPECT_EQ(host_.panels[1], "04:05");
     EXPECT_EQ(host_.panels[2], "Beta");
@@ -673,18 +673,18 @@ TEST_P(DeleteGuardTest, RefusesRecordsInUse) {
         break;
     case Scene::SingleStopped:
         PlayRecord(4);
-        controller_.SpeedButton3Click();
+        controller_.Stop();
         break;
     case Scene::AlbumPlaying:
         PlayAlbum(AlbumNode(kAlbum));
         break;
     case Scene::AlbumPaused:
         PlayAlbum(AlbumNode(kAlbum));
-        controller_.SpeedButton8Click();
+        controller_.PauseAlbum();
         break;
     case Scene::AlbumStopped:
         PlayAlbum(AlbumNode(kAlbum));
-        controller_.SpeedButton3Click();
+        controller_.Stop();
         break;
     case Scene::SingleAfterAlbum:
         PlayAlbum(AlbumNode(kAlbum));
@@ -722,12 +722,12 @@ TEST_F(PlaybackControllerTest, PlayRecordDuringAnotherWaitWaitsAndThenPlays) {
     std::optional<PlayState> stateWhenInnerPlayed;
     host_.Post([this, &stateWhenInnerPlayed] {
         host_.selectedRecord = 3;
-        controller_.Play1Click();
+        controller_.PlaySelectedRecord();
         stateWhenInnerPlayed = controller_.State();
         host_.selectedRecord = 2;
     });
     host_.selectedRecord = 2;
-    controller_.Play1Click(); // stops record 1 and waits; the click above runs in the wait
+    controller_.PlaySelectedRecord(); // stops record 1 and waits; the click above runs in the wait
     host_.Settle();
 
     EXPECT_THAT(stateWhenInnerPlayed, Optional(PlayState::SinglePlaying));
@@ -742,10 +742,10 @@ TEST_F(PlaybackControllerTest, AlbumPlayDuringARecordsWaitGivesWayToTheRecord) {
     PlayRecord(1);
     host_.Post([this] {
         host_.selectedNode = AlbumNode(kAlbum);
-        controller_.SpeedButton7Click();
+        controller_.PlaySelectedAlbum();
     });
     host_.selectedRecord = 4;
-    controller_.Play1Click();
+    controller_.PlaySelectedRecord();
     host_.Settle();
 
     EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
@@ -778,19 +778,19 @@ protected:
     void Click(Outer outer) {
         if (outer == Outer::Record2) {
             host_.selectedRecord = 2;
-            controller_.Play1Click();
+            controller_.PlaySelectedRecord();
         } else {
             host_.selectedNode = AlbumNode(kAlbum);
-            controller_.SpeedButton7Click();
+            controller_.PlaySelectedAlbum();
         }
     }
     void Click(Inner inner) {
         if (inner == Inner::Record3) {
             host_.selectedRecord = 3;
-            controller_.Play1Click();
+            controller_.PlaySelectedRecord();
         } else {
             host_.selectedNode = AlbumNode(kOtherAlbum);
-            controller_.SpeedButton7Click();
+            controller_.PlaySelectedAlbum();
         }
     }
 };
@@ -852,7 +852,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlaybackControllerTest, QueueReleasedInsideAnAlbumPlayStaysReleased) {
     host_.Post([this] {
         host_.selectedRecord = 3;
-        controller_.Play1Click();
+        controller_.PlaySelectedRecord();
         controller_.ReleaseQueue(); // the window's close request
     });
     PlayAlbum(AlbumNode(kAlbum));
@@ -866,9 +866,9 @@ TEST_F(PlaybackControllerTest, QueueReleasedInsideAnAlbumPlayStaysReleased) {
 
 TEST_F(PlaybackControllerTest, StopPressedDuringAWaitEndsIt) {
     PlayRecord(1);
-    host_.Post([this] { controller_.SpeedButton3Click(); });
+    host_.Post([this] { controller_.Stop(); });
     host_.selectedRecord = 2;
-    controller_.Play1Click();
+    controller_.PlaySelectedRecord();
     host_.Settle();
     EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
     EXPECT_EQ(controller_.CurrentRecord(), 2);
@@ -877,8 +877,8 @@ TEST_F(PlaybackControllerTest, StopPressedDuringAWaitEndsIt) {
 TEST_F(PlaybackControllerTest, NextWhoseQueueAStopEmptiedDuringTheWaitPlaysNothing) {
     PlayAlbum(AlbumNode(kAlbum));
     device_.TakeLog();
-    host_.Post([this] { controller_.SpeedButton3Click(); });
-    controller_.SpeedButton13Click();
+    host_.Post([this] { controller_.Stop(); });
+    controller_.Next();
     host_.Settle();
     EXPECT_EQ(controller_.State(), PlayState::Stopped);
     EXPECT_THAT(device_.TakeLog(), ::testing::Not(::testing::Contains("Open")));
@@ -899,16 +899,16 @@ TEST_P(FailedOpenTest, LeavesPlaybackStoppedWithNothingToWaitFor) {
         case OpenedBy::PlayRecord:
             PlayAlbum(AlbumNode(kOtherAlbum));
             host_.selectedRecord = 2;
-            controller_.Play1Click();
+            controller_.PlaySelectedRecord();
             break;
         case OpenedBy::PlayAlbum:
             PlayRecord(4);
             host_.selectedNode = EntryNode(kAlbum, 1);
-            controller_.SpeedButton7Click();
+            controller_.PlaySelectedAlbum();
             break;
         case OpenedBy::Next:
             PlayAlbum(AlbumNode(kAlbum));
-            controller_.SpeedButton13Click();
+            controller_.Next();
             break;
         case OpenedBy::EntryEnd:
             PlayAlbum(AlbumNode(kAlbum));
@@ -935,7 +935,7 @@ TEST_P(FailedOpenTest, LeavesPlaybackStoppedWithNothingToWaitFor) {
     EXPECT_EQ(host_.panels[0], "");
     EXPECT_EQ(host_.panels[1], "");
     EXPECT_EQ(host_.panels[2], "Beta");
-    controller_.Timer1Timer();
+    controller_.ShowElapsedTime();
     EXPECT_EQ(host_.panels[0], "");
 
     // The next play neither waits for a stop nor fails.
@@ -943,7 +943,7 @@ TEST_P(FailedOpenTest, LeavesPlaybackStoppedWithNothingToWaitFor) {
     PlayRecord(3);
     EXPECT_EQ(device_.TakeLog(), PlayFileLog("c.mid"));
     EXPECT_EQ(controller_.State(), PlayState::SinglePlaying);
-    controller_.Timer1Timer();
+    controller_.ShowElapsedTime();
     EXPECT_EQ(host_.panels[0], "00:00");
 }
 
@@ -970,7 +970,7 @@ TEST_F(PlaybackControllerTest, ReleasedQueueIsNotUsedAgain) {
     EXPECT_TRUE(controller_.CanDeleteMidi(2));
     device_.TakeLog();
 
-    controller_.SpeedButton13Click();
+    controller_.Next();
     controller_.NextQueueIndex();
     EXPECT_EQ(controller_.QueueIndex(), 0);
     EndPlay();

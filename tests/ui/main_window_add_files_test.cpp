@@ -40,7 +40,7 @@ protected:
         return value;
     }
     std::int32_t LastRecordId() const {
-        const RecordListModel& list = form_->RecordList();
+        const RecordListModel& list = window_->RecordEntries();
         return list.EntryData(list.rowCount() - 1);
     }
     // Sends the events a file manager's drop of these URLs brings, then lets the window add them.
@@ -73,7 +73,7 @@ class FileNames : public AddingFiles, public ::testing::WithParamInterface<Named
 TEST_P(FileNames, AreTakenByTheirLastThreeLetters) {
     Start();
     const QString path = MakeSourceFile(GetParam().path);
-    form_->AddMidiFile(path);
+    window_->AddMidiFile(path);
     const std::string fileName = std::filesystem::path(GetParam().path).filename().string();
     if (GetParam().added) {
         EXPECT_THAT(ListCaptions(), ElementsAre(fileName));
@@ -98,7 +98,7 @@ TEST_F(AddingFiles, ALongPathIsUsedWhole) {
     const std::string part(100, 'd');
     const QString path = MakeSourceFile(part + "/" + part + "/" + part + "/long.mid");
     ASSERT_GT(path.size(), 300);
-    form_->AddMidiFile(path);
+    window_->AddMidiFile(path);
     EXPECT_THAT(ListCaptions(), ElementsAre("long.mid"));
     EXPECT_TRUE(std::filesystem::is_regular_file(LibraryFolder() / "long.mid"));
 }
@@ -107,17 +107,17 @@ TEST_F(AddingFiles, TheDialogAddsTheChosenFilesInTheirOrder) {
     Start();
     openDialog_->answer = QStringList{MakeSourceFile("first.mid"), MakeSourceFile("notes.txt"),
                                       MakeSourceFile("third.mid")};
-    form_->SpeedButton11->click();
+    window_->addMidiFilesButton->click();
     EXPECT_EQ(openDialog_->shownFilter, QStringLiteral("MIDI  *.mid|*.mid"));
     EXPECT_TRUE(openDialog_->shownMultiSelect);
-    EXPECT_EQ(form_->OpenDialog1->DefaultExt, QStringLiteral("mid"));
+    EXPECT_EQ(window_->midiFileDialog->DefaultExt, QStringLiteral("mid"));
     EXPECT_THAT(ListCaptions(), ElementsAre("first.mid", "third.mid"));
     EXPECT_EQ(Panel(7), "/    2");
 }
 
 TEST_F(AddingFiles, ACancelledDialogAddsNothing) {
     Start();
-    form_->SpeedButton11->click();
+    window_->addMidiFilesButton->click();
     EXPECT_EQ(openDialog_->shown, 1);
     EXPECT_THAT(ListCaptions(), IsEmpty());
 }
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(Replacement, NoLeavesTheLibraryAndItsFileAsTheyWere) {
     prompter_.confirmAnswers = {false};
-    form_->AddMidiFile(newFile_);
+    window_->AddMidiFile(newFile_);
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
     EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲"));
     EXPECT_THAT(TreeLines(), ElementsAre("アルバム一[古い題名,別の曲]", "アルバム二[古い題名]"));
@@ -145,7 +145,7 @@ TEST_F(Replacement, NoLeavesTheLibraryAndItsFileAsTheyWere) {
 
 TEST_F(Replacement, YesKeepsTitleArtistRatingUnderANewIdOutsideEveryAlbum) {
     prompter_.confirmAnswers = {true};
-    form_->AddMidiFile(newFile_);
+    window_->AddMidiFile(newFile_);
     EXPECT_THAT(ListCaptions(), ElementsAre("別の曲", "古い題名"));
     const TMidiProp replaced = Record(LastRecordId());
     EXPECT_EQ(LastRecordId(), 3);
@@ -153,22 +153,22 @@ TEST_F(Replacement, YesKeepsTitleArtistRatingUnderANewIdOutsideEveryAlbum) {
     EXPECT_EQ(replaced.Artist, "古い作者");
     EXPECT_EQ(replaced.Rating, 2);
     EXPECT_EQ(replaced.File, "song.mid");
-    EXPECT_EQ(form_->RecordList().index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
+    EXPECT_EQ(window_->RecordEntries().index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
     EXPECT_THAT(TreeLines(), ElementsAre("アルバム一[別の曲]", "アルバム二[]"));
     EXPECT_EQ(FileBytes(LibraryFolder() / "song.mid"), "new");
 }
 
 TEST_F(Replacement, ANameInOtherLetterCaseIsAnotherRecord) {
-    form_->AddMidiFile(MakeSourceFile("SONG.mid"));
+    window_->AddMidiFile(MakeSourceFile("SONG.mid"));
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲", "SONG.mid"));
 }
 
 TEST_F(AddingFiles, ADropAddsEachLocalFileInTheOrderOfTheDrop) {
     Start();
-    Drop(form_->ListView1->viewport(), {QUrl::fromLocalFile(MakeSourceFile("b.mid")),
-                                        QUrl(QStringLiteral("https://example.org/x.mid")),
-                                        QUrl::fromLocalFile(MakeSourceFile("a.mid"))});
+    Drop(window_->recordList->viewport(), {QUrl::fromLocalFile(MakeSourceFile("b.mid")),
+                                           QUrl(QStringLiteral("https://example.org/x.mid")),
+                                           QUrl::fromLocalFile(MakeSourceFile("a.mid"))});
     EXPECT_THAT(ListCaptions(), ElementsAre("b.mid", "a.mid"));
 }
 
@@ -176,8 +176,9 @@ TEST_F(AddingFiles, ASecondDroppedFileOfTheSameNameAsksAboutTheFirst) {
     Start();
     prompter_.confirmAnswers = {true};
     // Anywhere on the window, the album tree included.
-    Drop(form_->TreeView1->viewport(), {QUrl::fromLocalFile(MakeSourceFile("one/song.mid", "1")),
-                                        QUrl::fromLocalFile(MakeSourceFile("two/song.mid", "2"))});
+    Drop(window_->albumTree->viewport(),
+         {QUrl::fromLocalFile(MakeSourceFile("one/song.mid", "1")),
+          QUrl::fromLocalFile(MakeSourceFile("two/song.mid", "2"))});
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
     EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
     EXPECT_EQ(LastRecordId(), 2);
@@ -189,14 +190,14 @@ TEST_F(AddingFiles, TheWindowsOwnDragsAreLeftToTheViews) {
     QMimeData mime;
     mime.setData(TRecordListView::kDragMimeType, "1");
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    EXPECT_FALSE(form_->HandleDropFiles(form_->TreeView1->viewport(), &drop));
+    EXPECT_FALSE(window_->HandleDropFiles(window_->albumTree->viewport(), &drop));
 }
 
 TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
     Start();
     const auto inLibrary = LibraryFolder() / "kept.mid";
     std::ofstream(inLibrary, std::ios::binary) << "kept";
-    form_->AddMidiFile(QString::fromStdString(inLibrary.string()));
+    window_->AddMidiFile(QString::fromStdString(inLibrary.string()));
     EXPECT_THAT(ListCaptions(), ElementsAre("kept.mid"));
     EXPECT_EQ(FileBytes(inLibrary), "kept");
     EXPECT_THAT(prompter_.asked, IsEmpty());
@@ -204,7 +205,7 @@ TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
 
 TEST_F(AddingFiles, AFailedCopyKeepsTheRecordAndTellsTheUser) {
     Start();
-    form_->AddMidiFile(sourceDir_.filePath(QStringLiteral("missing.mid")));
+    window_->AddMidiFile(sourceDir_.filePath(QStringLiteral("missing.mid")));
     EXPECT_THAT(ListCaptions(), ElementsAre("missing.mid"));
     EXPECT_THAT(Asked(Kind::Message),
                 ElementsAre("missing.mid\r\nライブラリフォルダにコピーできませんでした。"));

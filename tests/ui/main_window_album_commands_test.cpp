@@ -36,13 +36,13 @@ protected:
 
     void Restart() {
         ASSERT_TRUE(RequestClose());
-        form_.reset();
+        window_.reset();
         Start();
     }
 
     std::int32_t StoredExpanded(std::int32_t album) const { return FindUserItem(album)->Tag(); }
     bool ShownExpanded(int albumRow) const {
-        return form_->TreeView1->isExpanded(form_->AlbumTree().index(albumRow, 0));
+        return window_->albumTree->isExpanded(window_->AlbumNodes().index(albumRow, 0));
     }
 };
 
@@ -63,9 +63,9 @@ class NewAlbum : public AlbumCommands, public ::testing::WithParamInterface<NewA
 // An album is made only from a text the user confirmed; the tree is rebuilt in every case and
 // the album counts wait for the next command that refreshes them.
 TEST_P(NewAlbum, AsksForATitleAndAppendsTheAlbum) {
-    QSignalSpy rebuilds(&form_->AlbumTree(), &QAbstractItemModel::modelReset);
+    QSignalSpy rebuilds(&window_->AlbumNodes(), &QAbstractItemModel::modelReset);
     prompter_.inputAnswers = {GetParam().answer};
-    form_->SpeedButton6->click();
+    window_->newAlbumButton->click();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Input));
     EXPECT_EQ(prompter_.asked[0].caption, "New");
     EXPECT_EQ(prompter_.asked[0].text, "アルバムタイトル");
@@ -101,12 +101,12 @@ class RenameAlbum : public AlbumCommands, public ::testing::WithParamInterface<R
 TEST_P(RenameAlbum, OffersTheCurrentTitleAndTakesAnyConfirmedText) {
     SelectTreeNode(1);
     prompter_.inputAnswers = {GetParam().answer};
-    form_->SpeedButton19->click();
+    window_->albumPropertiesButton->click();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Input));
     EXPECT_EQ(prompter_.asked[0].caption, "変更");
     EXPECT_EQ(prompter_.asked[0].text, "アルバムタイトル");
     EXPECT_EQ(prompter_.asked[0].initialText, "冬");
-    EXPECT_EQ(form_->AlbumTree().index(1, 0).data().toString().toStdString(), GetParam().shown);
+    EXPECT_EQ(window_->AlbumNodes().index(1, 0).data().toString().toStdString(), GetParam().shown);
     EXPECT_EQ(FindUserItem(3)->Caption(), GetParam().shown);
 }
 
@@ -128,13 +128,13 @@ TEST_F(AlbumCommands, PropertiesOfAnEntryEditItsRecord) {
         edited.Rating = 0;
         return std::optional<TMidiProp>(edited);
     };
-    form_->Property2->trigger();
+    window_->albumPropertiesItem->trigger();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Properties));
     EXPECT_EQ(prompter_.asked[0].record.Title, "荒城の月");
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城]", "冬[荒城,雪]", "空[]"));
-    const QModelIndex album = form_->AlbumTree().index(1, 0);
-    EXPECT_EQ(form_->AlbumTree().index(0, 0, album).data(AlbumTreeModel::kImageIndexRole).toInt(),
-              1);
+    const QModelIndex album = window_->AlbumNodes().index(1, 0);
+    EXPECT_EQ(
+        window_->AlbumNodes().index(0, 0, album).data(AlbumTreeModel::kImageIndexRole).toInt(), 1);
     EXPECT_EQ(album.data(AlbumTreeModel::kImageIndexRole).toInt(), 0);
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城", "さくら", "雪", "独り"));
 }
@@ -157,7 +157,7 @@ class DeleteFromTree : public AlbumCommands, public ::testing::WithParamInterfac
 TEST_P(DeleteFromTree, AsksWithTheNodesTextAndRemovesTheEntryOrTheAlbum) {
     SelectTreeNode(GetParam().albumRow, GetParam().entryRow);
     prompter_.confirmAnswers = {GetParam().yes};
-    form_->SpeedButton14->click();
+    window_->albumDeleteButton->click();
     EXPECT_THAT(Asked(Kind::Confirm),
                 ElementsAre(GetParam().question + "\r\n削除してよろしいですか?"));
     EXPECT_EQ(TreeLines(), GetParam().tree);
@@ -178,11 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DeleteCase>& param) { return param.param.name; });
 
 TEST_F(AlbumCommands, TreeCommandsThatNeedASelectedNodeDoNothingWithoutOne) {
-    QSignalSpy rebuilds(&form_->AlbumTree(), &QAbstractItemModel::modelReset);
-    form_->SpeedButton19->click();
-    form_->SpeedButton14->click();
-    form_->SpeedButton17->click();
-    form_->SpeedButton18->click();
+    QSignalSpy rebuilds(&window_->AlbumNodes(), &QAbstractItemModel::modelReset);
+    window_->albumPropertiesButton->click();
+    window_->albumDeleteButton->click();
+    window_->moveUpButton->click();
+    window_->moveDownButton->click();
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_EQ(rebuilds.count(), 0);
     EXPECT_EQ(TreeLines(), kInitialTree);
@@ -192,38 +192,38 @@ TEST_F(AlbumCommands, TreeCommandsThatNeedASelectedNodeDoNothingWithoutOne) {
 // tree shows no change.
 TEST_F(AlbumCommands, AlbumMovesCountHiddenAlbums) {
     SelectTreeNode(0);
-    form_->SpeedButton18->click();
+    window_->moveDownButton->click();
     EXPECT_EQ(TreeLines(), kInitialTree);
     SelectTreeNode(0);
-    form_->SpeedButton18->click();
+    window_->moveDownButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("冬[荒城の月,雪]", "日本の歌[春の海,荒城の月]", "空[]"));
 
     // 隠し now stands first: moving 日本の歌 up passes 冬 only.
     SelectTreeNode(1);
-    form_->SpeedButton17->click();
+    window_->moveUpButton->click();
     EXPECT_EQ(TreeLines(), kInitialTree);
 
-    form_->SpeedButton16->click();
+    window_->showAllAlbumsButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("隠し[さくら]", "日本の歌[春の海,荒城の月]",
                                          "冬[荒城の月,雪]", "空[]"));
 }
 
 TEST_F(AlbumCommands, EntryMovesAndTheirEnds) {
-    QSignalSpy rebuilds(&form_->AlbumTree(), &QAbstractItemModel::modelReset);
+    QSignalSpy rebuilds(&window_->AlbumNodes(), &QAbstractItemModel::modelReset);
     SelectTreeNode(1, 0);
-    form_->SpeedButton17->click(); // the first entry: nothing moves and the tree is kept
+    window_->moveUpButton->click(); // the first entry: nothing moves and the tree is kept
     EXPECT_EQ(rebuilds.count(), 0);
-    EXPECT_EQ(AlbumTreeModel::NodeData(form_->TreeView1->Selected()), 2);
+    EXPECT_EQ(AlbumTreeModel::NodeData(window_->albumTree->Selected()), 2);
 
-    form_->SpeedButton18->click();
+    window_->moveDownButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[雪,荒城の月]", "空[]"));
     SelectTreeNode(1, 1);
     rebuilds.clear();
-    form_->SpeedButton18->click(); // the last entry: nothing moves, the tree is rebuilt
+    window_->moveDownButton->click(); // the last entry: nothing moves, the tree is rebuilt
     EXPECT_EQ(rebuilds.count(), 1);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[雪,荒城の月]", "空[]"));
     SelectTreeNode(1, 1);
-    form_->SpeedButton17->click();
+    window_->moveUpButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[荒城の月,雪]", "空[]"));
 }
 
@@ -234,7 +234,7 @@ TEST_F(AlbumCommands, ExpandAndCollapseAreStoredAndShownAfterARestart) {
     EXPECT_TRUE(ShownExpanded(1));
     FindUserItem(4)->SetTag(1);
 
-    form_->SpeedButton22->click();
+    window_->expandAllButton->click();
     EXPECT_TRUE(ShownExpanded(0));
     EXPECT_EQ(StoredExpanded(1), 1);
     EXPECT_EQ(StoredExpanded(2), 0); // hidden
@@ -242,7 +242,7 @@ TEST_F(AlbumCommands, ExpandAndCollapseAreStoredAndShownAfterARestart) {
     EXPECT_TRUE(ShownExpanded(0));
     EXPECT_TRUE(ShownExpanded(1));
 
-    form_->SpeedButton23->click();
+    window_->collapseAllButton->click();
     EXPECT_FALSE(ShownExpanded(0));
     EXPECT_FALSE(ShownExpanded(1));
     EXPECT_EQ(StoredExpanded(3), 0);
@@ -251,7 +251,7 @@ TEST_F(AlbumCommands, ExpandAndCollapseAreStoredAndShownAfterARestart) {
     EXPECT_FALSE(ShownExpanded(0));
     EXPECT_FALSE(ShownExpanded(1));
 
-    form_->TreeView1->expand(form_->AlbumTree().index(1, 0));
+    window_->albumTree->expand(window_->AlbumNodes().index(1, 0));
     EXPECT_EQ(StoredExpanded(3), 1);
     Restart();
     EXPECT_FALSE(ShownExpanded(0));
@@ -275,12 +275,12 @@ class AlbumSearch : public AlbumCommands, public ::testing::WithParamInterface<S
 // follow. "すべてを表示" brings every album back.
 TEST_P(AlbumSearch, ShowsTheAlbumsHoldingTheRecord) {
     SelectRecordRow(GetParam().recordRow);
-    form_->SpeedButton26->click();
+    window_->albumsHoldingRecordButton->click();
     EXPECT_EQ(TreeLines(), GetParam().tree);
     EXPECT_EQ(Panel(3), GetParam().markedPanel);
     EXPECT_EQ(Panel(4), "/    4");
 
-    form_->SpeedButton16->click();
+    window_->showAllAlbumsButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "隠し[さくら]",
                                          "冬[荒城の月,雪]", "空[]"));
     EXPECT_EQ(Panel(3), "     4");
@@ -296,11 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AlbumCommands, AlbumSearchForARecordInNoAlbumEmptiesTheTree) {
     SelectRecordRow(4);
-    form_->SpeedButton26->click();
+    window_->albumsHoldingRecordButton->click();
     EXPECT_THAT(TreeLines(), IsEmpty());
     EXPECT_EQ(Panel(3), "     0");
     EXPECT_EQ(Panel(4), "/    4");
-    form_->SpeedButton16->click();
+    window_->showAllAlbumsButton->click();
     EXPECT_EQ(TreeLines().size(), 4u);
     EXPECT_EQ(Panel(3), "     4");
 }
@@ -311,10 +311,10 @@ TEST_F(AlbumCommands, OnlyDragsFromTheRecordListAreAccepted) {
         bool accepted;
     };
     QListView otherList;
-    for (const Source source : {Source{form_->ListView1, true}, Source{&otherList, true},
-                                Source{form_->TreeView1, false}, Source{nullptr, false}}) {
+    for (const Source source : {Source{window_->recordList, true}, Source{&otherList, true},
+                                Source{window_->albumTree, false}, Source{nullptr, false}}) {
         bool accept = !source.accepted;
-        form_->TreeView1DragOver(source.object, {}, accept);
+        window_->AcceptRecordDrag(source.object, {}, accept);
         EXPECT_EQ(accept, source.accepted);
     }
 }

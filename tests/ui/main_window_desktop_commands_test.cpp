@@ -23,7 +23,7 @@ class DesktopCommands : public WindowTest {
 protected:
     void SetUp() override {
         Start();
-        form_->StartProgram = [this](const QString& program, const QStringList& arguments) {
+        window_->StartProgram = [this](const QString& program, const QStringList& arguments) {
             started_.push_back((program + u' ' + arguments.join(u' ')).trimmed().toStdString());
             return false;
         };
@@ -54,7 +54,7 @@ TEST_P(HelpButton, OpensTheHelpFileOfTheWorkingDirectoryAndReportsNothing) {
     }
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(workingDirectory.path()));
-    form_->SpeedButton24->click();
+    window_->helpButton->click();
     QDir::setCurrent(previous);
 
     EXPECT_EQ(started_, GetParam().started);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(DesktopCommands, VolumeStartsTheFirstMixerOnThePathAndReportsNothing) {
-    form_->SpeedButton27->click();
+    window_->volumeButton->click();
     const QString mixer = QStandardPaths::findExecutable(QStringLiteral("pavucontrol"));
     const QString mixerQt = QStandardPaths::findExecutable(QStringLiteral("pavucontrol-qt"));
     if (mixer.isEmpty() && mixerQt.isEmpty()) {
@@ -82,9 +82,9 @@ TEST_F(DesktopCommands, VolumeStartsTheFirstMixerOnThePathAndReportsNothing) {
 
 // The real message box, as the desktop shows it.
 TEST_F(DesktopCommands, AboutShowsFiveLinesInThePlainBox) {
-    QtPrompter realBoxes(form_.get(), QString::fromUtf8(kApplicationTitle));
-    form_.reset();
-    form_ = std::make_unique<TForm1>(realBoxes, device_, DataFolder());
+    QtPrompter realBoxes(window_.get(), QString::fromUtf8(kApplicationTitle));
+    window_.reset();
+    window_ = std::make_unique<MainWindow>(realBoxes, device_, DataFolder());
 
     QString caption;
     QString text;
@@ -97,7 +97,7 @@ TEST_F(DesktopCommands, AboutShowsFiveLinesInThePlainBox) {
         buttons = static_cast<int>(box->buttons().size());
         box->buttons().first()->click();
     });
-    form_->SpeedButton25->click();
+    window_->aboutButton->click();
 
     EXPECT_EQ(caption, QString::fromUtf8(kApplicationTitle));
     const QStringList lines = text.split(u'\n');
@@ -105,7 +105,7 @@ TEST_F(DesktopCommands, AboutShowsFiveLinesInThePlainBox) {
     EXPECT_EQ(lines[0], QStringLiteral("Razo Dazudud Odudivod"));
     EXPECT_EQ(lines[1], QStringLiteral("Velmo Ver 2.0"));
     EXPECT_EQ(buttons, 1);
-    form_.reset();
+    window_.reset();
 }
 
 } // namespace

@@ -26,25 +26,25 @@ protected:
         StoreLibrary({{"haru.mid", "春の海"}, {"kojo.mid", "荒城の月"}, {"yuki.mid", "雪"}},
                      {{"日本の歌", {1}}, {"冬", {2}, true}});
         Start();
-        form_->resize(900, 600);
-        form_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        window_->resize(900, 600);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
 
     QPoint RecordCentre(int row) const {
-        return form_->ListView1->visualRect(form_->RecordList().index(row)).center();
+        return window_->recordList->visualRect(window_->RecordEntries().index(row)).center();
     }
     QPoint NodeCentre(int albumRow, int entryRow = -1) const {
-        const QModelIndex album = form_->AlbumTree().index(albumRow, 0);
+        const QModelIndex album = window_->AlbumNodes().index(albumRow, 0);
         const QModelIndex node =
-            entryRow < 0 ? album : form_->AlbumTree().index(entryRow, 0, album);
-        return form_->TreeView1->visualRect(node).center();
+            entryRow < 0 ? album : window_->AlbumNodes().index(entryRow, 0, album);
+        return window_->albumTree->visualRect(node).center();
     }
 
     // Drags the record list's entry at row and lets it go at target in the tree's viewport.
     void Drag(int row, QPoint target) {
-        QWidget* list = form_->ListView1->viewport();
-        QWidget* tree = form_->TreeView1->viewport();
+        QWidget* list = window_->recordList->viewport();
+        QWidget* tree = window_->albumTree->viewport();
         const QPoint start = RecordCentre(row);
         bool dropped = false;
         // The drag runs its own event loop; the rest of the gesture happens inside it.
@@ -65,7 +65,7 @@ TEST_F(DragAndDrop, DropOnAnAlbumAppendsTheRecord) {
     Drag(2, NodeCentre(0));
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,雪]", "冬[荒城の月]"));
     // The album was stored collapsed and stays so.
-    EXPECT_FALSE(form_->TreeView1->isExpanded(form_->AlbumTree().index(0, 0)));
+    EXPECT_FALSE(window_->albumTree->isExpanded(window_->AlbumNodes().index(0, 0)));
     EXPECT_EQ(FindUserItem(1)->Tag(), 0);
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
@@ -78,8 +78,8 @@ TEST_F(DragAndDrop, DropOnAnEntryAppendsToItsAlbumAndTwiceGivesTwoEntries) {
 }
 
 TEST_F(DragAndDrop, DropBesideTheNodesAddsNothing) {
-    const QPoint empty(10, form_->TreeView1->viewport()->height() - 10);
-    ASSERT_FALSE(form_->TreeView1->indexAt(empty).isValid());
+    const QPoint empty(10, window_->albumTree->viewport()->height() - 10);
+    ASSERT_FALSE(window_->albumTree->indexAt(empty).isValid());
     Drag(2, empty);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海]", "冬[荒城の月]"));
 }

@@ -33,7 +33,7 @@ TEST_F(StartUp, WithoutDatabaseShowsEmptyViewsAndZeroCounts) {
     EXPECT_EQ(Panel(7), "/    0");
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_TRUE(std::filesystem::is_directory(LibraryFolder()));
-    EXPECT_EQ(form_->Playback().State(), PlayState::Idle);
+    EXPECT_EQ(window_->Playback().State(), PlayState::Idle);
 }
 
 TEST_F(StartUp, WithStoredLibraryShowsMarkedRecordsAlbumsAndCounts) {
@@ -46,14 +46,14 @@ TEST_F(StartUp, WithStoredLibraryShowsMarkedRecordsAlbumsAndCounts) {
     Start();
 
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月"));
-    const RecordListModel& list = form_->RecordList();
+    const RecordListModel& list = window_->RecordEntries();
     EXPECT_EQ(list.index(0).data(RecordListModel::kDataRole).toInt(), 1);
     EXPECT_EQ(list.index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
 
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "閉じたアルバム[荒城の月]"));
-    const AlbumTreeModel& tree = form_->AlbumTree();
-    EXPECT_TRUE(form_->TreeView1->isExpanded(tree.index(0, 0)));
-    EXPECT_FALSE(form_->TreeView1->isExpanded(tree.index(1, 0)));
+    const AlbumTreeModel& tree = window_->AlbumNodes();
+    EXPECT_TRUE(window_->albumTree->isExpanded(tree.index(0, 0)));
+    EXPECT_FALSE(window_->albumTree->isExpanded(tree.index(1, 0)));
     // Album nodes show the disc, entries the face of their record's rating.
     EXPECT_EQ(tree.index(0, 0).data(AlbumTreeModel::kImageIndexRole).toInt(), 0);
     EXPECT_EQ(tree.index(0, 0, tree.index(0, 0)).data(AlbumTreeModel::kImageIndexRole).toInt(), 1);
@@ -74,12 +74,12 @@ TEST_F(StartUp, LibraryFolderThatCannotBeMadeLeavesAUsableClosableWindow) {
 
     Start();
     ASSERT_EQ(Asked(Kind::Error).size(), 1u);
-    EXPECT_FALSE(form_->DatabaseLoaded());
+    EXPECT_FALSE(window_->DatabaseLoaded());
     EXPECT_THAT(ListCaptions(), IsEmpty());
 
     // Every button does nothing harmful and raises nothing.
-    for (TSpeedButton* button : form_->findChildren<TSpeedButton*>()) {
-        if (button != form_->SpeedButton24 && button != form_->SpeedButton27) {
+    for (TSpeedButton* button : window_->findChildren<TSpeedButton*>()) {
+        if (button != window_->helpButton && button != window_->volumeButton) {
             button->click();
         }
     }
@@ -93,7 +93,7 @@ using Shutdown = WindowTest;
 
 TEST_F(Shutdown, FailedSaveKeepsTheWindowOpenAndALaterCloseSaves) {
     Start();
-    form_->AddMidiFile(MakeSourceFile("song.mid"));
+    window_->AddMidiFile(MakeSourceFile("song.mid"));
     // A folder with something in it where the database file goes cannot be replaced by a file.
     std::filesystem::create_directories(DatabaseFile() / "in the way");
 
@@ -106,7 +106,7 @@ TEST_F(Shutdown, FailedSaveKeepsTheWindowOpenAndALaterCloseSaves) {
     EXPECT_EQ(Asked(Kind::Error).size(), 1u);
     ASSERT_TRUE(std::filesystem::is_regular_file(DatabaseFile()));
 
-    form_.reset();
+    window_.reset();
     Start();
     EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
 }
@@ -115,24 +115,24 @@ TEST_F(Shutdown, CloseReleasesThePlayQueue) {
     StoreLibrary({{"a.mid", "一"}, {"b.mid", "二"}}, {{"アルバム", {1, 2}}});
     Start();
     SelectTreeNode(0);
-    form_->SpeedButton7->click();
-    ASSERT_TRUE(form_->Playback().PlayQueue().has_value());
+    window_->albumPlayButton->click();
+    ASSERT_TRUE(window_->Playback().PlayQueue().has_value());
 
     EXPECT_TRUE(RequestClose());
-    EXPECT_FALSE(form_->Playback().PlayQueue().has_value());
+    EXPECT_FALSE(window_->Playback().PlayQueue().has_value());
 }
 
 TEST_F(Shutdown, LogOutSaveReportsAFailureAndAsksToStay) {
     Start();
-    form_->AddMidiFile(MakeSourceFile("song.mid"));
+    window_->AddMidiFile(MakeSourceFile("song.mid"));
     std::filesystem::create_directories(DatabaseFile() / "in the way");
-    EXPECT_FALSE(form_->SaveForLogOut(true));
+    EXPECT_FALSE(window_->SaveForLogOut(true));
     EXPECT_EQ(Asked(Kind::Error).size(), 1u);
-    EXPECT_FALSE(form_->SaveForLogOut(false));
+    EXPECT_FALSE(window_->SaveForLogOut(false));
     EXPECT_EQ(Asked(Kind::Error).size(), 1u) << "no box when the session forbids interaction";
 
     std::filesystem::remove_all(DatabaseFile());
-    EXPECT_TRUE(form_->SaveForLogOut(true));
+    EXPECT_TRUE(window_->SaveForLogOut(true));
     EXPECT_TRUE(std::filesystem::is_regular_file(DatabaseFile()));
 }
 

@@ -32,15 +32,15 @@ protected:
 
 TEST_F(PlayBar, PlaysTheSelectedRecordAndStops) {
     SelectRecordRow(0);
-    form_->SpeedButton3->click();
-    EXPECT_EQ(form_->Playback().State(), PlayState::SinglePlaying);
+    window_->recordPlayButton->click();
+    EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     EXPECT_THAT(device_.TakeLog(), Contains("SetFileName " + FileInLibrary("haru.mid")));
     EXPECT_TRUE(device_.PlayPending());
     EXPECT_EQ(Panel(1), "04:05");
     EXPECT_EQ(Panel(2), "春の海");
 
     device_.SetPosition(PackSmpte24(0, 1, 9, 0));
-    form_->Timer1Timer();
+    window_->ShowElapsedTime();
     EXPECT_EQ(Panel(0), "01:09");
 
     // The end of the file starts it again.
@@ -48,56 +48,57 @@ TEST_F(PlayBar, PlaysTheSelectedRecordAndStops) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(device_.PlayPending());
 
-    form_->SpeedButton4->click();
-    EXPECT_EQ(form_->Playback().State(), PlayState::Stopped);
+    window_->recordStopButton->click();
+    EXPECT_EQ(window_->Playback().State(), PlayState::Stopped);
     EXPECT_THAT(device_.TakeLog(), Contains("Stop"));
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
 
 TEST_F(PlayBar, AlbumPlayGoesThroughTheEntriesAndPausesAndResumes) {
     SelectTreeNode(0);
-    form_->SpeedButton7->click();
-    EXPECT_EQ(form_->Playback().State(), PlayState::AlbumPlaying);
-    EXPECT_THAT(*form_->Playback().PlayQueue(), ElementsAre(1, 2));
+    window_->albumPlayButton->click();
+    EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
+    EXPECT_THAT(*window_->Playback().PlayQueue(), ElementsAre(1, 2));
     EXPECT_EQ(Panel(2), "春の海");
 
     device_.EndPlay();
     QCoreApplication::processEvents();
     EXPECT_EQ(Panel(2), "荒城の月");
 
-    form_->SpeedButton8->click();
-    EXPECT_EQ(form_->Playback().State(), PlayState::AlbumPaused);
-    form_->N3->trigger();
-    EXPECT_EQ(form_->Playback().State(), PlayState::AlbumPlaying);
+    window_->albumPauseButton->click();
+    EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPaused);
+    window_->albumPlayItem->trigger();
+    EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
 
     // Stop from the album side's own button.
-    form_->SpeedButton9->click();
-    EXPECT_EQ(form_->Playback().State(), PlayState::Stopped);
+    window_->albumStopButton->click();
+    EXPECT_EQ(window_->Playback().State(), PlayState::Stopped);
 }
 
 TEST_F(PlayBar, DoubleClicksPlay) {
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    const QPoint entry = form_->ListView1->visualRect(form_->RecordList().index(1)).center();
-    QTest::mouseDClick(form_->ListView1->viewport(), Qt::LeftButton, {}, entry);
-    EXPECT_EQ(form_->Playback().State(), PlayState::SinglePlaying);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    const QPoint entry =
+        window_->recordList->visualRect(window_->RecordEntries().index(1)).center();
+    QTest::mouseDClick(window_->recordList->viewport(), Qt::LeftButton, {}, entry);
+    EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     EXPECT_EQ(Panel(2), "荒城の月");
 
-    const QPoint album = form_->TreeView1->visualRect(form_->AlbumTree().index(0, 0)).center();
-    QTest::mouseDClick(form_->TreeView1->viewport(), Qt::LeftButton, {}, album);
-    EXPECT_EQ(form_->Playback().State(), PlayState::AlbumPlaying);
+    const QPoint album = window_->albumTree->visualRect(window_->AlbumNodes().index(0, 0)).center();
+    QTest::mouseDClick(window_->albumTree->viewport(), Qt::LeftButton, {}, album);
+    EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
     EXPECT_EQ(Panel(2), "春の海");
 }
 
 TEST_F(PlayBar, ADeviceErrorGoesToTheErrorBoxAndTheWindowCarriesOn) {
     device_.MakeUnopenable(FileInLibrary("haru.mid"));
     SelectRecordRow(0);
-    form_->Play1->trigger();
+    window_->recordPlayItem->trigger();
     EXPECT_THAT(Asked(Kind::Error), ElementsAre(scripted::ScriptedMediaDevice::kOpenFailure));
 
     SelectRecordRow(1);
-    form_->SpeedButton3->click();
-    EXPECT_EQ(form_->Playback().State(), PlayState::SinglePlaying);
+    window_->recordPlayButton->click();
+    EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     EXPECT_EQ(Asked(Kind::Error).size(), 1u);
 }
 

@@ -34,19 +34,19 @@ protected:
     }
 
     void Show() {
-        form_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
 
     QPoint EntryCentre(int row) const {
-        return form_->ListView1->visualRect(form_->RecordList().index(row)).center();
+        return window_->recordList->visualRect(window_->RecordEntries().index(row)).center();
     }
 };
 
 TEST_F(RecordCommands, DeleteAsksWithTheTitleAndTakesTheRecordOutOfEveryAlbum) {
     SelectRecordRow(1);
     prompter_.confirmAnswers = {true};
-    form_->SpeedButton5->click();
+    window_->recordDeleteButton->click();
 
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre("荒城の月\r\n削除してよろしいですか?"));
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "さくら"));
@@ -56,7 +56,7 @@ TEST_F(RecordCommands, DeleteAsksWithTheTitleAndTakesTheRecordOutOfEveryAlbum) {
     EXPECT_EQ(Panel(7), "/    4");
     EXPECT_TRUE(std::filesystem::exists(LibraryFolder() / "kojo.mid"));
 
-    form_->SpeedButton2->click();
+    window_->showAllRecordsButton->click();
     EXPECT_EQ(Panel(6), "     3");
     EXPECT_EQ(Panel(7), "/    3");
 }
@@ -64,7 +64,7 @@ TEST_F(RecordCommands, DeleteAsksWithTheTitleAndTakesTheRecordOutOfEveryAlbum) {
 TEST_F(RecordCommands, DeleteAnsweredNoChangesNothing) {
     SelectRecordRow(0);
     prompter_.confirmAnswers = {false};
-    form_->Delete1->trigger();
+    window_->recordDeleteItem->trigger();
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre("春の海\r\n削除してよろしいですか?"));
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月", "さくら"));
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[荒城の月,雪]"));
@@ -86,19 +86,19 @@ class DeleteDuringPlay : public RecordCommands,
 // The record that plays, and a record that waits in the album being played, cannot be deleted:
 // only the guard's message is shown, the confirmation is not asked.
 TEST_P(DeleteDuringPlay, IsRefusedWithTheGuardsMessageOnly) {
-    form_->SpeedButton2->click();
+    window_->showAllRecordsButton->click();
     if (GetParam().albumPlay) {
         SelectTreeNode(1);
-        form_->SpeedButton7->click();
-        ASSERT_EQ(form_->Playback().State(), PlayState::AlbumPlaying);
+        window_->albumPlayButton->click();
+        ASSERT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
     } else {
         SelectRecordRow(0);
-        form_->SpeedButton3->click();
-        ASSERT_EQ(form_->Playback().State(), PlayState::SinglePlaying);
+        window_->recordPlayButton->click();
+        ASSERT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     }
     SelectRecordRow(GetParam().deletedRow);
     prompter_.confirmAnswers = {true};
-    form_->SpeedButton5->click();
+    window_->recordDeleteButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Message));
     EXPECT_THAT(Asked(Kind::Message), ElementsAre(kRecordInUseMessage));
     EXPECT_EQ(ListCaptions().size(), 4u);
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Plays, DeleteDuringPlay,
 
 TEST_F(RecordCommands, CommandsThatNeedASelectedRecordDoNothingWithoutOne) {
     const auto before = TreeLines();
-    form_->SpeedButton5->click();
-    form_->SpeedButton20->click();
-    form_->Property1->trigger();
-    form_->SpeedButton26->click();
+    window_->recordDeleteButton->click();
+    window_->recordPropertiesButton->click();
+    window_->recordPropertiesItem->trigger();
+    window_->albumsHoldingRecordButton->click();
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_EQ(TreeLines(), before);
     EXPECT_EQ(ListCaptions().size(), 3u);
@@ -135,7 +135,7 @@ TEST_F(RecordCommands, PropertiesWriteTheRecordAndRebuildListAndTree) {
         edited.ID = 99; // the command writes under the record's own ID whatever comes back
         return std::optional<TMidiProp>(edited);
     };
-    form_->SpeedButton20->click();
+    window_->recordPropertiesButton->click();
 
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Properties));
     const TMidiProp& shown = prompter_.asked[0].record;
@@ -151,18 +151,18 @@ TEST_F(RecordCommands, PropertiesWriteTheRecordAndRebuildListAndTree) {
     EXPECT_EQ(stored.Rating, 2);
     EXPECT_EQ(stored.File, "kojo.mid");
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月 (独唱)", "さくら"));
-    EXPECT_EQ(form_->RecordList().index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
+    EXPECT_EQ(window_->RecordEntries().index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
     EXPECT_THAT(TreeLines(),
                 ElementsAre("日本の歌[春の海,荒城の月 (独唱)]", "冬[荒城の月 (独唱),雪]"));
-    const QModelIndex album = form_->AlbumTree().index(1, 0);
-    EXPECT_EQ(form_->AlbumTree().index(0, 0, album).data(AlbumTreeModel::kImageIndexRole).toInt(),
-              3);
+    const QModelIndex album = window_->AlbumNodes().index(1, 0);
+    EXPECT_EQ(
+        window_->AlbumNodes().index(0, 0, album).data(AlbumTreeModel::kImageIndexRole).toInt(), 3);
     EXPECT_EQ(Panel(6), "     3");
 }
 
 TEST_F(RecordCommands, PropertiesCancelledWriteNothing) {
     SelectRecordRow(0);
-    form_->Property1->trigger();
+    window_->recordPropertiesItem->trigger();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Properties));
     TMidiProp stored;
     ReadMidiData(1, stored);
@@ -187,7 +187,7 @@ class Selection : public RecordCommands, public ::testing::WithParamInterface<Se
 // artist and title contain the texts; the counts follow, the tree is left alone.
 TEST_P(Selection, MarksAndListsTheChosenRecords) {
     prompter_.selectionAnswers = {GetParam().selection};
-    form_->SpeedButton1->click();
+    window_->selectRecordsButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Selection));
     EXPECT_EQ(ListCaptions(), GetParam().listed);
     char marked[8];
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SelectionCase>& param) { return param.param.name; });
 
 TEST_F(RecordCommands, CancelledSelectionLeavesMarksListAndCounts) {
-    form_->SpeedButton1->click();
+    window_->selectRecordsButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Selection));
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月", "さくら"));
     EXPECT_EQ(Panel(6), "     3");
@@ -220,18 +220,18 @@ TEST_F(RecordCommands, CancelledSelectionLeavesMarksListAndCounts) {
 // order, and showing all of them keeps it.
 TEST_F(RecordCommands, OrderingAndShowAll) {
     prompter_.sortAnswers = {TSortChoice{0, false}};
-    form_->SpeedButton21->click();
+    window_->sortRecordsButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Sort));
     EXPECT_THAT(ListCaptions(), ElementsAre("さくら", "荒城の月", "春の海"));
     EXPECT_EQ(Panel(6), "     3");
 
-    form_->SpeedButton2->click();
+    window_->showAllRecordsButton->click();
     EXPECT_THAT(ListCaptions(), ElementsAre("さくら", "雪", "荒城の月", "春の海"));
     EXPECT_EQ(Panel(6), "     4");
     // Album entries keep their order.
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[荒城の月,雪]"));
 
-    form_->SpeedButton21->click(); // cancelled
+    window_->sortRecordsButton->click(); // cancelled
     EXPECT_THAT(ListCaptions(), ElementsAre("さくら", "雪", "荒城の月", "春の海"));
 }
 
@@ -253,7 +253,7 @@ class DragStart : public RecordCommands, public ::testing::WithParamInterface<Pr
 // the entry the way the list does.
 TEST_P(DragStart, OnlyAPlainLeftPressPreparesADrag) {
     Show();
-    QWidget* viewport = form_->ListView1->viewport();
+    QWidget* viewport = window_->recordList->viewport();
     const QPoint entry = EntryCentre(1);
     if (GetParam().doubleClick) {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, entry);
@@ -261,10 +261,10 @@ TEST_P(DragStart, OnlyAPlainLeftPressPreparesADrag) {
     } else {
         QTest::mousePress(viewport, GetParam().button, GetParam().modifiers, entry);
     }
-    EXPECT_EQ(form_->ListView1->DragArmed(), GetParam().armed);
-    EXPECT_EQ(form_->ListView1->SelectedData(), std::optional<std::int32_t>(2));
+    EXPECT_EQ(window_->recordList->DragArmed(), GetParam().armed);
+    EXPECT_EQ(window_->recordList->SelectedData(), std::optional<std::int32_t>(2));
     QTest::mouseRelease(viewport, GetParam().button, GetParam().modifiers, entry);
-    EXPECT_FALSE(form_->ListView1->DragArmed());
+    EXPECT_FALSE(window_->recordList->DragArmed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,11 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordCommands, APressBesideTheEntriesWithNothingSelectedPreparesNoDrag) {
     Show();
-    QWidget* viewport = form_->ListView1->viewport();
+    QWidget* viewport = window_->recordList->viewport();
     const QPoint below(5, viewport->height() - 5);
-    ASSERT_FALSE(form_->ListView1->indexAt(below).isValid());
+    ASSERT_FALSE(window_->recordList->indexAt(below).isValid());
     QTest::mousePress(viewport, Qt::LeftButton, {}, below);
-    EXPECT_FALSE(form_->ListView1->DragArmed());
+    EXPECT_FALSE(window_->recordList->DragArmed());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
 }
 

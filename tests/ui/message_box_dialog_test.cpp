@@ -193,7 +193,7 @@ TEST(InputBox, TypingReplacesTheInitialTextAndEnterAnswersOk) {
     QString caption;
     QString prompt;
     WhenModalOpens([&](QWidget* modal) {
-        auto* box = qobject_cast<TInputBox*>(modal);
+        auto* box = qobject_cast<TextInputBox*>(modal);
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
         prompt = box->Prompt->text();
@@ -209,13 +209,13 @@ TEST(InputBox, TypingReplacesTheInitialTextAndEnterAnswersOk) {
                    QStringLiteral("古いタイトル"));
     EXPECT_EQ(caption, QStringLiteral("変更"));
     EXPECT_EQ(prompt, QStringLiteral("アルバムタイトル"));
-    EXPECT_EQ(text, QString(TInputBox::kMaxLength, QChar(u'あ')));
+    EXPECT_EQ(text, QString(TextInputBox::kMaxLength, QChar(u'あ')));
 }
 
 TEST(InputBox, EscapeAndCancelAnswerNothing) {
     for (bool escape : {true, false}) {
         WhenModalOpens([escape](QWidget* modal) {
-            auto* box = static_cast<TInputBox*>(modal);
+            auto* box = static_cast<TextInputBox*>(modal);
             QTest::keyClicks(box->Edit, "x");
             if (escape) {
                 QTest::keyClick(box->Edit, Qt::Key_Escape);
@@ -233,7 +233,7 @@ TEST(InputBox, EscapeAndCancelAnswerNothing) {
 TEST(InputBox, OkWithAnEmptyEditAnswersAnEmptyText) {
     QtPrompter prompter(nullptr, kTitle);
     WhenModalOpens([](QWidget* modal) {
-        auto* box = static_cast<TInputBox*>(modal);
+        auto* box = static_cast<TextInputBox*>(modal);
         box->Edit->clear();
         QTest::mouseClick(box->OkButton, Qt::LeftButton);
     });

@@ -112,10 +112,10 @@ TEST(ImageLists, HoldThePicturesInIndexOrder) {
             EXPECT_EQ(Rendered(list[index]), Rendered(expected[index])) << index;
         }
     };
-    same(ImageList1(), {RatingFace(0), RatingFace(1), RatingFace(2)});
-    same(ImageList2(),
+    same(RatingFaces(), {RatingFace(0), RatingFace(1), RatingFace(2)});
+    same(ToolPictures(),
          {FilledOvalPicture(), EmptyOvalPicture(), CrossPicture(), PencilWindowPicture()});
-    same(ImageList3(), {AlbumPicture()});
+    same(AlbumTreePictures(), {AlbumPicture()});
     same(PlainFaceList(), {PlainRatingFace(0), PlainRatingFace(1), PlainRatingFace(2)});
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 // Which of the three rating buttons show a filled face: a point inside the head, drawn one
 // pixel up and to the left, is opaque there and clear in the plain look.
-std::array<bool, 3> FilledButtons(TItemPF& dialog) {
-    const std::array<TSpeedButton*, 3> buttons{dialog.SpeedButton1, dialog.SpeedButton2,
-                                               dialog.SpeedButton3};
+std::array<bool, 3> FilledButtons(RecordPropertiesDialog& dialog) {
+    const std::array<TSpeedButton*, 3> buttons{dialog.ratingButton0, dialog.ratingButton1,
+                                               dialog.ratingButton2};
     std::array<bool, 3> filled{};
     for (int rating = 0; rating < 3; ++rating) {
         const QImage shown = Rendered(buttons[rating]->Glyph(), 4.0);
@@ -46,12 +46,12 @@ void PrintTo(const OpeningCase& c, std::ostream* out) {
 class ItemPropertiesOpening : public testing::TestWithParam<OpeningCase> {};
 
 TEST_P(ItemPropertiesOpening, MarksOnlyTheRecordsRatingAndPresetsTheValue) {
-    TItemPF dialog;
+    RecordPropertiesDialog dialog;
     dialog.ShowRecord(Record(GetParam().rating));
     EXPECT_EQ(FilledButtons(dialog), GetParam().filled);
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("春の海"));
-    EXPECT_EQ(dialog.Edit2->text(), QStringLiteral("宮城道雄"));
-    EXPECT_EQ(dialog.Label4->text(), QStringLiteral("/haru.mid"));
+    EXPECT_EQ(dialog.titleEdit->text(), QStringLiteral("春の海"));
+    EXPECT_EQ(dialog.artistEdit->text(), QStringLiteral("宮城道雄"));
+    EXPECT_EQ(dialog.fileLabel->text(), QStringLiteral("/haru.mid"));
     // The artist and the ID are left for OK and for the caller.
     EXPECT_EQ(dialog.MidiProp, (TMidiProp{0, "春の海", "", "haru.mid", GetParam().rating}));
 }
@@ -66,31 +66,32 @@ INSTANTIATE_TEST_SUITE_P(Ratings, ItemPropertiesOpening,
 // The file name line is as wide as the whole name: a name that looks like markup is not
 // turned into formatting.
 TEST(ItemPropertiesDialog, AFileNameThatLooksLikeMarkupIsShownWhole) {
-    TItemPF dialog;
+    RecordPropertiesDialog dialog;
     dialog.ShowRecord({7, "曲", "", "<b>bold</b><br>.mid", 1});
-    EXPECT_EQ(dialog.Label4->text(), QStringLiteral("/<b>bold</b><br>.mid"));
-    EXPECT_GE(dialog.Label4->width(),
-              dialog.Label4->fontMetrics().horizontalAdvance(dialog.Label4->text()));
+    EXPECT_EQ(dialog.fileLabel->text(), QStringLiteral("/<b>bold</b><br>.mid"));
+    EXPECT_GE(dialog.fileLabel->width(),
+              dialog.fileLabel->fontMetrics().horizontalAdvance(dialog.fileLabel->text()));
 }
 
 TEST(ItemPropertiesDialog, IsLaidOutAsDesigned) {
-    TItemPF dialog;
+    RecordPropertiesDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("データのプロパティ"));
     EXPECT_EQ(dialog.size(), QSize(337, 298));
     EXPECT_EQ(dialog.font().pixelSize(), 18);
-    EXPECT_EQ(dialog.Edit1->geometry(), QRect(120, 24, 161, 26));
-    EXPECT_EQ(dialog.Edit2->geometry(), QRect(120, 56, 161, 26));
-    EXPECT_EQ(dialog.SpeedButton1->geometry(), QRect(128, 88, 27, 27));
-    EXPECT_EQ(dialog.SpeedButton2->geometry(), QRect(160, 88, 27, 27));
-    EXPECT_EQ(dialog.SpeedButton3->geometry(), QRect(192, 88, 27, 27));
-    EXPECT_EQ(dialog.Button1->geometry(), QRect(56, 216, 105, 33));
-    EXPECT_EQ(dialog.Button2->geometry(), QRect(168, 216, 129, 33));
-    EXPECT_EQ(dialog.Label2->pos(), QPoint(40, 24));
-    EXPECT_EQ(dialog.Label3->pos(), QPoint(16, 56));
-    EXPECT_EQ(dialog.Label1->pos(), QPoint(64, 88));
-    EXPECT_EQ(dialog.Label4->pos(), QPoint(48, 144));
-    EXPECT_EQ(dialog.Button2->text(), QStringLiteral("キャンセル"));
-    for (TSpeedButton* button : {dialog.SpeedButton1, dialog.SpeedButton2, dialog.SpeedButton3}) {
+    EXPECT_EQ(dialog.titleEdit->geometry(), QRect(120, 24, 161, 26));
+    EXPECT_EQ(dialog.artistEdit->geometry(), QRect(120, 56, 161, 26));
+    EXPECT_EQ(dialog.ratingButton0->geometry(), QRect(128, 88, 27, 27));
+    EXPECT_EQ(dialog.ratingButton1->geometry(), QRect(160, 88, 27, 27));
+    EXPECT_EQ(dialog.ratingButton2->geometry(), QRect(192, 88, 27, 27));
+    EXPECT_EQ(dialog.okButton->geometry(), QRect(56, 216, 105, 33));
+    EXPECT_EQ(dialog.cancelButton->geometry(), QRect(168, 216, 129, 33));
+    EXPECT_EQ(dialog.titleLabel->pos(), QPoint(40, 24));
+    EXPECT_EQ(dialog.artistLabel->pos(), QPoint(16, 56));
+    EXPECT_EQ(dialog.ratingLabel->pos(), QPoint(64, 88));
+    EXPECT_EQ(dialog.fileLabel->pos(), QPoint(48, 144));
+    EXPECT_EQ(dialog.cancelButton->text(), QStringLiteral("キャンセル"));
+    for (TSpeedButton* button :
+         {dialog.ratingButton0, dialog.ratingButton1, dialog.ratingButton2}) {
         EXPECT_FALSE(button->isCheckable());
     }
     // A fresh dialog shows the three plain faces.
@@ -100,46 +101,47 @@ TEST(ItemPropertiesDialog, IsLaidOutAsDesigned) {
 // Drives the dialog as a user would: Enter and Escape do nothing, Tab walks OK, キャンセル, the
 // title and the artist, typing and the rating buttons change what OK hands back.
 TEST(ItemPropertiesDialog, KeyboardAndMouse) {
-    TItemPF dialog;
+    RecordPropertiesDialog dialog;
     dialog.ShowRecord(Record(1));
     ShowActive(dialog);
 
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Button1);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.okButton);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_TRUE(dialog.isVisible()) << key;
     }
-    EXPECT_EQ(FocusChain(4), (std::vector<QWidget*>{dialog.Button1, dialog.Button2, dialog.Edit1,
-                                                    dialog.Edit2, dialog.Button1}));
+    EXPECT_EQ(FocusChain(4),
+              (std::vector<QWidget*>{dialog.okButton, dialog.cancelButton, dialog.titleEdit,
+                                     dialog.artistEdit, dialog.okButton}));
 
-    dialog.Edit1->setFocus();
-    QTest::keyClick(dialog.Edit1, Qt::Key_End);
-    QTest::keyClicks(dialog.Edit1, "2");
-    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    dialog.titleEdit->setFocus();
+    QTest::keyClick(dialog.titleEdit, Qt::Key_End);
+    QTest::keyClicks(dialog.titleEdit, "2");
+    QTest::keyClick(dialog.titleEdit, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
-    dialog.Edit2->selectAll();
-    QTest::keyClicks(dialog.Edit2, "Miyagi ");
-    QTest::keyClick(dialog.Edit2, Qt::Key_Escape);
+    dialog.artistEdit->selectAll();
+    QTest::keyClicks(dialog.artistEdit, "Miyagi ");
+    QTest::keyClick(dialog.artistEdit, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
 
-    QTest::mouseClick(dialog.SpeedButton3, Qt::LeftButton);
-    QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);
-    QTest::mouseClick(dialog.SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(dialog.ratingButton2, Qt::LeftButton);
+    QTest::mouseClick(dialog.ratingButton0, Qt::LeftButton);
+    QTest::mouseClick(dialog.ratingButton2, Qt::LeftButton);
     EXPECT_EQ(FilledButtons(dialog), (std::array<bool, 3>{false, false, true}));
 
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
     EXPECT_EQ(dialog.MidiProp, (TMidiProp{0, "春の海2", "Miyagi ", "haru.mid", 2}));
 }
 
 TEST(ItemPropertiesDialog, EmptiedTitleIsKeptAndEmptiedArtistIsStored) {
-    TItemPF dialog;
+    RecordPropertiesDialog dialog;
     dialog.ShowRecord(Record(0));
     ShowActive(dialog);
-    dialog.Edit1->clear();
-    dialog.Edit2->clear();
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    dialog.titleEdit->clear();
+    dialog.artistEdit->clear();
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
     EXPECT_EQ(dialog.MidiProp.Title, "春の海");
     EXPECT_EQ(dialog.MidiProp.Artist, "");
@@ -148,14 +150,14 @@ TEST(ItemPropertiesDialog, EmptiedTitleIsKeptAndEmptiedArtistIsStored) {
 
 TEST(ItemPropertiesDialog, CancelAndTitleBarCloseEndWithCancel) {
     for (bool byTitleBar : {false, true}) {
-        TItemPF dialog;
+        RecordPropertiesDialog dialog;
         dialog.ShowRecord(Record(1));
         ShowActive(dialog);
-        QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(dialog.ratingButton0, Qt::LeftButton);
         if (byTitleBar) {
             dialog.close();
         } else {
-            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         }
         EXPECT_FALSE(dialog.isVisible()) << byTitleBar;
         EXPECT_EQ(dialog.result(), TModalDialog::kModalCancel) << byTitleBar;
@@ -167,11 +169,11 @@ TEST(ItemPropertiesDialog, QtPrompterRunsTheOpeningProtocol) {
     QtPrompter prompter(nullptr, QStringLiteral("\u3000Velmo"));
     QString fileLine;
     WhenModalOpens([&](QWidget* modal) {
-        auto* dialog = qobject_cast<TItemPF*>(modal);
+        auto* dialog = qobject_cast<RecordPropertiesDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        fileLine = dialog->Label4->text();
-        QTest::mouseClick(dialog->SpeedButton2, Qt::LeftButton);
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        fileLine = dialog->fileLabel->text();
+        QTest::mouseClick(dialog->ratingButton1, Qt::LeftButton);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     const std::optional<TMidiProp> edited = prompter.EditItemProperties(Record(0));
     EXPECT_EQ(fileLine, QStringLiteral("/haru.mid"));

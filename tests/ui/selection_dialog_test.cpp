@@ -36,10 +36,10 @@ class SelectToggles : public testing::TestWithParam<ToggleCase> {};
 // with the message, and leaves it pressed.
 TEST_P(SelectToggles, ClicksGiveFlagsAndRefuseReleasingTheLast) {
     ScriptedPrompter messages;
-    TSelectF dialog(messages);
+    SelectionDialog dialog(messages);
     ShowActive(dialog);
-    const std::array<TSpeedButton*, 3> toggles{dialog.SpeedButton4, dialog.SpeedButton5,
-                                               dialog.SpeedButton6};
+    const std::array<TSpeedButton*, 3> toggles{dialog.ratingToggle0, dialog.ratingToggle1,
+                                               dialog.ratingToggle2};
     for (int rating : GetParam().clicks) {
         QTest::mouseClick(toggles[rating], Qt::LeftButton);
     }
@@ -48,7 +48,7 @@ TEST_P(SelectToggles, ClicksGiveFlagsAndRefuseReleasingTheLast) {
         EXPECT_EQ(question.kind, ScriptedPrompter::Kind::Message);
         EXPECT_EQ(question.text, kLastToggle);
     }
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog.selectButton, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
     EXPECT_EQ(dialog.RatingFlags, GetParam().flags);
 }
@@ -67,21 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SelectDialog, IsLaidOutAsDesignedWithTheFacesOnTheToggles) {
     ScriptedPrompter messages;
-    TSelectF dialog(messages);
+    SelectionDialog dialog(messages);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("選択"));
     EXPECT_EQ(dialog.size(), QSize(475, 260));
-    EXPECT_EQ(dialog.SpeedButton4->geometry(), QRect(146, 32, 25, 25));
-    EXPECT_EQ(dialog.SpeedButton5->geometry(), QRect(170, 32, 25, 25));
-    EXPECT_EQ(dialog.SpeedButton6->geometry(), QRect(194, 32, 25, 25));
-    EXPECT_EQ(dialog.Edit1->geometry(), QRect(152, 72, 209, 26));
-    EXPECT_EQ(dialog.Edit2->geometry(), QRect(152, 104, 209, 26));
-    EXPECT_EQ(dialog.Button1->geometry(), QRect(200, 184, 105, 33));
-    EXPECT_EQ(dialog.Button2->geometry(), QRect(328, 184, 105, 33));
-    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("評価"));
-    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("アーティスト"));
-    EXPECT_EQ(dialog.Label3->pos(), QPoint(40, 112));
-    const std::array<TSpeedButton*, 3> toggles{dialog.SpeedButton4, dialog.SpeedButton5,
-                                               dialog.SpeedButton6};
+    EXPECT_EQ(dialog.ratingToggle0->geometry(), QRect(146, 32, 25, 25));
+    EXPECT_EQ(dialog.ratingToggle1->geometry(), QRect(170, 32, 25, 25));
+    EXPECT_EQ(dialog.ratingToggle2->geometry(), QRect(194, 32, 25, 25));
+    EXPECT_EQ(dialog.artistEdit->geometry(), QRect(152, 72, 209, 26));
+    EXPECT_EQ(dialog.titleEdit->geometry(), QRect(152, 104, 209, 26));
+    EXPECT_EQ(dialog.selectButton->geometry(), QRect(200, 184, 105, 33));
+    EXPECT_EQ(dialog.cancelButton->geometry(), QRect(328, 184, 105, 33));
+    EXPECT_EQ(dialog.ratingLabel->text(), QStringLiteral("評価"));
+    EXPECT_EQ(dialog.artistLabel->text(), QStringLiteral("アーティスト"));
+    EXPECT_EQ(dialog.titleLabel->pos(), QPoint(40, 112));
+    const std::array<TSpeedButton*, 3> toggles{dialog.ratingToggle0, dialog.ratingToggle1,
+                                               dialog.ratingToggle2};
     for (int rating = 0; rating < 3; ++rating) {
         EXPECT_TRUE(toggles[rating]->isCheckable());
         EXPECT_TRUE(toggles[rating]->isChecked());
@@ -93,23 +93,24 @@ TEST(SelectDialog, IsLaidOutAsDesignedWithTheFacesOnTheToggles) {
 // back exactly as typed.
 TEST(SelectDialog, KeyboardAndMouse) {
     ScriptedPrompter messages;
-    TSelectF dialog(messages);
+    SelectionDialog dialog(messages);
     ShowActive(dialog);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Button1);
-    EXPECT_EQ(FocusChain(4), (std::vector<QWidget*>{dialog.Button1, dialog.Button2, dialog.Edit1,
-                                                    dialog.Edit2, dialog.Button1}));
-    QTest::keyClick(dialog.Button1, Qt::Key_Tab);
-    QTest::keyClick(dialog.Button2, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), dialog.Edit1);
-    QTest::keyClicks(dialog.Edit1, " Beat ");
-    QTest::keyClick(dialog.Edit1, Qt::Key_Tab);
-    TypeText(dialog.Edit2, QStringLiteral("夜"));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.selectButton);
+    EXPECT_EQ(FocusChain(4),
+              (std::vector<QWidget*>{dialog.selectButton, dialog.cancelButton, dialog.artistEdit,
+                                     dialog.titleEdit, dialog.selectButton}));
+    QTest::keyClick(dialog.selectButton, Qt::Key_Tab);
+    QTest::keyClick(dialog.cancelButton, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.artistEdit);
+    QTest::keyClicks(dialog.artistEdit, " Beat ");
+    QTest::keyClick(dialog.artistEdit, Qt::Key_Tab);
+    TypeText(dialog.titleEdit, QStringLiteral("夜"));
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_TRUE(dialog.isVisible()) << key;
     }
-    QTest::mouseClick(dialog.SpeedButton4, Qt::LeftButton);
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog.ratingToggle0, Qt::LeftButton);
+    QTest::mouseClick(dialog.selectButton, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
     EXPECT_EQ(dialog.RatingFlags, (std::array<bool, 3>{false, true, true}));
     EXPECT_EQ(dialog.ArtistText, " Beat ");
@@ -119,12 +120,12 @@ TEST(SelectDialog, KeyboardAndMouse) {
 TEST(SelectDialog, CancelAndTitleBarCloseEndWithCancel) {
     for (bool byTitleBar : {false, true}) {
         ScriptedPrompter messages;
-        TSelectF dialog(messages);
+        SelectionDialog dialog(messages);
         ShowActive(dialog);
         if (byTitleBar) {
             dialog.close();
         } else {
-            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         }
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), TModalDialog::kModalCancel);
@@ -134,16 +135,16 @@ TEST(SelectDialog, CancelAndTitleBarCloseEndWithCancel) {
 TEST(SelectDialog, QtPrompterAnswersOnlyOnSelect) {
     QtPrompter prompter(nullptr, QStringLiteral("\u3000Velmo"));
     WhenModalOpens([](QWidget* modal) {
-        auto* dialog = qobject_cast<TSelectF*>(modal);
+        auto* dialog = qobject_cast<SelectionDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->SpeedButton6, Qt::LeftButton);
-        dialog->Edit2->setText(QStringLiteral("海"));
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTest::mouseClick(dialog->ratingToggle2, Qt::LeftButton);
+        dialog->titleEdit->setText(QStringLiteral("海"));
+        QTest::mouseClick(dialog->selectButton, Qt::LeftButton);
     });
     EXPECT_EQ(prompter.SelectRecords(), (TSelection{{true, true, false}, "", "海"}));
 
     WhenModalOpens([](QWidget* modal) {
-        QTest::mouseClick(static_cast<TSelectF*>(modal)->Button2, Qt::LeftButton);
+        QTest::mouseClick(static_cast<SelectionDialog*>(modal)->cancelButton, Qt::LeftButton);
     });
     EXPECT_EQ(prompter.SelectRecords(), std::nullopt);
 }

@@ -16,18 +16,18 @@ namespace {
 
 enum class Choice { Title, Rating, Artist, Ascending, Descending };
 
-QRadioButton* ButtonFor(TSortF& dialog, Choice choice) {
+QRadioButton* ButtonFor(SortDialog& dialog, Choice choice) {
     switch (choice) {
     case Choice::Title:
-        return dialog.RadioButton5;
+        return dialog.titleKeyButton;
     case Choice::Rating:
-        return dialog.RadioButton3;
+        return dialog.ratingKeyButton;
     case Choice::Artist:
-        return dialog.RadioButton4;
+        return dialog.artistKeyButton;
     case Choice::Ascending:
-        return dialog.RadioButton2;
+        return dialog.ascendingButton;
     case Choice::Descending:
-        return dialog.RadioButton1;
+        return dialog.descendingButton;
     }
     return nullptr;
 }
@@ -48,12 +48,12 @@ class SortChoices : public testing::TestWithParam<SortCase> {};
 // The key buttons and the direction buttons are two separate groups: a click in one never
 // changes the other.
 TEST_P(SortChoices, OkGivesKeyAndDirection) {
-    TSortF dialog;
+    SortDialog dialog;
     ShowActive(dialog);
     for (Choice choice : GetParam().clicks) {
         QTest::mouseClick(ButtonFor(dialog, choice), Qt::LeftButton);
     }
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
     EXPECT_EQ(dialog.SortKey, GetParam().key);
     EXPECT_EQ(dialog.Ascending, GetParam().ascending);
@@ -69,53 +69,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SortCase>& param) { return param.param.name; });
 
 TEST(SortDialog, IsLaidOutAsDesigned) {
-    TSortF dialog;
+    SortDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("並べ替え"));
     EXPECT_EQ(dialog.size(), QSize(352, 260));
-    EXPECT_EQ(dialog.Panel1->geometry(), QRect(8, 16, 161, 145));
-    EXPECT_EQ(dialog.RadioButton5->parentWidget(), dialog.Panel1);
-    EXPECT_EQ(dialog.RadioButton5->geometry(), QRect(16, 16, 97, 25));
-    EXPECT_EQ(dialog.RadioButton3->geometry(), QRect(16, 56, 65, 33));
-    EXPECT_EQ(dialog.RadioButton4->geometry(), QRect(16, 104, 121, 25));
-    EXPECT_EQ(dialog.RadioButton2->parentWidget(), &dialog);
-    EXPECT_EQ(dialog.RadioButton2->geometry(), QRect(208, 64, 81, 33));
-    EXPECT_EQ(dialog.RadioButton1->geometry(), QRect(208, 120, 81, 25));
-    EXPECT_EQ(dialog.Button1->geometry(), QRect(64, 184, 105, 33));
-    EXPECT_EQ(dialog.Button2->geometry(), QRect(200, 184, 105, 33));
-    EXPECT_EQ(dialog.Button2->text(), QStringLiteral("Cancel"));
-    const QLabel* caption = dialog.Panel1->findChild<QLabel*>();
+    EXPECT_EQ(dialog.keyPanel->geometry(), QRect(8, 16, 161, 145));
+    EXPECT_EQ(dialog.titleKeyButton->parentWidget(), dialog.keyPanel);
+    EXPECT_EQ(dialog.titleKeyButton->geometry(), QRect(16, 16, 97, 25));
+    EXPECT_EQ(dialog.ratingKeyButton->geometry(), QRect(16, 56, 65, 33));
+    EXPECT_EQ(dialog.artistKeyButton->geometry(), QRect(16, 104, 121, 25));
+    EXPECT_EQ(dialog.ascendingButton->parentWidget(), &dialog);
+    EXPECT_EQ(dialog.ascendingButton->geometry(), QRect(208, 64, 81, 33));
+    EXPECT_EQ(dialog.descendingButton->geometry(), QRect(208, 120, 81, 25));
+    EXPECT_EQ(dialog.okButton->geometry(), QRect(64, 184, 105, 33));
+    EXPECT_EQ(dialog.cancelButton->geometry(), QRect(200, 184, 105, 33));
+    EXPECT_EQ(dialog.cancelButton->text(), QStringLiteral("Cancel"));
+    const QLabel* caption = dialog.keyPanel->findChild<QLabel*>();
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text().toUtf8(), QByteArray("\xe3\x80\x80"));
-    EXPECT_TRUE(dialog.RadioButton5->isChecked());
-    EXPECT_TRUE(dialog.RadioButton2->isChecked());
+    EXPECT_TRUE(dialog.titleKeyButton->isChecked());
+    EXPECT_TRUE(dialog.ascendingButton->isChecked());
 }
 
 // Enter and Escape do nothing. Tab walks OK, Cancel, the chosen direction (降順 before 昇順) and
 // the chosen key in the panel: a group is one tab stop, its checked button.
 TEST(SortDialog, KeyboardAndMouse) {
-    TSortF dialog;
+    SortDialog dialog;
     ShowActive(dialog);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Button1);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.okButton);
     EXPECT_EQ(FocusChain(4),
-              (std::vector<QWidget*>{dialog.Button1, dialog.Button2, dialog.RadioButton2,
-                                     dialog.RadioButton5, dialog.Button1}));
-    QTest::mouseClick(dialog.RadioButton1, Qt::LeftButton);
-    QTest::mouseClick(dialog.RadioButton4, Qt::LeftButton);
-    dialog.Button1->setFocus();
+              (std::vector<QWidget*>{dialog.okButton, dialog.cancelButton, dialog.ascendingButton,
+                                     dialog.titleKeyButton, dialog.okButton}));
+    QTest::mouseClick(dialog.descendingButton, Qt::LeftButton);
+    QTest::mouseClick(dialog.artistKeyButton, Qt::LeftButton);
+    dialog.okButton->setFocus();
     EXPECT_EQ(FocusChain(4),
-              (std::vector<QWidget*>{dialog.Button1, dialog.Button2, dialog.RadioButton1,
-                                     dialog.RadioButton4, dialog.Button1}));
+              (std::vector<QWidget*>{dialog.okButton, dialog.cancelButton, dialog.descendingButton,
+                                     dialog.artistKeyButton, dialog.okButton}));
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_TRUE(dialog.isVisible()) << key;
     }
     // The arrow keys move the choice within the panel's group only.
-    dialog.RadioButton4->setFocus();
-    QTest::keyClick(dialog.RadioButton4, Qt::Key_Up);
-    EXPECT_TRUE(dialog.RadioButton3->isChecked());
-    EXPECT_TRUE(dialog.RadioButton1->isChecked());
-    dialog.Button1->setFocus();
-    QTest::keyClick(dialog.Button1, Qt::Key_Space);
+    dialog.artistKeyButton->setFocus();
+    QTest::keyClick(dialog.artistKeyButton, Qt::Key_Up);
+    EXPECT_TRUE(dialog.ratingKeyButton->isChecked());
+    EXPECT_TRUE(dialog.descendingButton->isChecked());
+    dialog.okButton->setFocus();
+    QTest::keyClick(dialog.okButton, Qt::Key_Space);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), TModalDialog::kModalOk);
     EXPECT_EQ(dialog.SortKey, 0);
@@ -124,13 +124,13 @@ TEST(SortDialog, KeyboardAndMouse) {
 
 TEST(SortDialog, CancelAndTitleBarCloseEndWithCancel) {
     for (bool byTitleBar : {false, true}) {
-        TSortF dialog;
+        SortDialog dialog;
         ShowActive(dialog);
-        QTest::mouseClick(dialog.RadioButton1, Qt::LeftButton);
+        QTest::mouseClick(dialog.descendingButton, Qt::LeftButton);
         if (byTitleBar) {
             dialog.close();
         } else {
-            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         }
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), TModalDialog::kModalCancel);
@@ -140,10 +140,10 @@ TEST(SortDialog, CancelAndTitleBarCloseEndWithCancel) {
 TEST(SortDialog, QtPrompterAnswersOnlyOnOk) {
     QtPrompter prompter(nullptr, QStringLiteral("\u3000Velmo"));
     WhenModalOpens([](QWidget* modal) {
-        auto* dialog = qobject_cast<TSortF*>(modal);
+        auto* dialog = qobject_cast<SortDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->RadioButton4, Qt::LeftButton);
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTest::mouseClick(dialog->artistKeyButton, Qt::LeftButton);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     });
     EXPECT_EQ(prompter.ChooseSortOrder(), (TSortChoice{1, true}));
 

@@ -26,7 +26,7 @@ WindowTest::WindowTest() {
 }
 
 WindowTest::~WindowTest() {
-    form_.reset();
+    window_.reset();
     // Notices posted for a window that is gone must not reach the next test.
     QCoreApplication::processEvents();
 }
@@ -63,15 +63,15 @@ void WindowTest::StoreLibrary(const std::vector<StoredRecord>& records,
 }
 
 void WindowTest::Start() {
-    form_ = std::make_unique<TForm1>(prompter_, device_, DataFolder());
+    window_ = std::make_unique<MainWindow>(prompter_, device_, DataFolder());
     auto dialog = std::make_unique<ScriptedOpenDialog>();
     openDialog_ = dialog.get();
-    form_->SetOpenDialog(std::move(dialog));
+    window_->SetOpenDialog(std::move(dialog));
 }
 
 bool WindowTest::RequestClose() {
     QCloseEvent close;
-    QCoreApplication::sendEvent(form_.get(), &close);
+    QCoreApplication::sendEvent(window_.get(), &close);
     return close.isAccepted();
 }
 
@@ -84,7 +84,7 @@ QString WindowTest::MakeSourceFile(const std::string& relativePath, const std::s
 
 std::vector<std::string> WindowTest::ListCaptions() const {
     std::vector<std::string> captions;
-    const RecordListModel& model = form_->RecordList();
+    const RecordListModel& model = window_->RecordEntries();
     for (int row = 0; row < model.rowCount(); ++row) {
         captions.push_back(model.index(row).data().toString().toStdString());
     }
@@ -93,7 +93,7 @@ std::vector<std::string> WindowTest::ListCaptions() const {
 
 std::vector<std::string> WindowTest::TreeLines() const {
     std::vector<std::string> lines;
-    const AlbumTreeModel& model = form_->AlbumTree();
+    const AlbumTreeModel& model = window_->AlbumNodes();
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex album = model.index(row, 0);
         std::string line = album.data().toString().toStdString() + "[";
@@ -109,7 +109,7 @@ std::vector<std::string> WindowTest::TreeLines() const {
 }
 
 std::string WindowTest::Panel(int panel) const {
-    return form_->StatusBar1->PanelText(panel).toStdString();
+    return window_->statusBar->PanelText(panel).toStdString();
 }
 
 std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
@@ -123,13 +123,13 @@ std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
 }
 
 void WindowTest::SelectRecordRow(int row) {
-    form_->ListView1->setCurrentIndex(form_->RecordList().index(row));
+    window_->recordList->setCurrentIndex(window_->RecordEntries().index(row));
 }
 
 void WindowTest::SelectTreeNode(int albumRow, int entryRow) {
-    const QModelIndex album = form_->AlbumTree().index(albumRow, 0);
-    form_->TreeView1->setCurrentIndex(entryRow < 0 ? album
-                                                   : form_->AlbumTree().index(entryRow, 0, album));
+    const QModelIndex album = window_->AlbumNodes().index(albumRow, 0);
+    window_->albumTree->setCurrentIndex(
+        entryRow < 0 ? album : window_->AlbumNodes().index(entryRow, 0, album));
 }
 
 } // namespace velmo

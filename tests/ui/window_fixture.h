@@ -92,7 +92,7 @@ protected:
     scripted::ScriptedMediaDevice device_{poster_};
     ScriptedPrompter prompter_;
     ScriptedOpenDialog* openDialog_ = nullptr;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 } // namespace velmo
