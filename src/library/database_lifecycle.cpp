@@ -38,15 +38,6 @@ bool IsPristine(const TDataModule& container) {
     return container.ComponentCount() == 0 && container.Name().empty() && container.Tag() == 0;
 }
 
-// Flushes a folder's entries; the file is already in place, so a failure here is not an error.
-void SyncFolder(const fs::path& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 // Renames without replacing an existing target; false when the target exists.
 bool RenameIfFree(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -160,8 +151,7 @@ void DatabaseLifecycle::LoadDatabase() {
     UpgradeDatabase(kDatabaseVersion);
 }
 
-void DatabaseLifecycle::SetAsideUnreadableDatabase() {
-    const fs::path database = dataFolder_ / kDatabaseFileName;
+void DatabaseLifecycle::SetAsideUnreadableDatabase(const fs::path& database) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(database, error))) {
         unreadableDatabasePending_ = false;
@@ -183,13 +173,11 @@ void DatabaseLifecycle::SaveDatabase() {
     }
     const fs::path database = dataFolder_ / kDatabaseFileName;
     // An unreadable database is set aside only once its replacement is complete on disk.
-    WriteDatabaseFile(database.string(), *container_, [this] {
+    WriteDatabaseFile(database.string(), *container_, [this](const std::string& replaced) {
         if (unreadableDatabasePending_) {
-            SetAsideUnreadableDatabase();
+            SetAsideUnreadableDatabase(replaced);
         }
     });
-    // The rename itself reaches the disk with the folder's entry.
-    SyncFolder(dataFolder_);
 }
 
 } // namespace velmo

@@ -45,16 +45,17 @@ public:
     void LoadDatabase();
 
     // Writes the container to "Velmo.Dfm" through a temporary file that replaces it only once it
-    // is complete on disk, so a failed save leaves the previous file as it was. A "Velmo.Dfm"
-    // that could not be read at load is first renamed aside ("Velmo.Dfm.unreadable", numbered
-    // when taken). Raises the store's error when writing fails.
+    // is complete on disk, so a failed save leaves the previous file as it was; a link to a
+    // regular file is saved through. A "Velmo.Dfm" that could not be read at load (or the file
+    // its link leads to) is first renamed aside ("Velmo.Dfm.unreadable", numbered when taken).
+    // Raises the store's error when writing fails.
     void SaveDatabase();
 
     TDataModule* Container() const { return container_.get(); }
 
 private:
     void ReplaceContainer();
-    void SetAsideUnreadableDatabase();
+    void SetAsideUnreadableDatabase(const std::filesystem::path& database);
 
     std::filesystem::path dataFolder_;
     std::unique_ptr<TDataModule> container_;

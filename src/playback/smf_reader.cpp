@@ -4,11 +4,10 @@
 #include "playback/smf_error.h"
 #include "playback/smf_track_writer.h"
 #include "playback/tempo_map.h"
+#include "store/readable_file.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -303,17 +302,18 @@ SmfFile ReadSmf(Bytes bytes) {
 }
 
 SmfFile ReadSmfFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    const ReadableFile file = ReadableFile::Open(path.string());
+    switch (file.Result()) {
+    case ReadableFile::Outcome::Opened:
+        break;
+    case ReadableFile::Outcome::Missing:
         throw SmfError(kMidiFileMissingMessage);
-    }
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream.is_open()) {
+    case ReadableFile::Outcome::NotAFile:
+    case ReadableFile::Outcome::Unreadable:
         throw SmfError(kMidiFileUnreadableMessage);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                    std::istreambuf_iterator<char>());
-    if (stream.bad()) {
+    std::vector<std::uint8_t> bytes;
+    if (!file.ReadAll(bytes)) {
         throw SmfError(kMidiFileUnreadableMessage);
     }
     return ReadSmf(bytes);

@@ -3,12 +3,18 @@
 #include "component_reader.h"
 #include "component_writer.h"
 #include "data_module.h"
+#include "file_descriptor.h"
+#include "readable_file.h"
 #include "store_errors.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -56,23 +62,6 @@ std::size_t ComponentStreamOffset(std::span<const std::uint8_t> bytes) {
     return nameLength + 10;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -87,20 +76,69 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// The file beside path that the new contents go to first, created afresh (a leftover of an
-// interrupted write is removed) with the mode a new file gets from the umask, or with the mode
-// of the file it will replace.
-FileDescriptor CreateReplacement(const std::string& path, const std::string& temporary) {
-    ::unlink(temporary.c_str());
-    FileDescriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    struct stat existing {};
-    if (file.Get() >= 0 && ::stat(path.c_str(), &existing) == 0 &&
-        ::fchmod(file.Get(), existing.st_mode & 07777) != 0) {
-        ::unlink(temporary.c_str());
-        return FileDescriptor(-1);
+// The file a write replaces: the path itself, or the file a symbolic link there leads to when
+// that is a regular file, so that the link stays and what it points at is kept up to date. A link
+// to anything else is replaced, never followed.
+std::string ReplacedFile(const std::string& path) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) {
+        return path;
     }
-    return file;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    struct stat target {};
+    if (resolved == nullptr || ::stat(resolved.get(), &target) != 0 || !S_ISREG(target.st_mode)) {
+        return path;
+    }
+    return resolved.get();
+}
+
+// The mode a replacement of a regular file keeps: its permissions, with the owner always able to
+// read and write, since a database its owner cannot read is lost at the next start. Anything
+// else is replaced by a new file with the mode the umask gives.
+std::optional<mode_t> KeptMode(const std::string& replaced) {
+    struct stat existing {};
+    if (::lstat(replaced.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) {
+        return std::nullopt;
+    }
+    return (existing.st_mode & 0777) | S_IRUSR | S_IWUSR;
+}
+
+// A new file beside replaced, under a name no other write uses, so that two saves at once do not
+// meet; empty path when none can be created.
+std::pair<FileDescriptor, std::string> CreateTemporaryBeside(const std::string& replaced) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+                           static_cast<std::uint64_t>(::getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = replaced + ".tmp-";
+        for (int i = 0; i < 8; ++i) {
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        }
+        FileDescriptor file(
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.IsOpen()) {
+            return {std::move(file), std::move(name)};
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return {FileDescriptor(), std::string()};
+}
+
+// Flushes a folder's entries; the file is already in place, so a failure here is not an error.
+void SyncFolderOf(const std::string& file) {
+    const std::string::size_type slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : file.substr(0, slash);
+    FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.IsOpen()) {
+        ::fsync(descriptor.Get());
+    }
 }
 
 } // namespace
@@ -125,11 +163,16 @@ void ReadDatabaseStream(std::span<const std::uint8_t> bytes, TDataModule& contai
 // The database goes to a new file beside the old one, which replaces it only once complete:
 // a full disk or a crash never leaves a half-written database behind.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
-                       const std::function<void()>& beforeReplace) {
+                       const std::function<void(const std::string&)>& beforeReplace) {
     const std::vector<std::uint8_t> bytes = WriteDatabaseStream(container);
-    const std::string temporary = path + ".tmp";
-    FileDescriptor file = CreateReplacement(path, temporary);
-    if (file.Get() < 0) {
+    const std::string replaced = ReplacedFile(path);
+    const std::optional<mode_t> mode = KeptMode(replaced);
+    auto [file, temporary] = CreateTemporaryBeside(replaced);
+    if (!file.IsOpen()) {
+        throw EFCreateError(path);
+    }
+    if (mode && ::fchmod(file.Get(), *mode) != 0) {
+        ::unlink(temporary.c_str());
         throw EFCreateError(path);
     }
     const bool written =
@@ -140,39 +183,27 @@ void WriteDatabaseFile(const std::string& path, const TDataModule& container,
     }
     try {
         if (beforeReplace) {
-            beforeReplace();
+            beforeReplace(replaced);
         }
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), replaced.c_str()) != 0) {
         ::unlink(temporary.c_str());
         throw EFCreateError(path);
     }
+    SyncFolderOf(replaced);
 }
 
 void ReadDatabaseFile(const std::string& path, TDataModule& container) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    const ReadableFile file = ReadableFile::Open(path);
+    if (!file.IsOpen()) {
         throw EFOpenError(path);
     }
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            throw EReadError::EndOfStream();
-        }
-        if (count == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + count);
+    if (!file.ReadAll(bytes)) {
+        throw EReadError::EndOfStream();
     }
     ReadDatabaseStream(bytes, container);
 }

@@ -15,11 +15,16 @@ class TDataModule;
 // a UTF-8 string value so that nothing is lost.
 
 // Creates or replaces the file at path. EFCreateError, EWriteError; the previous file stays
-// intact when writing fails. beforeReplace runs once the new contents are complete on disk, just
-// before they take the place of the previous file; an error it raises abandons the write.
+// intact when writing fails. The new contents go to a temporary file of a name of its own in the
+// same folder, which then takes the previous file's place; the owner can always read and write
+// it. A symbolic link to a regular file is written through: the file it leads to is replaced, in
+// its own folder, and the link stays. beforeReplace runs once the new contents are complete on
+// disk, just before they take the place of the file it is given (path, or the link's target);
+// an error it raises abandons the write.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
-                       const std::function<void()>& beforeReplace = {});
-// Reads the file at path into container, which must own nothing yet. EFOpenError,
+                       const std::function<void(const std::string& replaced)>& beforeReplace = {});
+// Reads the file at path into container, which must own nothing yet. EFOpenError, also for
+// anything but a regular file (never waiting on a FIFO or a device),
 // EInvalidStreamFormat, EReadError, EClassNotFound, EComponentError; after a failure in the
 // component stream the container keeps what had been read completely.
 void ReadDatabaseFile(const std::string& path, TDataModule& container);

@@ -1,3 +1,4 @@
+#include "../non_files.h"
 #include "library/database_container.h"
 #include "library/database_lifecycle.h"
 #include "library/in_out_error.h"
@@ -9,10 +10,14 @@
 #include "store/store_errors.h"
 #include "store/vessel.h"
 
+#include <csignal>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmo {
@@ -65,7 +70,47 @@ protected:
         return std::string(source->Items().Children(0)->Caption());
     }
 
+    std::set<std::string> FolderEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
     fs::path folder_;
+};
+
+// The temporary files a save left in folder.
+std::vector<fs::path> Temporaries(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".tmp") != std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// Lowers the limit on the size of files this process writes while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        struct rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    void (*handler_)(int);
 };
 
 enum class FileState { Missing, Valid, Garbage, Truncated, Empty };
@@ -135,7 +180,7 @@ TEST_P(FallbackChainTest, LoadsTheFirstReadableSourceFromAnEmptyContainer) {
     if (c.setAside) {
         EXPECT_EQ(ReadBytes(folder_ / "Velmo.Dfm.unreadable"), dfmBefore);
     }
-    EXPECT_FALSE(fs::exists(folder_ / "Velmo.Dfm.tmp"));
+    EXPECT_THAT(Temporaries(folder_), ::testing::IsEmpty());
 
     // What was saved is what was used.
     DatabaseLifecycle next(folder_);
@@ -232,7 +277,7 @@ TEST_F(DatabaseLifecycleTest, UnreadableDatabasesAreSetAsideUnderFreeNumberedNam
     EXPECT_EQ(ReadBytes(folder_ / "Velmo.Dfm.unreadable"), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(ReadBytes(folder_ / "Velmo.Dfm.unreadable.1"), (Bytes{'b', 'a', 'd'}));
     EXPECT_FALSE(fs::exists(folder_ / "Velmo.Dfm.unreadable.2"));
-    EXPECT_FALSE(fs::exists(folder_ / "Velmo.Dfm.tmp"));
+    EXPECT_THAT(Temporaries(folder_), ::testing::IsEmpty());
 
     WriteBytes(Dfm(), Bytes{'w', 'o', 'r', 's', 'e'});
     DatabaseLifecycle lifecycle(folder_);
@@ -248,12 +293,15 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveLeavesThePreviousFileAndRaises) {
         DatabaseLifecycle lifecycle(folder_);
         lifecycle.LoadDatabase();
         AddMidiData("unsaved.mid");
-        fs::create_directory(folder_ / "Velmo.Dfm.tmp"); // the temporary file cannot be made
-        EXPECT_THROW(lifecycle.SaveDatabase(), EStoreError);
+        {
+            // A file size limit below the database makes the write fail as a full disk would.
+            const FileSizeLimit limit(100);
+            EXPECT_THROW(lifecycle.SaveDatabase(), EStoreError);
+        }
         EXPECT_EQ(ReadBytes(Dfm()), before);
+        EXPECT_EQ(FolderEntries(), (std::set<std::string>{"Velmo.Dfm"}));
         EXPECT_EQ(FindMidiFile("unsaved.mid"), 2); // the data stays in memory
 
-        fs::remove(folder_ / "Velmo.Dfm.tmp");
         lifecycle.SaveDatabase();
     }
     DatabaseLifecycle next(folder_);
@@ -261,17 +309,161 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveLeavesThePreviousFileAndRaises) {
     EXPECT_EQ(FindMidiFile("unsaved.mid"), 2);
 }
 
-TEST_F(DatabaseLifecycleTest, ASavedDatabaseKeepsThePermissionsOfTheFileItReplaces) {
-    WriteBytes(Dfm(), DatabaseWith("private.mid", kDatabaseVersion));
-    fs::permissions(Dfm(), fs::perms::owner_read | fs::perms::owner_write);
-    DatabaseLifecycle lifecycle(folder_);
-    lifecycle.LoadDatabase();
-    AddMidiData("second.mid");
-    lifecycle.SaveDatabase();
-    EXPECT_EQ(fs::status(Dfm()).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_NE(ReadBytes(Dfm()), DatabaseWith("private.mid", kDatabaseVersion));
+// What stands at "Velmo.Dfm" before a run that loads and saves.
+enum class Standing { File, LinkToFile, LinkToDamagedFile, DanglingLink, NonFile };
+
+struct SaveTargetCase {
+    const char* name;
+    Standing standing;
+    fs::perms mode;        // of the file, or of the link's target
+    test::NonFile nonFile; // when standing is NonFile
+    bool loads;            // the database there is read
+    fs::perms savedMode;   // of the file that holds the saved database
+    bool linkKept;         // "Velmo.Dfm" is still the link, and its target the saved database
+    const char* setAside;  // what was set aside, relative to the folder; "" for nothing
+};
+
+void PrintTo(const SaveTargetCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class SaveTargetTest : public DatabaseLifecycleTest,
+                       public ::testing::WithParamInterface<SaveTargetCase> {
+protected:
+    SaveTargetTest() : umask_(::umask(022)) { fs::create_directory(Elsewhere()); }
+    ~SaveTargetTest() override { ::umask(umask_); }
+
+    fs::path Elsewhere() const { return folder_ / "elsewhere"; }
+
+private:
+    mode_t umask_;
+};
+
+constexpr fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kNewFileMode = fs::perms(0644); // 0666 less the umask 022
+
+TEST_P(SaveTargetTest, TheSaveGoesWhereTheUserKeepsTheDatabaseAndItsOwnerCanReadIt) {
+    const SaveTargetCase& c = GetParam();
+    const fs::path target = Elsewhere() / "library.dfm";
+    switch (c.standing) {
+    case Standing::File:
+        WriteBytes(Dfm(), DatabaseWith("kept.mid", kDatabaseVersion));
+        fs::permissions(Dfm(), c.mode);
+        break;
+    case Standing::LinkToFile:
+    case Standing::LinkToDamagedFile:
+        WriteBytes(target, c.standing == Standing::LinkToFile
+                               ? DatabaseWith("kept.mid", kDatabaseVersion)
+                               : Bytes{'b', 'a', 'd'});
+        fs::permissions(target, c.mode);
+        fs::create_symlink("elsewhere/library.dfm", Dfm());
+        break;
+    case Standing::DanglingLink:
+        fs::create_symlink("elsewhere/missing.dfm", Dfm());
+        break;
+    case Standing::NonFile:
+        test::MakeNonFile(c.nonFile, Dfm());
+        break;
+    }
+    {
+        DatabaseLifecycle lifecycle(folder_);
+        lifecycle.LoadDatabase(); // never waits, whatever stands there
+        EXPECT_EQ(FirstTitle(), c.loads ? "kept.mid" : "");
+        AddMidiData("added.mid");
+        lifecycle.SaveDatabase();
+    }
+    EXPECT_EQ(fs::is_symlink(Dfm()), c.linkKept);
+    const fs::path saved = c.linkKept ? target : Dfm();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved)));
+    EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all, c.savedMode);
+    if (*c.setAside != '\0') {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / c.setAside))) << c.setAside;
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "Velmo.Dfm.unreadable.1")));
+    EXPECT_THAT(Temporaries(folder_), ::testing::IsEmpty());
+    EXPECT_THAT(Temporaries(Elsewhere()), ::testing::IsEmpty());
+
+    DatabaseLifecycle next(folder_);
+    next.LoadDatabase();
+    EXPECT_GT(FindMidiFile("added.mid"), 0);
+    EXPECT_EQ(FindMidiFile("kept.mid") > 0, c.loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Standings, SaveTargetTest,
+    ::testing::Values(
+        SaveTargetCase{
+            "ReadWrite", Standing::File, fs::perms(0640), {}, true, fs::perms(0640), false, ""},
+        SaveTargetCase{
+            "ReadOnly", Standing::File, fs::perms(0444), {}, true, fs::perms(0644), false, ""},
+        // Root reads it here; an ordinary user has it set aside, and next time reads the save.
+        SaveTargetCase{
+            "NoPermissions", Standing::File, fs::perms::none, {}, true, kOwnerReadWrite, false, ""},
+        SaveTargetCase{"LinkToDatabase",
+                       Standing::LinkToFile,
+                       fs::perms(0600),
+                       {},
+                       true,
+                       kOwnerReadWrite,
+                       true,
+                       ""},
+        SaveTargetCase{"LinkToDamagedDatabase",
+                       Standing::LinkToDamagedFile,
+                       fs::perms(0640),
+                       {},
+                       false,
+                       fs::perms(0640),
+                       true,
+                       "elsewhere/library.dfm.unreadable"},
+        SaveTargetCase{"DanglingLink",
+                       Standing::DanglingLink,
+                       {},
+                       {},
+                       false,
+                       kNewFileMode,
+                       false,
+                       "Velmo.Dfm.unreadable"},
+        SaveTargetCase{"LinkToDevice",
+                       Standing::NonFile,
+                       {},
+                       test::NonFile::DeviceLink,
+                       false,
+                       kNewFileMode,
+                       false,
+                       "Velmo.Dfm.unreadable"},
+        SaveTargetCase{"LinkToDirectory",
+                       Standing::NonFile,
+                       {},
+                       test::NonFile::DirectoryLink,
+                       false,
+                       kNewFileMode,
+                       false,
+                       "Velmo.Dfm.unreadable"},
+        SaveTargetCase{"Directory",
+                       Standing::NonFile,
+                       {},
+                       test::NonFile::Directory,
+                       false,
+                       kNewFileMode,
+                       false,
+                       "Velmo.Dfm.unreadable"},
+        SaveTargetCase{"Fifo",
+                       Standing::NonFile,
+                       {},
+                       test::NonFile::Fifo,
+                       false,
+                       kNewFileMode,
+                       false,
+                       "Velmo.Dfm.unreadable"},
+        SaveTargetCase{"Socket",
+                       Standing::NonFile,
+                       {},
+                       test::NonFile::Socket,
+                       false,
+                       kNewFileMode,
+                       false,
+                       "Velmo.Dfm.unreadable"}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(DatabaseLifecycleTest, TheLibraryFolderIsCreatedOnlyWhenMissing) {
     DatabaseLifecycle lifecycle(folder_);

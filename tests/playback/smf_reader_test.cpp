@@ -1,3 +1,4 @@
+#include "../non_files.h"
 #include "playback/playback_messages.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace velmo {
 namespace {
@@ -220,18 +223,27 @@ INSTANTIATE_TEST_SUITE_P(
                 kDamagedMidiFileMessage}),
     [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.name); });
 
+// Nothing but a regular file is read, and nothing waits: a FIFO would hold the reader until
+// someone writes to it.
 TEST(SmfReader, FilesThatCannotBeReadSaySo) {
-    const fs::path folder = test::TempPath("smf_reader_folder.mid");
+    const fs::path folder = test::TempPath("smf_reader_folder");
     fs::create_directories(folder);
-    for (const fs::path& path : {fs::path("/nonexistent/velmo.mid"), folder}) {
+    std::vector<std::pair<fs::path, const char*>> cases = {
+        {"/nonexistent/velmo.mid", kMidiFileMissingMessage}};
+    for (const test::NonFile kind : test::kNonFiles) {
+        const fs::path path = folder / (std::string(test::NonFileName(kind)) + ".mid");
+        test::MakeNonFile(kind, path);
+        cases.emplace_back(path, kMidiFileUnreadableMessage);
+    }
+    for (const auto& [path, message] : cases) {
         try {
             ReadSmfFile(path);
             ADD_FAILURE() << path << " was read";
         } catch (const SmfError& error) {
-            EXPECT_STREQ(error.what(), kMidiFileMissingMessage) << path;
+            EXPECT_STREQ(error.what(), message) << path;
         }
     }
-    fs::remove(folder);
+    fs::remove_all(folder);
 }
 
 // Lengths against python3-mido, an independent reader, on real files.

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmo::test {
 namespace {
@@ -686,6 +688,38 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(HexString(ReadWholeFile(path)), HexString(kFreshDatabase));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(DatabaseFileTest, SavesAtTheSameMomentEachComplete) {
+    const std::string path = (folder_ / "Velmo.Dfm").string();
+    TDataModule container(nullptr);
+    BuildFreshDatabase(container);
+    constexpr int kWriters = 40;
+    std::vector<pid_t> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                WriteDatabaseFile(path, container);
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        writers.push_back(pid);
+    }
+    int failed = 0;
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    }
+    EXPECT_EQ(failed, 0);
     EXPECT_EQ(HexString(ReadWholeFile(path)), HexString(kFreshDatabase));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                             std::filesystem::directory_iterator()),
