@@ -12,6 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// /usr/bin, /usr/local/bin, ~/.local/bin, /opt/velmo/bin: where an installed program lives.
+bool IsProgramFolder(const fs::path& folder) {
+    return (folder.has_filename() ? folder : folder.parent_path()).filename() == "bin";
+}
+
 bool UserCanWriteTo(const fs::path& folder) {
     return access(folder.c_str(), W_OK | X_OK) == 0;
 }
@@ -34,7 +39,7 @@ fs::path ExecutableFolder() {
 
 fs::path ChooseDataFolder(const fs::path& executableFolder,
                           const std::optional<std::string>& xdgDataHome, const fs::path& home) {
-    if (UserCanWriteTo(executableFolder)) {
+    if (!IsProgramFolder(executableFolder) && UserCanWriteTo(executableFolder)) {
         return executableFolder;
     }
     // Relative values of XDG_DATA_HOME are invalid and fall back to the default.

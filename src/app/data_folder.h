@@ -6,10 +6,12 @@
 
 namespace velmo {
 
-// The folder that holds "Velmo.Dfm", "Velmo.Dff" and the library folder "MidiFile": the
-// executable's folder when the user may write there, otherwise $XDG_DATA_HOME/velmo (by default
-// ~/.local/share/velmo), created when missing. A program installed system-wide could otherwise
-// never save its database.
+// The folder that holds "Velmo.Dfm", "Velmo.Dff" and the library folder "MidiFile". For an
+// installed program, whose executable lies in a folder named "bin" (/usr/bin, ~/.local/bin,
+// /opt/velmo/bin), it is $XDG_DATA_HOME/velmo (by default ~/.local/share/velmo), created when
+// missing: a bin folder holds programs, not a user's library, even where the user may write.
+// Elsewhere (a build folder, an unpacked archive) it is the executable's folder when the user
+// may write there, and $XDG_DATA_HOME/velmo otherwise.
 std::filesystem::path DataFolder();
 
 // DataFolder with the environment given: xdgDataHome is the value of XDG_DATA_HOME (unset,

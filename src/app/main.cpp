@@ -1,3 +1,5 @@
+#include "app/checked_output.h"
+#include "app/command_line.h"
 #include "app/data_folder.h"
 #include "ui/application_title.h"
 #include "ui/main_window.h"
@@ -6,9 +8,19 @@
 
 #include <QApplication>
 #include <exception>
+#include <iostream>
+#include <unistd.h>
 
-// The program entry: no command-line arguments are read.
 int main(int argc, char** argv) {
+    const velmo::CommandLine commandLine = velmo::ParseCommandLine({argv + 1, argv + argc});
+    {
+        velmo::CheckedOutput out(STDOUT_FILENO);
+        if (const std::optional<int> status = velmo::AnswerWithoutWindow(
+                commandLine, velmo::CurrentDisplayEnvironment(), out.Stream(), std::cerr)) {
+            return out.Finish(*status, "velmo", std::cerr);
+        }
+    }
+
     QApplication application(argc, argv);
     velmo::SetUpApplication();
 

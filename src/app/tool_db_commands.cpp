@@ -1,5 +1,6 @@
 #include "tool_db_commands.h"
 
+#include "app/tool_usage.h"
 #include "library/database_lifecycle.h"
 #include "store/check_strings.h"
 #include "store/class_registry.h"
@@ -8,12 +9,16 @@
 #include "store/database_json.h"
 #include "store/store_errors.h"
 
+#include <filesystem>
+
 namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage =
-    "使い方: velmo-tool db check FILE | db dump FILE | db copy IN OUT | db new FILE\n";
+constexpr const char* kUsage = "Usage: velmo-tool db check FILE\n"
+                               "       velmo-tool db dump FILE\n"
+                               "       velmo-tool db copy [--force] IN OUT\n"
+                               "       velmo-tool db new [--force] FILE\n";
 
 int TopLevelCount(const TDataModule& container, std::string_view vessel) {
     const auto* strings = dynamic_cast<const TCheckStrings*>(container.FindOwnedComponent(vessel));
@@ -34,21 +39,38 @@ int AlbumEntryCount(const TDataModule& container) {
 
 int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = args.empty() ? "" : args[0];
-    const bool known =
-        (args.size() == 2 && (command == "check" || command == "dump" || command == "new")) ||
-        (args.size() == 3 && command == "copy");
-    if (!known) {
-        err << kUsage;
-        return 2;
+    bool force = false;
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--force") {
+            force = true;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    const bool writes = command == "new" || command == "copy";
+    const bool known = writes || command == "check" || command == "dump";
+    const bool fits = (files.size() == (command == "copy" ? 2u : 1u)) && (writes || !force);
+    if (!known || !fits) {
+        return ReportWrongToolUsage(err, "db", command, known, kUsage);
+    }
+    // An existing library is never replaced by accident, least of all with an empty one.
+    const std::string& target = files.back();
+    std::error_code ignored;
+    if (writes && !force &&
+        std::filesystem::exists(std::filesystem::symlink_status(target, ignored))) {
+        err << "velmo-tool: " << target << " は既にあります / " << target
+            << " already exists (--force replaces it)\n";
+        return 1;
     }
     RegisterStoreClasses();
     try {
         if (command == "new") {
-            WriteFreshDatabase(args[1]);
+            WriteFreshDatabase(target);
             return 0;
         }
         TDataModule container(nullptr);
-        ReadDatabaseFile(args[1], container);
+        ReadDatabaseFile(files[0], container);
         if (command == "check") {
             out << "ok records=" << TopLevelCount(container, "SourceVessel")
                 << " albums=" << TopLevelCount(container, "UserVessel")
@@ -56,10 +78,10 @@ int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         } else if (command == "dump") {
             WriteDatabaseJson(container, out);
         } else {
-            WriteDatabaseFile(args[2], container);
+            WriteDatabaseFile(target, container);
         }
     } catch (const EStoreError& error) {
-        err << error.what() << '\n';
+        err << "velmo-tool: " << error.what() << '\n';
         return 1;
     }
     return 0;

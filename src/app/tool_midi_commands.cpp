@@ -1,6 +1,7 @@
 #include "app/tool_midi_commands.h"
 
 #include "app/data_folder.h"
+#include "app/tool_usage.h"
 #include "playback/fluid_media_device.h"
 #include "playback/offline_renderer.h"
 #include "playback/smf_error.h"
@@ -19,7 +20,7 @@ namespace velmo {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmo-tool midi info FILE\n"
+    "Usage: velmo-tool midi info FILE\n"
     "       velmo-tool midi render FILE OUT.wav [--soundfont FILE.sf2]\n";
 
 std::string DescribeDivision(std::uint16_t division) {
@@ -94,11 +95,12 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return Render(args[1], args[2], soundFonts, out);
         }
     } catch (const std::exception& error) { // SmfError, EMCIDeviceError, file errors
-        err << error.what() << '\n';
+        err << "velmo-tool: " << error.what() << '\n';
         return 1;
     }
-    err << kUsage;
-    return 2;
+    const std::string command = args.empty() ? "" : args[0];
+    return ReportWrongToolUsage(err, "midi", command, command == "info" || command == "render",
+                                kUsage);
 }
 
 } // namespace velmo

@@ -10,6 +10,7 @@ namespace velmo {
 //   info FILE                          format, tracks, division and length
 //   render FILE OUT.wav [--soundfont SF2]  plays the file offline into a WAVE file
 // Answers the exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.
+// Every message on err begins with "velmo-tool: ".
 int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace velmo

@@ -1,21 +1,12 @@
 // velmo-tool: the database and MIDI files from the command line, for people and scripts.
-#include "tool_db_commands.h"
-#include "tool_midi_commands.h"
+#include "app/checked_output.h"
+#include "app/tool_command.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string group = args.empty() ? "" : args.front();
-    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-    if (group == "db") {
-        return velmo::RunDbCommand(rest, std::cout, std::cerr);
-    }
-    if (group == "midi") {
-        return velmo::RunMidiCommand(rest, std::cout, std::cerr);
-    }
-    std::cerr << "使い方: velmo-tool db check|dump|copy ... | velmo-tool midi info|render ...\n";
-    return 2;
+    velmo::CheckedOutput out(STDOUT_FILENO);
+    const int status = velmo::RunTool({argv + 1, argv + argc}, out.Stream(), std::cerr);
+    return out.Finish(status, "velmo-tool", std::cerr);
 }

@@ -1,7 +1,6 @@
 #include "app/data_folder.h"
 #include "library/in_out_error.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,41 +20,65 @@ protected:
     fs::path root_;
 };
 
-TEST_F(DataFolderTest, AWritableExecutableFolderHoldsTheData) {
-    EXPECT_EQ(ChooseDataFolder(root_, root_ / "xdg", root_ / "home"), root_);
-    EXPECT_FALSE(fs::exists(root_ / "xdg"));
-}
+enum class Folder { Writable, ReadOnly, Missing };
 
-struct FallbackCase {
+struct DataFolderCase {
     const char* name;
+    const char* executableFolder; // relative to the test's root
+    Folder folder;
     std::optional<std::string> xdgDataHome; // relative to the test's root when it starts with @
     const char* expected;                   // relative to the test's root
 };
 
-void PrintTo(const FallbackCase& c, std::ostream* out) {
+void PrintTo(const DataFolderCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DataFolderFallbackTest : public DataFolderTest,
-                               public ::testing::WithParamInterface<FallbackCase> {};
+class DataFolderRuleTest : public DataFolderTest,
+                           public ::testing::WithParamInterface<DataFolderCase> {};
 
-TEST_P(DataFolderFallbackTest, AnUnwritableExecutableFolderFallsBackToTheUserDataFolder) {
-    std::optional<std::string> xdg = GetParam().xdgDataHome;
+TEST_P(DataFolderRuleTest, ChoosesTheFolder) {
+    const DataFolderCase& c = GetParam();
+    const fs::path executableFolder = root_ / c.executableFolder;
+    if (c.folder != Folder::Missing) {
+        fs::create_directories(executableFolder);
+    }
+    if (c.folder == Folder::ReadOnly) {
+        fs::permissions(executableFolder, fs::perms::owner_read | fs::perms::owner_exec);
+        if (access(executableFolder.c_str(), W_OK) == 0) {
+            GTEST_SKIP() << "the permissions do not bind this user (root)";
+        }
+    }
+    std::optional<std::string> xdg = c.xdgDataHome;
     if (xdg && xdg->starts_with('@')) {
         xdg = (root_ / xdg->substr(1)).string();
     }
-    // A folder that does not exist cannot be written to, whoever runs the test.
-    const fs::path folder = ChooseDataFolder(root_ / "missing" / "bin", xdg, root_ / "home");
-    EXPECT_EQ(folder, root_ / GetParam().expected);
-    EXPECT_TRUE(fs::is_directory(folder));
+    const fs::path chosen = ChooseDataFolder(executableFolder, xdg, root_ / "home");
+    EXPECT_EQ(chosen, root_ / c.expected);
+    EXPECT_TRUE(fs::is_directory(chosen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Environments, DataFolderFallbackTest,
-    ::testing::Values(FallbackCase{"Unset", std::nullopt, "home/.local/share/velmo"},
-                      FallbackCase{"Empty", "", "home/.local/share/velmo"},
-                      FallbackCase{"Relative", "relative/data", "home/.local/share/velmo"},
-                      FallbackCase{"Absolute", "@xdg", "xdg/velmo"}),
+    Folders, DataFolderRuleTest,
+    ::testing::Values(
+        DataFolderCase{"WritableFolder", "unpacked/velmo", Folder::Writable, "@xdg",
+                       "unpacked/velmo"},
+        DataFolderCase{"WritableBinFolder", "home/.local/bin", Folder::Writable, "@xdg",
+                       "xdg/velmo"},
+        DataFolderCase{"BinFolderWithSlash", "opt/velmo/bin/", Folder::Writable, std::nullopt,
+                       "home/.local/share/velmo"},
+        DataFolderCase{"FolderNamedLikeBin", "binaries", Folder::Writable, "@xdg", "binaries"},
+        DataFolderCase{"ReadOnlyFolder", "readonly", Folder::ReadOnly, "@xdg", "xdg/velmo"},
+        DataFolderCase{"ReadOnlyBinFolder", "usr/bin", Folder::ReadOnly, std::nullopt,
+                       "home/.local/share/velmo"},
+        DataFolderCase{"MissingFolderXdgUnset", "missing/bin", Folder::Missing, std::nullopt,
+                       "home/.local/share/velmo"},
+        DataFolderCase{"MissingFolderXdgEmpty", "missing", Folder::Missing, "",
+                       "home/.local/share/velmo"},
+        DataFolderCase{"MissingFolderXdgRelative", "missing", Folder::Missing, "relative/data",
+                       "home/.local/share/velmo"},
+        DataFolderCase{"MissingFolderXdgAbsolute", "missing", Folder::Missing, "@xdg",
+                       "xdg/velmo"}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(DataFolderTest, AFallbackFolderThatCannotBeMadeRaisesAnInOutError) {

@@ -74,14 +74,14 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
         int status;
         std::string err;
     } cases[] = {
-        {{"info", notMidi.string()}, 1, std::string(kNotMidiFileMessage) + "\n"},
+        {{"info", notMidi.string()}, 1, "velmo-tool: " + std::string(kNotMidiFileMessage) + "\n"},
         {{"info", (folder_ / "missing.mid").string()},
          1,
-         std::string(kMidiFileMissingMessage) + "\n"},
+         "velmo-tool: " + std::string(kMidiFileMissingMessage) + "\n"},
         {{"render", (kData / "ultimate_run.mid").string(), (folder_ / "out.wav").string(),
           "--soundfont", (folder_ / "none.sf2").string()},
          1,
-         std::string(kNoSoundFontMessage) + "\n"},
+         "velmo-tool: " + std::string(kNoSoundFontMessage) + "\n"},
         {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"}, 1, ""},
         {{}, 2, ""},
         {{"info"}, 2, ""},

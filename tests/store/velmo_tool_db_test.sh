@@ -26,8 +26,8 @@ out=$("$tool" db check "$database" 2>&1); rc=$?
 expect "check output" "ok records=1 albums=1 entries=1" "$out"
 expect "check status" 0 "$rc"
 
-for damaged in "cut.dfm:ｽﾄﾘｰﾑからの読み込みｴﾗｰ" "text.dfm:不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" \
-    "missing.dfm:ﾌｧｲﾙ $work/missing.dfm は開けません"; do
+for damaged in "cut.dfm:velmo-tool: ｽﾄﾘｰﾑからの読み込みｴﾗｰ" "text.dfm:velmo-tool: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" \
+    "missing.dfm:velmo-tool: ﾌｧｲﾙ $work/missing.dfm は開けません"; do
     file=${damaged%%:*}
     message=${damaged#*:}
     out=$("$tool" db check "$work/$file" 2>&1); rc=$?

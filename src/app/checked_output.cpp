@@ -1,0 +1,58 @@
+#include "app/checked_output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace velmo {
+
+CheckedOutput::Buffer::Buffer(int fileDescriptor) : fileDescriptor_(fileDescriptor) {
+    setp(bytes_.data(), bytes_.data() + bytes_.size());
+}
+
+bool CheckedOutput::Buffer::Drain() {
+    const char* next = pbase();
+    while (error_ == 0 && next < pptr()) {
+        const ssize_t written =
+            write(fileDescriptor_, next, static_cast<std::size_t>(pptr() - next));
+        if (written >= 0) {
+            next += written;
+        } else if (errno != EINTR) {
+            error_ = errno;
+        }
+    }
+    setp(bytes_.data(), bytes_.data() + bytes_.size());
+    return error_ == 0;
+}
+
+CheckedOutput::Buffer::int_type CheckedOutput::Buffer::overflow(int_type c) {
+    if (!Drain()) {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int CheckedOutput::Buffer::sync() {
+    return Drain() ? 0 : -1;
+}
+
+CheckedOutput::CheckedOutput(int fileDescriptor) : buffer_(fileDescriptor), stream_(&buffer_) {}
+
+int CheckedOutput::Finish(int status, std::string_view program, std::ostream& err) {
+    stream_.flush();
+    const int error = buffer_.Error();
+    if (error == 0) {
+        return status;
+    }
+    if (error != EPIPE) {
+        err << program << ": 標準出力に書き込めません / cannot write to standard output: "
+            << std::strerror(error) << '\n';
+    }
+    return status != 0 ? status : 1;
+}
+
+} // namespace velmo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// What velmo's arguments ask for. They are read before any Qt object exists, so that --help,
+// --version and a missing display are answered without a window system; Qt's own options
+// (-platform, -style, ...) are left for QApplication.
+struct CommandLine {
+    enum class Action { OpenWindow, PrintHelp, PrintVersion, WrongUsage };
+    Action action = Action::OpenWindow;
+    std::string problem;            // WrongUsage: what was wrong, in one line
+    bool platformChosen = false;    // -platform or -display: Qt is told where to show the window
+    std::vector<std::string> files; // the arguments that are no option
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The variables that tell Qt where a window can be shown; unset ones are nullopt.
+struct DisplayEnvironment {
+    std::optional<std::string> display;
+    std::optional<std::string> waylandDisplay;
+    std::optional<std::string> qpaPlatform;
+};
+
+DisplayEnvironment CurrentDisplayEnvironment();
+
+// Whether Qt has a window system to connect to, or was told which platform to use.
+bool HasGraphicalSession(const CommandLine& commandLine, const DisplayEnvironment& environment);
+
+// Answers what needs no window: help and version on out (status 0), wrong usage on err
+// (status 2), a missing graphical session on err (status 1). nullopt: open the window.
+std::optional<int> AnswerWithoutWindow(const CommandLine& commandLine,
+                                       const DisplayEnvironment& environment, std::ostream& out,
+                                       std::ostream& err);
+
+} // namespace velmo

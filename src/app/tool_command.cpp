@@ -1,0 +1,54 @@
+#include "app/tool_command.h"
+
+#include "app/tool_db_commands.h"
+#include "app/tool_midi_commands.h"
+#include "app/tool_usage.h"
+#include "app/version.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr const char* kUsage = "Usage: velmo-tool db|midi COMMAND ARGUMENT...\n"
+                               "       velmo-tool --help | --version\n";
+
+constexpr const char* kHelp =
+    "Reads, checks and writes Velmo's database files and looks into MIDI files.\n"
+    "\n"
+    "  db check FILE             read a database; print \"ok\" with its numbers of records,\n"
+    "                            albums and album entries\n"
+    "  db dump FILE              print the whole database as one JSON object\n"
+    "  db copy [--force] IN OUT  read IN and write it to OUT\n"
+    "  db new [--force] FILE     write a fresh, empty database\n"
+    "  midi info FILE            format, tracks, division and length of a MIDI file\n"
+    "  midi render FILE OUT.wav [--soundfont FILE.sf2]\n"
+    "                            render a MIDI file into a WAVE file\n"
+    "  -h, --help, help          show this help\n"
+    "  --version                 show the version\n"
+    "\n"
+    "db copy and db new leave an existing file alone unless --force is given.\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.\n";
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::string group = args.empty() ? "" : args.front();
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (group == "--help" || group == "-h" || group == "help") {
+        out << kUsage << kHelp;
+        return 0;
+    }
+    if (group == "--version") {
+        out << "velmo-tool " << kVelmoVersion << '\n';
+        return 0;
+    }
+    if (group == "db") {
+        return RunDbCommand(rest, out, err);
+    }
+    if (group == "midi") {
+        return RunMidiCommand(rest, out, err);
+    }
+    return ReportWrongToolUsage(err, "", group, false, kUsage);
+}
+
+} // namespace velmo

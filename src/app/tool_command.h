@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+// velmo-tool as a whole: args are the words after the program's name. Help and the version go
+// to out with status 0; db and midi go to their commands; anything else is wrong usage (2).
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace velmo

@@ -1,0 +1,176 @@
+// velmo and velmo-tool as a shell or a script sees them: exit status, standard output and
+// standard error for each kind of call.
+#include "program_run.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Output;
+using test::ProgramOptions;
+using test::ProgramRun;
+using test::RunProgram;
+using ::testing::StartsWith;
+
+const std::string kTool = VELMO_TOOL_PATH;
+const fs::path kDatabase = VELMO_STORE_FIXTURES "/one_record_one_album.dfm";
+const fs::path kMidiFile = VELMO_PLAYBACK_DATA "/ultimate_run.mid";
+const std::string kNoSpace =
+    "標準出力に書き込めません / cannot write to standard output: No space left on device\n";
+const std::vector<std::string> kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY",
+                                                    "QT_QPA_PLATFORM"};
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CommandLineConventionsTest : public ::testing::Test {
+protected:
+    CommandLineConventionsTest() {
+        char pattern[] = "/tmp/velmo-conventions-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::ofstream(folder_ / "library.dfm") << "a user's library";
+    }
+    ~CommandLineConventionsTest() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    fs::path folder_;
+};
+
+// An empty expected text means that nothing may be printed there; otherwise the printed text
+// begins with it.
+struct Call {
+    std::vector<std::string> args; // "@name" stands for that file in the test's folder
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void ExpectRuns(const std::string& program, const std::vector<Call>& calls,
+                const std::function<std::string(const std::string&)>& path,
+                const ProgramOptions& options = {}) {
+    for (const Call& call : calls) {
+        std::vector<std::string> args;
+        for (const std::string& arg : call.args) {
+            args.push_back(arg.starts_with('@') ? path(arg.substr(1)) : arg);
+        }
+        const ProgramRun run = RunProgram(program, args, options);
+        const std::string context = program + " " + ::testing::PrintToString(call.args);
+        EXPECT_EQ(run.status, call.status) << context << "\n" << run.err;
+        if (call.out.empty()) {
+            EXPECT_EQ(run.out, "") << context;
+        } else {
+            EXPECT_THAT(run.out, StartsWith(call.out)) << context;
+        }
+        if (call.err.empty()) {
+            EXPECT_EQ(run.err, "") << context;
+        } else {
+            EXPECT_THAT(run.err, StartsWith(call.err)) << context;
+        }
+    }
+}
+
+TEST_F(CommandLineConventionsTest, VelmoTool) {
+    const std::string usage = "Usage: velmo-tool db|midi COMMAND ARGUMENT...\n";
+    ExpectRuns(kTool,
+               {
+                   {{"--help"}, 0, usage, ""},
+                   {{"-h"}, 0, usage, ""},
+                   {{"help"}, 0, usage, ""},
+                   {{"--version"}, 0, "velmo-tool " VELMO_VERSION "\n", ""},
+                   {{}, 2, "", "velmo-tool: no command given\n" + usage},
+                   {{"frob"}, 2, "", "velmo-tool: unknown command 'frob'\n" + usage},
+                   {{"db"}, 2, "", "velmo-tool: 'db' needs a command\nUsage: velmo-tool db"},
+                   {{"db", "frob", "x"}, 2, "", "velmo-tool: unknown command 'db frob'\nUsage:"},
+                   {{"db", "check"}, 2, "", "velmo-tool: wrong arguments for 'db check'\nUsage:"},
+                   {{"db", "dump", "--force", kDatabase}, 2, "", "velmo-tool: wrong arguments"},
+                   {{"midi", "play", "x"}, 2, "", "velmo-tool: unknown command 'midi play'\n"},
+                   {{"midi", "info"}, 2, "", "velmo-tool: wrong arguments for 'midi info'\n"},
+                   {{"db", "check", kDatabase}, 0, "ok records=1 albums=1 entries=1\n", ""},
+                   {{"db", "check", "@missing.dfm"}, 1, "", "velmo-tool: ﾌｧｲﾙ "},
+                   {{"db", "check", "@library.dfm"}, 1, "", "velmo-tool: "},
+                   {{"midi", "info", kMidiFile}, 0, "format: ", ""},
+                   {{"midi", "info", "@library.dfm"}, 1, "", "velmo-tool: "},
+               },
+               [this](const std::string& name) { return Path(name); });
+}
+
+TEST_F(CommandLineConventionsTest, VelmoToolReplacesAFileOnlyWhenForced) {
+    const std::string exists = Path("library.dfm") + " は既にあります";
+    const auto path = [this](const std::string& name) { return Path(name); };
+    ExpectRuns(kTool,
+               {
+                   {{"db", "new", "@library.dfm"}, 1, "", "velmo-tool: " + exists},
+                   {{"db", "copy", kDatabase, "@library.dfm"}, 1, "", "velmo-tool: " + exists},
+               },
+               path);
+    EXPECT_EQ(Contents(folder_ / "library.dfm"), "a user's library");
+
+    ExpectRuns(kTool, {{{"db", "copy", "--force", kDatabase, "@library.dfm"}, 0, "", ""}}, path);
+    EXPECT_EQ(Contents(folder_ / "library.dfm"), Contents(kDatabase));
+    ExpectRuns(kTool, {{{"db", "new", "@library.dfm", "--force"}, 0, "", ""}}, path);
+    EXPECT_EQ(Contents(folder_ / "library.dfm").size(), 293u);
+    ExpectRuns(kTool, {{{"db", "new", "@fresh.dfm"}, 0, "", ""}}, path);
+    EXPECT_EQ(Contents(folder_ / "fresh.dfm").size(), 293u);
+}
+
+TEST_F(CommandLineConventionsTest, VelmoToolReportsOutputThatWasLost) {
+    const auto path = [this](const std::string& name) { return Path(name); };
+    const std::vector<Call> full = {
+        {{"db", "dump", kDatabase}, 1, "", "velmo-tool: " + kNoSpace},
+        {{"db", "check", kDatabase}, 1, "", "velmo-tool: " + kNoSpace},
+        {{"midi", "info", kMidiFile}, 1, "", "velmo-tool: " + kNoSpace},
+        {{"--help"}, 1, "", "velmo-tool: " + kNoSpace},
+        {{"--version"}, 1, "", "velmo-tool: " + kNoSpace},
+        // A command that failed keeps its own status and message.
+        {{"db", "check", "@missing.dfm"}, 1, "", "velmo-tool: ﾌｧｲﾙ "},
+        {{"frob"}, 2, "", "velmo-tool: unknown command"},
+    };
+    ExpectRuns(kTool, full, path, {.output = Output::DevFull});
+
+    // A reader that stops reading is no error: quiet, whether the signal ends the program or
+    // the write fails with EPIPE.
+    const ProgramRun killed =
+        RunProgram(kTool, {"db", "dump", kDatabase}, {.output = Output::ClosedPipe});
+    EXPECT_EQ(killed.signal, SIGPIPE);
+    EXPECT_EQ(killed.err, "");
+    ExpectRuns(kTool, {{{"db", "dump", kDatabase}, 1, "", ""}, {{"--help"}, 1, "", ""}}, path,
+               {.output = Output::ClosedPipe, .ignoreBrokenPipeSignal = true});
+}
+
+#ifdef VELMO_PATH
+TEST_F(CommandLineConventionsTest, Velmo) {
+    const auto path = [this](const std::string& name) { return Path(name); };
+    const std::string usage = "Usage: velmo [OPTION]...\n";
+    const std::string noSession =
+        "velmo: グラフィカルなセッションが必要です / velmo needs a "
+        "graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    const ProgramOptions noDisplay{.unsetVariables = kDisplayVariables};
+    ExpectRuns(VELMO_PATH,
+               {
+                   {{"--help"}, 0, usage, ""},
+                   {{"-h"}, 0, usage, ""},
+                   {{"--version"}, 0, "velmo " VELMO_VERSION "\n", ""},
+                   {{"--frob"}, 2, "", "velmo: unknown option --frob\n" + usage},
+                   {{"-platform"}, 2, "", "velmo: option -platform needs a value\n" + usage},
+                   {{}, 1, "", noSession},
+                   {{"-style", "fusion"}, 1, "", noSession},
+               },
+               path, noDisplay);
+    EXPECT_EQ(RunProgram(VELMO_PATH, {}, noDisplay).err, noSession);
+    ExpectRuns(VELMO_PATH, {{{"--version"}, 1, "", "velmo: " + kNoSpace}}, path,
+               {.output = Output::DevFull, .unsetVariables = kDisplayVariables});
+}
+#endif
+
+} // namespace
+} // namespace velmo

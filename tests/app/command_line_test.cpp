@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLineTest, ReadsVelmosOptionsAndLeavesQtsToQt) {
+    const struct {
+        std::vector<std::string> args;
+        Action action;
+        bool platformChosen;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{}, Action::OpenWindow, false, {}},
+        {{"--help"}, Action::PrintHelp, false, {}},
+        {{"-h", "--version"}, Action::PrintHelp, false, {}},
+        {{"--version", "--frob"}, Action::PrintVersion, false, {}},
+        {{"--frob"}, Action::WrongUsage, false, {}},
+        {{"-x"}, Action::WrongUsage, false, {}},
+        {{"-reverse=1"}, Action::WrongUsage, false, {}},
+        {{"-style"}, Action::WrongUsage, false, {}},
+        {{"-platform", "offscreen"}, Action::OpenWindow, true, {}},
+        {{"--platform=xcb"}, Action::OpenWindow, true, {}},
+        {{"-display", ":1", "-style=fusion", "-reverse"}, Action::OpenWindow, true, {}},
+        {{"-style", "fusion", "a.mid"}, Action::OpenWindow, false, {"a.mid"}},
+        {{"a.mid", "-", "--", "--help", "-b.mid"},
+         Action::OpenWindow,
+         false,
+         {"a.mid", "-", "--help", "-b.mid"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine commandLine = ParseCommandLine(c.args);
+        const std::string context = ::testing::PrintToString(c.args);
+        EXPECT_EQ(commandLine.action, c.action) << context;
+        EXPECT_EQ(commandLine.action == Action::WrongUsage, !commandLine.problem.empty())
+            << context;
+        if (c.action == Action::OpenWindow) {
+            EXPECT_EQ(commandLine.platformChosen, c.platformChosen) << context;
+            EXPECT_EQ(commandLine.files, c.files) << context;
+        }
+    }
+}
+
+TEST(CommandLineTest, AGraphicalSessionIsADisplayOrAChosenPlatform) {
+    const std::optional<std::string> unset;
+    const struct {
+        DisplayEnvironment environment;
+        bool platformChosen;
+        bool expected;
+    } cases[] = {
+        {{unset, unset, unset}, false, false},      {{"", "", ""}, false, false},
+        {{":0", unset, unset}, false, true},        {{unset, "wayland-0", unset}, false, true},
+        {{unset, unset, "offscreen"}, false, true}, {{unset, unset, unset}, true, true},
+    };
+    for (const auto& c : cases) {
+        CommandLine commandLine;
+        commandLine.platformChosen = c.platformChosen;
+        EXPECT_EQ(HasGraphicalSession(commandLine, c.environment), c.expected)
+            << c.environment.display.value_or("(unset)") << ' '
+            << c.environment.waylandDisplay.value_or("(unset)") << ' '
+            << c.environment.qpaPlatform.value_or("(unset)") << ' ' << c.platformChosen;
+    }
+}
+
+} // namespace
+} // namespace velmo
