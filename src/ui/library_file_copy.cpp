@@ -1,5 +1,7 @@
 #include "ui/library_file_copy.h"
 
+#include "store/readable_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,8 +13,11 @@ bool CopyIntoLibrary(const QString& source, const QString& destination) {
     if (!sourceFile.isEmpty() && sourceFile == QFileInfo(destination).canonicalFilePath()) {
         return true;
     }
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
+    // Opened so that a FIFO or a device swapped in for the file cannot hold the window.
+    const ReadableFile file = ReadableFile::Open(QFile::encodeName(source).toStdString());
+    QFile input;
+    if (!file.IsOpen() ||
+        !input.open(file.Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         return false;
     }
     QSaveFile output(destination);

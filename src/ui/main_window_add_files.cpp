@@ -1,10 +1,13 @@
 #include "library/midi_records.h"
+#include "playback/playback_messages.h"
+#include "store/readable_file.h"
 #include "ui/library_file_copy.h"
 #include "ui/main_window.h"
 #include "ui/open_dialog.h"
 #include "ui/prompter.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -13,6 +16,19 @@
 namespace velmo {
 
 namespace {
+
+constexpr const char* kLineBreakInNameMessage =
+    "ファイル名に改行が含まれているため、追加できません。";
+
+// A record's "File" value holds its name as one line; a name with a line break would never play.
+bool HasLineBreak(const QString& name) {
+    return name.contains(u'\n') || name.contains(u'\r');
+}
+
+// The name as the message box can show it on its first line.
+std::string OnOneLine(QString name) {
+    return name.replace(u'\r', u' ').replace(u'\n', u' ').toStdString();
+}
 
 // The local files of a drop from another program, in the order of the drop; empty for anything
 // else, the window's own drags included.
@@ -81,6 +97,17 @@ void MainWindow::AddMidiFile(const QString& path) {
     }
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
     const std::string file = fileName.toStdString();
+    // Refused before anything changes. A FIFO or a device in place of the file would otherwise
+    // hold the window or be copied as an empty file.
+    if (HasLineBreak(fileName)) {
+        prompter_.ShowMessage(OnOneLine(fileName) + "\r\n" + kLineBreakInNameMessage);
+        return;
+    }
+    if (ReadableFile::Open(QFile::encodeName(path).toStdString()).Result() ==
+        ReadableFile::Outcome::NotAFile) {
+        prompter_.ShowMessage(file + "\r\n" + kMidiFileUnreadableMessage);
+        return;
+    }
 
     std::optional<TMidiProp> replaced;
     const std::int32_t found = FindMidiFile(file);

@@ -1,3 +1,4 @@
+#include "../non_files.h"
 #include "../printed_text.h"
 #include "library/midi_records.h"
 #include "ui/album_tree_model.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
 namespace velmo {
@@ -210,6 +212,61 @@ TEST_F(AddingFiles, AFailedCopyKeepsTheRecordAndTellsTheUser) {
     EXPECT_THAT(Asked(Kind::Message),
                 ElementsAre("missing.mid\r\nライブラリフォルダにコピーできませんでした。"));
 }
+
+// Nothing of these is added: no record, no question, no copy, and the window never waits.
+struct RefusedCase {
+    const char* name;
+    std::string fileName;
+    std::optional<test::NonFile> nonFile; // what stands there; a regular file when empty
+    std::string message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Refused : public AddingFiles, public ::testing::WithParamInterface<RefusedCase> {};
+
+RefusedCase NonFileCase(test::NonFile kind) {
+    const std::string fileName = std::string(test::NonFileName(kind)) + ".mid";
+    return {test::NonFileName(kind), fileName, kind,
+            fileName + "\r\nMIDI ファイルを読み込めません。"};
+}
+
+TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
+    const RefusedCase& c = GetParam();
+    StoreLibrary({{"song.mid", "歌"}});
+    Start();
+    const QString path = sourceDir_.filePath(QString::fromStdString(c.fileName));
+    if (c.nonFile) {
+        test::MakeNonFile(*c.nonFile, path.toStdString());
+    } else {
+        MakeSourceFile(c.fileName);
+    }
+    window_->AddMidiFile(path);
+    EXPECT_THAT(ListCaptions(), ElementsAre("歌"));
+    EXPECT_EQ(Panel(6), "     1");
+    EXPECT_THAT(Asked(Kind::Message), ElementsAre(c.message));
+    EXPECT_THAT(Asked(Kind::Confirm), IsEmpty());
+    std::vector<std::string> libraryFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder())) {
+        libraryFiles.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(libraryFiles, IsEmpty());
+}
+
+const std::string kLineBreakMessage = "ファイル名に改行が含まれているため、追加できません。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Refused,
+    ::testing::Values(NonFileCase(test::NonFile::Fifo), NonFileCase(test::NonFile::DeviceLink),
+                      NonFileCase(test::NonFile::Directory),
+                      NonFileCase(test::NonFile::DirectoryLink), NonFileCase(test::NonFile::Socket),
+                      RefusedCase{"LineFeedInName", "two\nlines.mid", std::nullopt,
+                                  "two lines.mid\r\n" + kLineBreakMessage},
+                      RefusedCase{"LineBreakInTheNameOfAFifo", "a\r\nb.mid", test::NonFile::Fifo,
+                                  "a  b.mid\r\n" + kLineBreakMessage}),
+    [](const auto& test) { return test.param.name; });
 
 } // namespace
 } // namespace velmo

@@ -1,3 +1,4 @@
+#include "../non_files.h"
 #include "modal_driver.h"
 #include "ui/design_scale.h"
 #include "ui/library_file_copy.h"
@@ -133,6 +134,17 @@ TEST_F(LibraryCopy, AFailedCopyLeavesTheOldFile) {
     EXPECT_FALSE(Copy("src/missing.mid", "lib/a.mid"));
     EXPECT_EQ(Read("lib/a.mid"), "old");
     EXPECT_FALSE(Copy("lib/a.mid", "no-such-folder/a.mid"));
+}
+
+TEST_F(LibraryCopy, OnlyARegularFileIsCopiedAndNothingWaits) {
+    Write("lib/a.mid", "old");
+    for (const test::NonFile kind : test::kNonFiles) {
+        const std::string name = std::string("src/") + test::NonFileName(kind) + ".mid";
+        std::filesystem::create_directories(Path("src"));
+        test::MakeNonFile(kind, Path(name));
+        EXPECT_FALSE(Copy(name, "lib/a.mid")) << name;
+    }
+    EXPECT_EQ(Read("lib/a.mid"), "old");
 }
 
 TEST_F(LibraryCopy, TheSameFileByAnotherNameIsLeftAlone) {
