@@ -19,6 +19,10 @@ constexpr int kSostenutoPedal = 66;
 
 } // namespace
 
+std::uint64_t FluidMediaDevice::FramesOf(double lengthMicroseconds) {
+    return static_cast<std::uint64_t>(std::ceil(lengthMicroseconds * kSampleRate / 1e6));
+}
+
 FluidMediaDevice::FluidMediaDevice(NoticePoster& poster,
                                    std::vector<std::filesystem::path> soundFonts,
                                    AudioOutputFactory openOutput)
@@ -217,7 +221,7 @@ void FluidMediaDevice::Open() {
     }
     std::lock_guard lock(renderMutex_);
     playable_ = std::move(file.playable);
-    endFrame_ = static_cast<std::uint64_t>(std::ceil(file.lengthMicroseconds * kSampleRate / 1e6));
+    endFrame_ = FramesOf(file.lengthMicroseconds);
     lengthMilliseconds_ = file.LengthMilliseconds();
     if (!CreatePlayerLocked()) {
         playable_.clear();

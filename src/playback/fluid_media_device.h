@@ -25,6 +25,8 @@ class FluidMediaDevice final : public MediaDevice {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kBlockFrames = 512;
+    // The frames a play of music of this length renders before it ends.
+    static std::uint64_t FramesOf(double lengthMicroseconds);
 
     // soundFonts: the SoundFonts to try, best first; the first one that loads is used.
     FluidMediaDevice(NoticePoster& poster, std::vector<std::filesystem::path> soundFonts,

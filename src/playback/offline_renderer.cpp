@@ -3,6 +3,7 @@
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -34,6 +35,17 @@ private:
 };
 
 } // namespace
+
+std::uint64_t OfflineRenderFrames(double lengthMicroseconds, int tailMilliseconds) {
+    constexpr std::uint64_t kBlock = FluidMediaDevice::kBlockFrames;
+    const std::uint64_t musicFrames = FluidMediaDevice::FramesOf(lengthMicroseconds);
+    const std::uint64_t tailFrames =
+        static_cast<std::uint64_t>(tailMilliseconds) * FluidMediaDevice::kSampleRate / 1000;
+    // Whole blocks: at least one while the music plays, then enough to cover the tail.
+    const std::uint64_t musicBlocks =
+        std::max<std::uint64_t>(1, (musicFrames + kBlock - 1) / kBlock);
+    return (musicBlocks + (tailFrames + kBlock - 1) / kBlock) * kBlock;
+}
 
 OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
                                   std::vector<std::filesystem::path> soundFonts,

@@ -18,6 +18,9 @@ struct OfflineRenderResult {
 
 using BlockSink = std::function<void(std::span<const float> left, std::span<const float> right)>;
 
+// The frames RenderOffline hands to the sink for music of this length, known before it starts.
+std::uint64_t OfflineRenderFrames(double lengthMicroseconds, int tailMilliseconds = 1000);
+
 OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
                                   std::vector<std::filesystem::path> soundFonts,
                                   const BlockSink& sink, int tailMilliseconds = 1000);

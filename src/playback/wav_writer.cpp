@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerSample = 2;
-// A RIFF file counts its size in 32 bits.
-constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
 void Put(std::vector<char>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -37,7 +35,7 @@ WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate)
 
 void WavWriter::WriteHeader() {
     const std::uint64_t dataBytes =
-        std::min<std::uint64_t>(frames_ * kChannels * kBytesPerSample, kMaxDataBytes);
+        std::min<std::uint64_t>(frames_, kMaxFrames) * kChannels * kBytesPerSample;
     std::vector<char> header;
     header.insert(header.end(), {'R', 'I', 'F', 'F'});
     Put(header, static_cast<std::uint32_t>(36 + dataBytes), 4);
@@ -66,7 +64,7 @@ void WavWriter::Append(std::span<const float> left, std::span<const float> right
 }
 
 void WavWriter::Finish() {
-    if (frames_ * kChannels * kBytesPerSample > kMaxDataBytes) {
+    if (frames_ > kMaxFrames) {
         throw std::runtime_error("the sound is too long for a WAVE file");
     }
     stream_.seekp(0);

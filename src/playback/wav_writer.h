@@ -10,6 +10,10 @@ namespace velmo {
 // Writes stereo sound as a 16-bit PCM WAVE file, block by block.
 class WavWriter {
 public:
+    // A RIFF file counts its size in 32 bits: the most sound one can hold.
+    static constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
+    static constexpr std::uint64_t kMaxFrames = kMaxDataBytes / 4; // two channels of 16 bits
+
     // Raises std::runtime_error when the file cannot be created.
     WavWriter(const std::filesystem::path& path, int sampleRate);
 

@@ -1,13 +1,18 @@
+#include "../non_files.h"
 #include "app/tool_midi_commands.h"
+#include "playback/offline_renderer.h"
 #include "playback/playback_messages.h"
 #include "smf_bytes.h"
 #include "temp_path.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmo {
 namespace {
@@ -146,9 +151,10 @@ TEST_F(ToolMidiTest, RenderWritesTheFileAndItsTailAsAWaveFile) {
     EXPECT_EQ(bytes.substr(36, 4), "data");
     const std::uint32_t frames = Le(bytes, 40, 4) / 4;
     EXPECT_EQ(Le(bytes, 40, 4) + 44, bytes.size());
-    // 500 ms of music and 1 s of tail, in whole blocks of 512 frames.
+    // 500 ms of music and 1 s of tail, in whole blocks of 512 frames, as known beforehand.
     EXPECT_GE(frames, 66150u);
     EXPECT_LE(frames, 66150u + 2 * 512);
+    EXPECT_EQ(frames, OfflineRenderFrames(500000));
 
     int peak = 0;
     for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
@@ -156,6 +162,75 @@ TEST_F(ToolMidiTest, RenderWritesTheFileAndItsTailAsAWaveFile) {
     }
     EXPECT_GT(peak, 100) << "the rendered sound is silent";
     EXPECT_NE(run.out.find("rendered: 00:01"), std::string::npos) << run.out;
+}
+
+// A file of a few bytes can declare days of music: one delta time of 2^28 - 1 ticks.
+test::Bytes EndlessRest(std::uint16_t division) {
+    return test::Join(
+        {test::Header(0, 1, division), test::Track({0x00, 0x90, 0x3C, 0x64, 0xFF, 0xFF, 0xFF, 0x7F,
+                                                    0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00})});
+}
+
+TEST_F(ToolMidiTest, SoundTooLongForAWaveFileIsRefusedBeforeAnythingIsWritten) {
+    const fs::path midi = Write("endless.mid", EndlessRest(96));
+    const ToolRun run = Midi({"render", midi.string(), (folder_ / "out.wav").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "velmo-tool: " + midi.string() +
+                           " lasts 23301:41 (1398101328 ms): too long for a WAVE file, which "
+                           "holds at most 405:47 (24347886 ms)\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ToolMidiTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    for (const test::NonFile kind : {test::NonFile::Fifo, test::NonFile::DeviceLink,
+                                     test::NonFile::Directory, test::NonFile::Socket}) {
+        const fs::path path = folder_ / (std::string(test::NonFileName(kind)) + ".mid");
+        test::MakeNonFile(kind, path);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"info", path.string()},
+              std::vector<std::string>{"render", path.string(), (folder_ / "out.wav").string()}}) {
+            const ToolRun run = Midi(args);
+            EXPECT_EQ(run.status, 1) << path;
+            EXPECT_EQ(run.err, "velmo-tool: " + std::string(kMidiFileUnreadableMessage) + "\n")
+                << path;
+        }
+        EXPECT_FALSE(fs::exists(folder_ / "out.wav.part"));
+        EXPECT_FALSE(fs::exists(folder_ / "out.wav"));
+    }
+}
+
+TEST_F(ToolMidiTest, AnInterruptedRenderRemovesItsPartialOutput) {
+    if (!fs::exists(kSmallSoundFont)) {
+        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+    }
+    // 74 minutes at 30000 ticks per quarter note: it fits a WAVE file, and takes a while.
+    const fs::path midi = Write("long.mid", EndlessRest(30000));
+    const fs::path wav = folder_ / "long.wav";
+    const fs::path partial = folder_ / "long.wav.part";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGINT, SIG_DFL); // as in a terminal, whatever ran the tests
+            Midi({"render", midi.string(), wav.string(), "--soundfont", kSmallSoundFont.string()});
+            ::_exit(0);
+        }
+        const auto written = [&partial] {
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(partial, error);
+            return error ? 0 : size;
+        };
+        for (int wait = 0; wait < 1000 && written() < 1000000; ++wait) {
+            ::usleep(10000);
+        }
+        EXPECT_GE(written(), 1000000u) << "the render never started";
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(fs::exists(partial));
+        EXPECT_FALSE(fs::exists(wav));
+    }
 }
 
 } // namespace
