@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Velmo need.
+# Installs the Debian packages that Velmo needs: `run` for building and running it, `test` (the
+# default) for that and for the tests, benchmarks, fuzz targets and the package checks too.
 # Runs apt-get directly as root, through sudo otherwise; does nothing when all are present.
 set -euo pipefail
 
-packages=(
+run_packages=(
     build-essential cmake ninja-build pkg-config
-    clang libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    libfluidsynth-dev libasound2-dev fluid-soundfont-gm timgm6mb-soundfont
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+    libfluidsynth-dev libasound2-dev fluid-soundfont-gm
     libicu-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
+)
+test_packages=(
+    clang libclang-rt-14-dev
+    timgm6mb-soundfont
+    libgtest-dev libgmock-dev libbenchmark-dev
     python3-mido
     xvfb xauth x11-apps imagemagick
+    desktop-file-utils appstream file man-db
 )
+
+case "${1:-test}" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

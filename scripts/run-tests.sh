@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Sets up everything (packages, build with warnings as errors) and runs the tests,
-# then builds the fuzz targets with clang and the sanitizers and runs each briefly.
+# Sets up everything (packages, build with warnings as errors) and runs the tests, checks what
+# an installation puts in place and builds the Debian package, then builds the fuzz targets with
+# clang and the sanitizers and runs each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" test
 
 build_dir=${VELMO_BUILD_DIR:-$top/build}
 VELMO_BUILD_DIR=$build_dir "$top/scripts/build.sh" -DVELMO_WARNINGS_AS_ERRORS=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+"$top/scripts/check-install.sh" "$build_dir"
 
 fuzz_dir=${VELMO_FUZZ_BUILD_DIR:-$top/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,31 @@
+# The Debian package: `cpack -G DEB` in the build folder makes velmo_VERSION_ARCH.deb of what
+# `cmake --install` puts in place, under /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmo)
+set(CPACK_PACKAGE_VENDOR "The Velmo project")
+set(CPACK_PACKAGE_CONTACT "The Velmo project <velmo@users.noreply.github.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/velmo/velmo")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIDI library and player with a Japanese user interface")
+# Lines of Debian's long description; CPack indents them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Velmo keeps a collection of MIDI files, each described with a title, an"
+    "artist and a rating, gathers them into albums shown as a tree, selects and"
+    "orders them, and plays one record (repeating) or a whole album. The whole"
+    "library lives in one database file, in the user's data folder."
+    "velmo-tool checks, dumps and writes the database files and looks into MIDI"
+    "files.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from what the programs link; what they only open at run time is named:
+# a General MIDI SoundFont to play with, the Japanese font of the window, Qt's own Japanese
+# texts for its standard buttons and boxes.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fluid-soundfont-gm | sf2-soundfont-gm, fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

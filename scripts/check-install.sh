@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs a built Velmo into a scratch folder as a package would, checks the desktop entry, the
+# AppStream metadata and the manual pages that were installed there, then builds the Debian
+# package and shows what it holds (dpkg-deb -c) and what it depends on (dpkg-deb -I).
+# Usage: check-install.sh BUILD_DIR
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+app_id=io.github.velmo.Velmo
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+failures=0
+passed=0
+
+check() { # description, command...
+    local description=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $description"
+        failures=$((failures + 1))
+    fi
+}
+
+DESTDIR="$stage" cmake --install "$build_dir" --prefix /usr >/dev/null
+usr=$stage/usr
+echo "== installed into a scratch DESTDIR"
+(cd "$stage" && find . -type f | sort)
+
+for file in bin/velmo bin/velmo-tool share/man/man1/velmo.1.gz share/man/man1/velmo-tool.1.gz \
+    share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+    share/icons/hicolor/scalable/apps/$app_id.svg; do
+    check "installs $file" test -f "$usr/$file"
+done
+for size in 16 32 48 64 128 256; do
+    check "installs the ${size}px icon" \
+        sh -c "file '$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png' | grep -q '$size x $size'"
+done
+
+echo "== desktop-file-validate"
+check "desktop-file-validate" desktop-file-validate "$usr/share/applications/$app_id.desktop"
+echo "== appstreamcli validate --no-net"
+check "appstreamcli validate" appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml"
+check "the metainfo names version $version" \
+    grep -q "<release version=\"$version\"" "$usr/share/metainfo/$app_id.metainfo.xml"
+for page in velmo velmo-tool; do
+    warnings=$(LC_ALL=C.UTF-8 man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    check "man $page renders without warnings: $warnings" test -z "$warnings"
+done
+check "the installed velmo-tool runs" \
+    test "$("$usr/bin/velmo-tool" --version)" = "velmo-tool $version"
+
+echo "== cpack -G DEB"
+rm -f "$build_dir"/velmo_*.deb
+(cd "$build_dir" && cpack -G DEB >/dev/null)
+deb=$build_dir/velmo_${version}_$(dpkg --print-architecture).deb
+check "cpack makes $deb" test -f "$deb"
+echo "== dpkg-deb -I"
+dpkg-deb -I "$deb"
+echo "== dpkg-deb -c"
+dpkg-deb -c "$deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+check "package name" test "$(field Package)" = velmo
+check "section" test "$(field Section)" = sound
+check "version" test "$(field Version)" = "$version"
+check "maintainer names the project" sh -c "dpkg-deb -f '$deb' Maintainer | grep -q '^The Velmo project <'"
+for dependency in libqt6widgets6 libfluidsynth3 libicu72 fluid-soundfont-gm fonts-ipafont-gothic \
+    qt6-translations-l10n; do
+    check "depends on $dependency" sh -c "dpkg-deb -f '$deb' Depends | grep -q '$dependency'"
+done
+check "the package holds what was installed" \
+    test "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort)" = \
+    "$(cd "$stage" && find . -type f | sed 's|^\.||' | sort)"
+
+echo "install checks: $passed passed, $failures failed"
+[ "$failures" -eq 0 ]
