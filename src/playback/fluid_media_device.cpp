@@ -66,11 +66,23 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         synth_ = new_fluid_synth(settings_);
     }
     if (synth_ != nullptr) {
+        // A SoundFont that does not load is passed over for the next; the user hears why each
+        // one failed only when none loads.
+        std::string failures;
         for (const auto& candidate : soundFonts) {
+            const SoundLibraryErrors errors;
             if (fluid_synth_sfload(synth_, candidate.c_str(), 1) != FLUID_FAILED) {
                 soundFont_ = candidate;
                 break;
             }
+            failures += '\n';
+            failures += candidate.string();
+            failures += ": ";
+            failures += errors.First().empty() ? std::string("?") : errors.First();
+        }
+        if (soundFont_.empty() && !failures.empty()) {
+            soundFontFailure_ = kSoundFontFailedMessage;
+            soundFontFailure_ += failures;
         }
         if (!soundFont_.empty()) {
             output_ = openOutput(settings_, [this](int frames, float* left, float* right) {
@@ -209,7 +221,7 @@ void FluidMediaDevice::Open() {
         throw EMCIDeviceError(kUnknownErrorMessage);
     }
     if (soundFont_.empty()) {
-        throw EMCIDeviceError(kNoSoundFontMessage);
+        throw EMCIDeviceError(soundFontFailure_.empty() ? kNoSoundFontMessage : soundFontFailure_);
     }
     SmfFile file;
     try {

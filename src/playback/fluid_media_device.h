@@ -102,6 +102,7 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     std::filesystem::path soundFont_;
+    std::string soundFontFailure_; // what to tell when no SoundFont could be loaded
     std::unique_ptr<AudioOutput> output_;
 
     std::mutex renderMutex_;

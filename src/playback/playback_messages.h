@@ -12,7 +12,10 @@ inline constexpr const char* kUnsupportedMidiFormatMessage =
 inline constexpr const char* kNoTracksMessage = "MIDI ファイルに演奏するトラックがありません。";
 inline constexpr const char* kZeroLengthMessage = "MIDI ファイルの演奏時間が 0 秒です。";
 inline constexpr const char* kNoSoundFontMessage =
-    "音色ファイル (SoundFont .sf2) が見つかりません。fluid-soundfont-gm パッケージを入れるか、"
-    ".sf2 ファイルをデータフォルダに置いてください。";
+    "音色ファイル (SoundFont .sf2/.sf3) が見つかりません。fluid-soundfont-gm パッケージを入れるか、"
+    ".sf2 か .sf3 のファイルをデータフォルダに置いてください。";
+// Followed by one line for each SoundFont tried: its path and why it did not load.
+inline constexpr const char* kSoundFontFailedMessage =
+    "音色ファイル (SoundFont) を読み込めません。";
 
 } // namespace velmo

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fluidsynth.h>
+#include <glib.h>
 #include <mutex>
 
 namespace velmo {
@@ -16,7 +17,12 @@ bool DebugOutputWanted() {
     return value != nullptr && *value != '\0';
 }
 
+thread_local SoundLibraryErrors* keptErrors = nullptr;
+
 void FluidLog(int level, const char* message, void*) {
+    if (level <= FLUID_ERR && keptErrors != nullptr) {
+        keptErrors->Keep(message);
+    }
     if (level > FLUID_WARN || !DebugOutputWanted()) {
         return;
     }
@@ -40,7 +46,30 @@ void AlsaLog(const char* file, int line, const char* function, int error, const 
     std::fputc('\n', stderr);
 }
 
+// The SoundFont library (libinstpatch) logs its assertions through GLib without a domain of its
+// own, e.g. a CRITICAL line for every damaged SoundFont.
+void GLibLog(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    if (DebugOutputWanted()) {
+        g_log_default_handler(domain, level, message, nullptr);
+    }
+}
+
 } // namespace
+
+void SoundLibraryErrors::Keep(const char* message) {
+    if (first_.empty() && message != nullptr) {
+        first_ = message;
+    }
+}
+
+SoundLibraryErrors::SoundLibraryErrors() : outer_(keptErrors) {
+    RouteSoundLibraryLogs();
+    keptErrors = this;
+}
+
+SoundLibraryErrors::~SoundLibraryErrors() {
+    keptErrors = outer_;
+}
 
 void RouteSoundLibraryLogs() {
     static std::once_flag routed;
@@ -49,6 +78,11 @@ void RouteSoundLibraryLogs() {
             fluid_set_log_function(level, &FluidLog, nullptr);
         }
         snd_lib_error_set_handler(&AlsaLog);
+        const auto levels =
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
+        for (const char* domain : {static_cast<const char*>(nullptr), "libInstPatch"}) {
+            g_log_set_handler(domain, levels, &GLibLog, nullptr);
+        }
     });
 }
 

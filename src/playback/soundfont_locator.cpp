@@ -1,7 +1,9 @@
 #include "playback/soundfont_locator.h"
 
+#include "playback/sound_library_logs.h"
+
 #include <algorithm>
-#include <fstream>
+#include <fluidsynth.h>
 #include <system_error>
 
 namespace velmo {
@@ -9,35 +11,33 @@ namespace velmo {
 namespace fs = std::filesystem;
 
 const fs::path SoundFontLocator::kSystemDefault = "/usr/share/sounds/sf2/default-GM.sf2";
-const std::vector<fs::path> SoundFontLocator::kSystemFolders = {"/usr/share/sounds/sf2",
-                                                                "/usr/share/soundfonts"};
+const std::vector<fs::path> SoundFontLocator::kSystemFolders = {
+    "/usr/share/sounds/sf2", "/usr/share/sounds/sf3", "/usr/share/soundfonts"};
 
 namespace {
 
-bool IsReadableFile(const fs::path& path) {
+// Only a regular file is offered: looking at a FIFO or a device would block or mislead the
+// loader. Symbolic links, as the system's alternatives are, are followed.
+bool IsFile(const fs::path& path) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) { // follows the alternatives' symbolic links
-        return false;
-    }
-    std::ifstream stream(path, std::ios::binary);
-    return stream.good();
+    return fs::is_regular_file(path, error);
 }
 
-bool HasSf2Extension(const fs::path& path) {
+bool HasSoundFontExtension(const fs::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".sf2";
+    return extension == ".sf2" || extension == ".sf3";
 }
 
-// The readable .sf2 files of a folder, sorted by name so that the choice does not depend on the
+// The SoundFont files of a folder, sorted by name so that the choice does not depend on the
 // order of the directory entries.
 std::vector<fs::path> SoundFontsIn(const fs::path& folder) {
     std::error_code error;
     std::vector<fs::path> found;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path& candidate = it->path();
-        if (HasSf2Extension(candidate) && IsReadableFile(candidate)) {
+        if (HasSoundFontExtension(candidate) && IsFile(candidate)) {
             found.push_back(candidate);
         }
     }
@@ -45,11 +45,37 @@ std::vector<fs::path> SoundFontsIn(const fs::path& folder) {
     return found;
 }
 
+fs::path FluidSynthDefault() {
+    RouteSoundLibraryLogs();
+    fluid_settings_t* settings = new_fluid_settings();
+    if (settings == nullptr) {
+        return {};
+    }
+    char* name = nullptr;
+    fs::path found;
+    if (fluid_settings_dupstr(settings, "synth.default-soundfont", &name) == FLUID_OK &&
+        name != nullptr) {
+        found = name;
+    }
+    fluid_free(name);
+    delete_fluid_settings(settings);
+    return found;
+}
+
 } // namespace
 
-SoundFontLocator::SoundFontLocator(fs::path dataFolder, fs::path systemDefault,
+std::vector<fs::path> SoundFontLocator::SystemDefaults() {
+    std::vector<fs::path> defaults;
+    if (fs::path fluidDefault = FluidSynthDefault(); !fluidDefault.empty()) {
+        defaults.push_back(std::move(fluidDefault));
+    }
+    defaults.push_back(kSystemDefault);
+    return defaults;
+}
+
+SoundFontLocator::SoundFontLocator(fs::path dataFolder, std::vector<fs::path> defaults,
                                    std::vector<fs::path> systemFolders)
-    : dataFolder_(std::move(dataFolder)), systemDefault_(std::move(systemDefault)),
+    : dataFolder_(std::move(dataFolder)), defaults_(std::move(defaults)),
       systemFolders_(std::move(systemFolders)) {}
 
 std::optional<fs::path> SoundFontLocator::Locate() const {
@@ -62,6 +88,7 @@ std::optional<fs::path> SoundFontLocator::Locate() const {
 
 std::vector<fs::path> SoundFontLocator::Candidates() const {
     std::vector<fs::path> candidates;
+    // Each file once, however many names lead to it.
     auto add = [&candidates](const fs::path& path) {
         std::error_code error;
         const fs::path resolved = fs::weakly_canonical(path, error);
@@ -79,8 +106,10 @@ std::vector<fs::path> SoundFontLocator::Candidates() const {
             add(own);
         }
     }
-    if (IsReadableFile(systemDefault_)) {
-        add(systemDefault_);
+    for (const fs::path& fallback : defaults_) {
+        if (IsFile(fallback)) {
+            add(fallback);
+        }
     }
     for (const fs::path& folder : systemFolders_) {
         for (const fs::path& installed : SoundFontsIn(folder)) {

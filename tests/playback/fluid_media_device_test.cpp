@@ -399,5 +399,29 @@ TEST_F(DeviceOnTestClock, DamagedSoundFontIsPassedOverForTheNext) {
     EXPECT_EQ(device->SoundFont(), kSmallSoundFont);
 }
 
+// Neither loads: the message names each file and why, and the SoundFont library's own GLib
+// assertion stays off the terminal.
+TEST_F(DeviceOnTestClock, WhenNoSoundFontLoadsOpenSaysWhichFailedAndWhy) {
+    unsetenv("VELMO_DEBUG");
+    const fs::path truncated =
+        WriteFixture({'R', 'I', 'F', 'F', 0x10, 0, 0, 0, 's', 'f', 'b', 'k',
+                      'L', 'I', 'S', 'T', 4,    0, 0, 0, 'I', 'N', 'F', 'O'});
+    const std::string words = "These are notes, not a SoundFont.";
+    const fs::path text = WriteFixture(Bytes(words.begin(), words.end()));
+    ::testing::internal::CaptureStderr();
+    auto device = MakeDevice({truncated, text});
+    device->WaitUntilReady();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    device->SetFileName(kRealFile.string());
+    try {
+        device->Open();
+        FAIL() << "open succeeded";
+    } catch (const EMCIDeviceError& error) {
+        EXPECT_EQ(error.what(), std::string(kSoundFontFailedMessage) + "\n" + truncated.string() +
+                                    ": EOF while attempting to read 8 bytes\n" + text.string() +
+                                    ": Not a RIFF file");
+    }
+}
+
 } // namespace
 } // namespace velmo

@@ -1,3 +1,4 @@
+#include "../non_files.h"
 #include "playback/soundfont_locator.h"
 #include "temp_path.h"
 
@@ -17,13 +18,15 @@ protected:
         fs::create_directories(data_);
         fs::create_directories(system_);
         fs::create_directories(other_);
+        fs::create_directories(fluidDefault_.parent_path());
     }
     void TearDown() override { fs::remove_all(root_); }
 
     static void Touch(const fs::path& path) { std::ofstream(path) << "RIFF"; }
 
     SoundFontLocator Locator() const {
-        return SoundFontLocator(data_, system_ / "default-GM.sf2", {system_, other_});
+        return SoundFontLocator(data_, {fluidDefault_, system_ / "default-GM.sf2"},
+                                {system_, other_});
     }
 
     fs::path root_ = test::TempPath(
@@ -31,12 +34,42 @@ protected:
     fs::path data_ = root_ / "data";
     fs::path system_ = root_ / "sf2";
     fs::path other_ = root_ / "soundfonts";
+    fs::path fluidDefault_ = root_ / "sf3" / "default-GM.sf3";
 };
 
 TEST_F(SoundFontLocatorTest, UsersOwnSoundFontInDataFolderComesFirst) {
     Touch(system_ / "default-GM.sf2");
     Touch(data_ / "Mine.SF2");
     EXPECT_EQ(Locator().Locate(), data_ / "Mine.SF2");
+}
+
+TEST_F(SoundFontLocatorTest, EveryPlaceIsTriedInItsOrder) {
+    Touch(other_ / "B.sf2");
+    Touch(system_ / "A.sf3");
+    Touch(system_ / "default-GM.sf2");
+    Touch(fluidDefault_);
+    Touch(data_ / "z.sf3");
+    Touch(data_ / "Mine.SF2");
+    EXPECT_EQ(
+        Locator().Candidates(),
+        (std::vector<fs::path>{data_ / "Mine.SF2", data_ / "z.sf3", fluidDefault_,
+                               system_ / "default-GM.sf2", system_ / "A.sf3", other_ / "B.sf2"}));
+}
+
+TEST_F(SoundFontLocatorTest, OnlyRegularFilesAreOffered) {
+    test::MakeNonFile(test::NonFile::Fifo, data_ / "fifo.sf2");
+    test::MakeNonFile(test::NonFile::Directory, data_ / "folder.sf3");
+    test::MakeNonFile(test::NonFile::DeviceLink, data_ / "zero.sf2");
+    Touch(data_ / "real.sf2");
+    EXPECT_EQ(Locator().Candidates(), (std::vector<fs::path>{data_ / "real.sf2"}));
+}
+
+TEST_F(SoundFontLocatorTest, FluidSynthsOwnDefaultIsAmongTheSystemDefaults) {
+    const std::vector<fs::path> defaults = SoundFontLocator::SystemDefaults();
+    ASSERT_FALSE(defaults.empty());
+    EXPECT_EQ(defaults.back(), SoundFontLocator::kSystemDefault);
+    // Debian's FluidSynth names its own: the package's link to the General MIDI set.
+    EXPECT_EQ(defaults.front(), "/usr/share/sounds/sf3/default-GM.sf3");
 }
 
 TEST_F(SoundFontLocatorTest, SystemDefaultBeforeOtherInstalledFiles) {

@@ -74,6 +74,7 @@ TEST_F(ToolMidiTest, InfoDescribesTheFile) {
 
 TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
     const fs::path notMidi = Write("notes.mid", {'h', 'i'});
+    const std::string none = (folder_ / "none.sf2").string();
     const struct {
         std::vector<std::string> args;
         int status;
@@ -84,9 +85,10 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
          1,
          "velmo-tool: " + std::string(kMidiFileMissingMessage) + "\n"},
         {{"render", (kData / "ultimate_run.mid").string(), (folder_ / "out.wav").string(),
-          "--soundfont", (folder_ / "none.sf2").string()},
+          "--soundfont", none},
          1,
-         "velmo-tool: " + std::string(kNoSoundFontMessage) + "\n"},
+         "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
+             "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
         {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"}, 1, ""},
         {{}, 2, ""},
         {{"info"}, 2, ""},
