@@ -18,6 +18,7 @@ test_packages=(
     python3-mido
     xvfb xauth x11-apps imagemagick
     desktop-file-utils appstream file man-db
+    dbus-daemon
 )
 
 case "${1:-test}" in

@@ -11,10 +11,12 @@ namespace velmo {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: velmo [OPTION]...\n";
+constexpr std::string_view kUsage = "Usage: velmo [OPTION]... [FILE]...\n";
 
 constexpr std::string_view kHelp =
     "Velmo: a MIDI library and player with a Japanese user interface.\n"
+    "Each FILE, a MIDI file, is added to the library as a dropped file is, and the first one\n"
+    "added plays. When Velmo already runs on the same data folder, its window takes them.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"

@@ -1,16 +1,36 @@
 #include "app/checked_output.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
+#include "app/file_arguments.h"
+#include "app/single_instance.h"
+#include "app/termination_signals.h"
 #include "ui/application_title.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/window_application.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <unistd.h>
+#include <utility>
 
+namespace {
+
+// Another process holds the data folder's lock and took nothing: this start touches no file.
+int ReportNoAnswer(const std::filesystem::path& dataFolder) {
+    const QString message =
+        QStringLiteral("データフォルダ %1 は、応答しない別の Velmo が使用中です。")
+            .arg(QString::fromStdString(dataFolder.string()));
+    std::fprintf(stderr, "velmo: %s\n", message.toUtf8().constData());
+    velmo::ShowPlainMessage(nullptr, QString::fromUtf8(velmo::kApplicationTitle), message);
+    return 1;
+}
+
+} // namespace
+
+// The program entry. The arguments that are no option are files to add and play.
 int main(int argc, char** argv) {
     const velmo::CommandLine commandLine = velmo::ParseCommandLine({argv + 1, argv + argc});
     {
@@ -33,8 +53,45 @@ int main(int argc, char** argv) {
                             QString::fromUtf8(error.what()));
         dataFolder = velmo::ExecutableFolder();
     }
+    const QStringList files = velmo::FileArguments(commandLine.files);
+
+    velmo::SingleInstance instance(dataFolder);
+    switch (instance.Start(files)) {
+    case velmo::SingleInstance::Outcome::HandedOver:
+        return 0;
+    case velmo::SingleInstance::Outcome::NoAnswer:
+        return ReportNoAnswer(dataFolder);
+    case velmo::SingleInstance::Outcome::Primary:
+    case velmo::SingleInstance::Outcome::Unguarded:
+        break;
+    }
 
     velmo::WindowApplication program(dataFolder);
-    program.Window().show();
+    velmo::MainWindow& window = program.Window();
+    bool ending = false;
+    instance.OnRequest = [&](const QStringList& handedOver) {
+        // A window that has closed would lose the files: the later start waits for the lock.
+        if (ending || !window.isVisible()) {
+            return false;
+        }
+        window.RaiseWindow();
+        window.OpenFiles(handedOver);
+        return true;
+    };
+    const velmo::TerminationSignals endRequests([&](int) {
+        if (std::exchange(ending, true)) {
+            return;
+        }
+        int status = 0;
+        if (const std::optional<std::string> failure = window.CloseForShutdown()) {
+            std::fprintf(stderr, "velmo: %s\n", failure->c_str());
+            status = 1;
+        }
+        // Ends every event loop, those of open boxes too.
+        QCoreApplication::exit(status);
+    });
+
+    window.show();
+    window.OpenFiles(files);
     return application.exec();
 }

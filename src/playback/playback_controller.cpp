@@ -22,7 +22,18 @@ PlaybackController::PlaybackController(MediaDevice& device, PlaybackHost& host,
                                        std::string libraryFolder)
     : device_(device), host_(host), libraryFolder_(std::move(libraryFolder)) {}
 
+PlaybackController::Handling::Handling(PlaybackController& controller) : controller_(controller) {
+    ++controller_.busyDepth_;
+}
+
+PlaybackController::Handling::~Handling() {
+    if (--controller_.busyDepth_ == 0 && controller_.OnChanged) {
+        controller_.OnChanged();
+    }
+}
+
 void PlaybackController::PlayMidi(const TMidiProp& record) {
+    const Handling handling(*this);
     ShowOpening(record);
     const PlayState state = playState_;
     const std::optional<std::vector<std::int32_t>> queue = playQueue_;
@@ -89,6 +100,7 @@ bool PlaybackController::CanDeleteMidi(std::int32_t id) {
 }
 
 void PlaybackController::PlaySelectedRecord() {
+    const Handling handling(*this);
     if (!host_.SelectedRecordId()) {
         return;
     }
@@ -114,6 +126,7 @@ void PlaybackController::PlaySelectedRecord() {
 }
 
 void PlaybackController::PlaySelectedAlbum() {
+    const Handling handling(*this);
     if (!host_.SelectedAlbumNode()) {
         return;
     }
@@ -150,14 +163,17 @@ void PlaybackController::PlaySelectedAlbum() {
 }
 
 void PlaybackController::PauseRecord() {
+    const Handling handling(*this);
     Pause(PlayState::SinglePlaying, PlayState::SinglePaused);
 }
 
 void PlaybackController::PauseAlbum() {
+    const Handling handling(*this);
     Pause(PlayState::AlbumPlaying, PlayState::AlbumPaused);
 }
 
 void PlaybackController::Stop() {
+    const Handling handling(*this);
     if (playState_ != PlayState::Idle) {
         SetNotify(false);
         SendStop();
@@ -170,6 +186,7 @@ void PlaybackController::Stop() {
 }
 
 void PlaybackController::Previous() {
+    const Handling handling(*this);
     if (playState_ != PlayState::AlbumPlaying) {
         return;
     }
@@ -202,6 +219,7 @@ void PlaybackController::Previous() {
 }
 
 void PlaybackController::Next() {
+    const Handling handling(*this);
     if (playState_ != PlayState::AlbumPlaying || !QueueHasEntries()) {
         return;
     }
@@ -223,6 +241,7 @@ void PlaybackController::ShowElapsedTime() {
 }
 
 void PlaybackController::OnDeviceNotice(NoticeKind kind) {
+    const Handling handling(*this);
     const bool currentPlayEnded = TakeNotice(kind);
     switch (playState_) {
     case PlayState::Stopping:
@@ -248,7 +267,17 @@ void PlaybackController::OnDeviceNotice(NoticeKind kind) {
     }
 }
 
+void PlaybackController::ResumePaused() {
+    const Handling handling(*this);
+    if (playState_ == PlayState::SinglePaused) {
+        Resume(PlayState::SinglePlaying);
+    } else if (playState_ == PlayState::AlbumPaused) {
+        Resume(PlayState::AlbumPlaying);
+    }
+}
+
 void PlaybackController::ReleaseQueue() {
+    const Handling handling(*this);
     playQueue_.reset();
 }
 

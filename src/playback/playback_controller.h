@@ -6,6 +6,7 @@
 #include "playback/playback_host.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,11 +62,33 @@ public:
     void ShowElapsedTime();
     void OnDeviceNotice(NoticeKind kind);
 
+    // Resumes a paused play of either kind, whatever the views have selected; does nothing
+    // otherwise. For outside controls, which see no selection.
+    void ResumePaused();
+
     // The window's close request frees the play queue; nothing uses it afterwards, and an album
     // play started later creates a new one.
     void ReleaseQueue();
 
+    // Called when a command or notice has been handled and may have changed the state, the queue
+    // or the current record. While one is being handled (Busy), with events processed in its
+    // waits, what is seen of those may be a step on the way.
+    std::function<void()> OnChanged;
+    bool Busy() const { return busyDepth_ > 0; }
+
 private:
+    // Marks a command or notice as being handled, and tells OnChanged when the outermost ends.
+    class Handling {
+    public:
+        explicit Handling(PlaybackController& controller);
+        ~Handling();
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+
+    private:
+        PlaybackController& controller_;
+    };
+
     void ShowOpening(const TMidiProp& record);
     TMidiProp ReadRecord(std::int32_t id);
     void StopAndWait();
@@ -92,6 +115,7 @@ private:
     std::optional<std::vector<std::int32_t>> playQueue_;
     std::int32_t queueIndex_ = 0;
     std::int32_t currentRecord_ = 0;
+    int busyDepth_ = 0;
     // Counts the calls of PlayMidi, so that one can tell that another ran inside it.
     std::uint64_t playsStarted_ = 0;
 

@@ -19,4 +19,11 @@ constexpr PackedTime PackTime(std::uint64_t milliseconds, TimeFormat format) {
                        static_cast<std::uint32_t>(milliseconds % 1000 * 24 / 1000));
 }
 
+// A packed SMPTE 24 time in microseconds.
+constexpr std::int64_t Smpte24Microseconds(PackedTime time) {
+    const std::int64_t seconds =
+        SmpteHours(time) * 3600 + SmpteMinutes(time) * 60 + std::int64_t{SmpteSeconds(time)};
+    return seconds * 1'000'000 + std::int64_t{SmpteFrames(time)} * 1'000'000 / 24;
+}
+
 } // namespace velmo

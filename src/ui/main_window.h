@@ -65,6 +65,16 @@ public:
     void OpenVolumeControl();
     void ShowAbout();
 
+    // Requests from outside the window. Files given on the command line, by a later start or by
+    // the desktop's media controls are added as a drop adds them, once no box or dialog is open,
+    // and the first one added plays as a single play.
+    void OpenFiles(const QStringList& paths);
+    // Brings the window to the front, restored and active.
+    void RaiseWindow();
+    // The close request of a program that is asked to end: saves and releases the play queue as
+    // the close box does, but shows nothing; the error's text when saving failed.
+    std::optional<std::string> CloseForShutdown();
+
     // Adding MIDI files.
     void AddMidiFiles();
     bool HandleDropFiles(QObject* target, QEvent* event);
@@ -217,6 +227,9 @@ private:
     void CenterOnScreen();
     void ReportError(const std::string& message);
     void AddEachMidiFile(const QStringList& paths);
+    void OpenPendingFiles();
+    void AddFilesAndPlayFirst(const QStringList& paths);
+    void PlayAddedRecord(std::int32_t id);
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);
 
     Prompter& prompter_;
@@ -231,6 +244,9 @@ private:
     QList<QIcon> toolPictures_;
     QList<QIcon> albumTreePictures_;
     bool dropHookInstalled_ = false;
+    // Files handed to OpenFiles that wait for the window to take input.
+    QStringList pendingFiles_;
+    QTimer* openFilesTimer_ = nullptr;
 };
 
 } // namespace velmo

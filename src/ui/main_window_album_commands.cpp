@@ -23,18 +23,6 @@ bool IsEntry(const QModelIndex& node) {
     return AlbumTreeModel::Depth(node) == 1;
 }
 
-// An album without entries has nothing to open or close and keeps its stored state.
-QModelIndexList AlbumsWithEntries(const AlbumTreeModel& tree) {
-    QModelIndexList albums;
-    for (int row = 0; row < tree.rowCount(); ++row) {
-        const QModelIndex album = tree.index(row, 0);
-        if (tree.rowCount(album) > 0) {
-            albums.push_back(album);
-        }
-    }
-    return albums;
-}
-
 } // namespace
 
 void MainWindow::NewAlbum() {
@@ -140,12 +128,23 @@ void MainWindow::RememberAlbumCollapsed(const QModelIndex& node) {
     }
 }
 
+// An album without entries has nothing to open or close and keeps its stored state.
 void MainWindow::ExpandAllAlbums() {
-    albumTree->ExpandNodes(AlbumsWithEntries(*albumTreeModel_));
+    for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
+        const QModelIndex album = albumTreeModel_->index(row, 0);
+        if (albumTreeModel_->rowCount(album) > 0) {
+            albumTree->expandRecursively(album);
+        }
+    }
 }
 
 void MainWindow::CollapseAllAlbums() {
-    albumTree->CollapseNodes(AlbumsWithEntries(*albumTreeModel_));
+    for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
+        const QModelIndex album = albumTreeModel_->index(row, 0);
+        if (albumTreeModel_->rowCount(album) > 0) {
+            albumTree->collapse(album);
+        }
+    }
 }
 
 void MainWindow::ShowAlbumsHoldingRecord() {

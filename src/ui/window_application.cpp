@@ -4,10 +4,13 @@
 #include "ui/application_title.h"
 #include "ui/design_scale.h"
 #include "ui/main_window.h"
+#include "ui/mpris_service.h"
 #include "ui/pictures.h"
+#include "ui/qt_translations.h"
 #include "ui/window_font.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 
 namespace velmo {
@@ -20,6 +23,7 @@ void SetUpApplication() {
         QIcon::fromTheme(QString::fromUtf8(kDesktopFileName), AlbumPicture()));
     // Boxes and tips speak Japanese too.
     QApplication::setFont(MakeWindowFont(DesignScale::ForScreen(nullptr)));
+    LoadQtTranslations();
 }
 
 WindowApplication::WindowApplication(const std::filesystem::path& dataFolder)
@@ -28,6 +32,10 @@ WindowApplication::WindowApplication(const std::filesystem::path& dataFolder)
       window_(std::make_unique<MainWindow>(prompter_, *device_, dataFolder)) {
     // Boxes shown during start-up have no window to sit on yet; later ones open over the window.
     prompter_.SetParent(window_.get());
+    mpris_ = std::make_unique<MprisService>(*window_, *device_);
+    // Without a session bus the desktop's media controls cannot reach the window; it runs as
+    // it does anyway.
+    mpris_->Register(QDBusConnection::sessionBus());
 }
 
 WindowApplication::~WindowApplication() = default;

@@ -10,15 +10,18 @@ namespace velmo {
 
 class MediaDevice;
 class MainWindow;
+class MprisService;
 
 inline constexpr const char* kDesktopFileName = "io.github.velmo.Velmo";
 
-// The application's names, title, icon and font, set once before any window is made.
+// The application's names, title, icon, font and Qt's Japanese texts, set once before any window
+// is made.
 void SetUpApplication();
 
 // The running program: the desktop's boxes and dialogs, the FluidSynth device, whose SoundFont
-// loads in the background, and the main window over the data folder. Destroyed in the reverse
-// order, so that no notice reaches a window or device that is gone.
+// loads in the background, the main window over the data folder and its media controls on the
+// session bus. Destroyed in the reverse order, so that no notice reaches a window or device that
+// is gone.
 class WindowApplication {
 public:
     explicit WindowApplication(const std::filesystem::path& dataFolder);
@@ -33,6 +36,7 @@ private:
     std::unique_ptr<MediaDevice> device_;
     QtPrompter prompter_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<MprisService> mpris_;
 };
 
 } // namespace velmo

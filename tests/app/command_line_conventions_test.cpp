@@ -150,7 +150,7 @@ TEST_F(CommandLineConventionsTest, VelmoToolReportsOutputThatWasLost) {
 #ifdef VELMO_PATH
 TEST_F(CommandLineConventionsTest, Velmo) {
     const auto path = [this](const std::string& name) { return Path(name); };
-    const std::string usage = "Usage: velmo [OPTION]...\n";
+    const std::string usage = "Usage: velmo [OPTION]... [FILE]...\n";
     const std::string noSession =
         "velmo: グラフィカルなセッションが必要です / velmo needs a "
         "graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace velmo {
+
+// Qt's own texts (the open dialog, the edit boxes' menus, Qt's standard buttons) in Japanese,
+// whatever the desktop's language, so that they match the rest of the window. The application
+// owns the translator. False when Qt's Japanese translation is not installed; Qt then speaks
+// English.
+bool LoadQtTranslations();
+
+} // namespace velmo

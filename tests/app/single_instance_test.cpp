@@ -1,0 +1,120 @@
+#include "app/single_instance.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace velmo {
+namespace {
+
+using Outcome = SingleInstance::Outcome;
+
+// Starts a later SingleInstance on a thread of its own, so that this thread's event loop can
+// answer it, and keeps the event loop running until it has an outcome.
+Outcome StartOnAnotherThread(const std::filesystem::path& dataFolder, const QStringList& files) {
+    std::atomic<bool> done = false;
+    Outcome outcome = Outcome::Unguarded;
+    QThread* thread = QThread::create([&] {
+        SingleInstance later(dataFolder);
+        outcome = later.Start(files);
+        done = true;
+    });
+    thread->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+    thread->wait();
+    delete thread;
+    return outcome;
+}
+
+class OneWindowPerDataFolder : public ::testing::Test {
+protected:
+    std::filesystem::path Folder() const { return dataDir_.path().toStdString(); }
+    QTemporaryDir dataDir_;
+};
+
+TEST_F(OneWindowPerDataFolder, ALaterStartHandsItsFilesToTheFirst) {
+    SingleInstance first(Folder());
+    ASSERT_EQ(first.Start({}), Outcome::Primary);
+    std::vector<QStringList> requests;
+    first.OnRequest = [&](const QStringList& files) {
+        requests.push_back(files);
+        return true;
+    };
+
+    EXPECT_EQ(StartOnAnotherThread(Folder(), {"/music/a.mid", "/music/b.mid"}),
+              Outcome::HandedOver);
+    // A start without files only asks the window to come to the front.
+    EXPECT_EQ(StartOnAnotherThread(Folder(), {}), Outcome::HandedOver);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], QStringList({"/music/a.mid", "/music/b.mid"}));
+    EXPECT_TRUE(requests[1].isEmpty());
+}
+
+TEST_F(OneWindowPerDataFolder, AStartRefusedByAClosingWindowTakesOverOnceItHasGone) {
+    auto first = std::make_unique<SingleInstance>(Folder());
+    ASSERT_EQ(first->Start({}), Outcome::Primary);
+    int refused = 0;
+    first->OnRequest = [&](const QStringList&) {
+        ++refused;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { first.reset(); }, Qt::QueuedConnection);
+        return false;
+    };
+    EXPECT_EQ(StartOnAnotherThread(Folder(), {"/music/a.mid"}), Outcome::Primary);
+    EXPECT_EQ(refused, 1);
+}
+
+TEST_F(OneWindowPerDataFolder, AHolderThatDoesNotAnswerIsReportedAndLaterGetsNothing) {
+    SingleInstance first(Folder());
+    ASSERT_EQ(first.Start({}), Outcome::Primary);
+    bool asked = false;
+    first.OnRequest = [&](const QStringList&) { return asked = true; };
+
+    // This thread is busy with the later start, so the first cannot answer it.
+    SingleInstance later(Folder());
+    EXPECT_EQ(later.Start({"/music/a.mid"}), Outcome::NoAnswer);
+    // The request waiting in the socket is past its sender's patience and is dropped.
+    QTest::qWait(200);
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(OneWindowPerDataFolder, TheLockOfAProcessThatIsGoneIsTakenOver) {
+    const QString lockPath = QString::fromStdString((Folder() / kInstanceLockFileName).string());
+    const pid_t child = fork();
+    if (child == 0) {
+        QLockFile lock(lockPath);
+        _exit(lock.tryLock(0) ? 0 : 1); // leaves the lock file behind
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(std::filesystem::exists(lockPath.toStdString()));
+
+    SingleInstance next(Folder());
+    EXPECT_EQ(next.Start({}), Outcome::Primary);
+}
+
+TEST(SingleInstanceServerName, DependsOnTheFolderItselfNotOnHowItIsNamed) {
+    QTemporaryDir root;
+    const std::filesystem::path top = root.path().toStdString();
+    std::filesystem::create_directories(top / "a");
+    std::filesystem::create_directories(top / "b");
+    std::filesystem::create_directory_symlink(top / "a", top / "link");
+
+    EXPECT_NE(SingleInstance::ServerName(top / "a"), SingleInstance::ServerName(top / "b"));
+    EXPECT_EQ(SingleInstance::ServerName(top / "a"), SingleInstance::ServerName(top / "link"));
+    EXPECT_EQ(SingleInstance::ServerName(top / "a"),
+              SingleInstance::ServerName(top / "b" / ".." / "a"));
+}
+
+} // namespace
+} // namespace velmo

@@ -1,0 +1,165 @@
+#include "app/single_instance.h"
+#include "library/database_lifecycle.h"
+#include "library/midi_records.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The real window program, started as the desktop starts it, on a data folder of its own: the
+// folder that holds a copy of the program, as a program in a folder of the user's own has it.
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWaitMilliseconds = 15000;
+
+class WindowProgram : public ::testing::Test {
+protected:
+    WindowProgram() {
+        fs::copy_file(VELMO_PROGRAM, DataFolder() / "velmo");
+        fs::copy_file(VELMO_TEST_MIDI_FILE, SourceFile("song.mid"));
+    }
+    ~WindowProgram() override {
+        for (const auto& process : started_) {
+            if (process->state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(process->processId()), SIGCONT);
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    fs::path DataFolder() const { return dataDir_.path().toStdString(); }
+    fs::path SourceFile(const std::string& name) const {
+        return fs::path(sourceDir_.path().toStdString()) / name;
+    }
+
+    QProcess& Launch(const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
+        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(sourceDir_.path());
+        process->start(QString::fromStdString((DataFolder() / "velmo").string()), arguments);
+        EXPECT_TRUE(process->waitForStarted());
+        started_.push_back(std::move(process));
+        return *started_.back();
+    }
+    // Starts the window and waits until it holds the data folder.
+    QProcess& LaunchWindow(const QStringList& arguments = {}) {
+        QProcess& window = Launch(arguments);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return fs::exists(DataFolder() / kInstanceLockFileName); }, kWaitMilliseconds));
+        return window;
+    }
+    bool WaitForCopyInLibrary(const std::string& name) {
+        return QTest::qWaitFor([&] { return fs::exists(DataFolder() / "MidiFile" / name); },
+                               kWaitMilliseconds);
+    }
+    static void Signal(QProcess& process, int signal) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+    }
+    static int ExitCode(QProcess& process) {
+        EXPECT_TRUE(process.waitForFinished(kWaitMilliseconds));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        return process.exitCode();
+    }
+    // Whether the saved database holds a record of that file.
+    bool SavedRecordOf(const std::string& file) const {
+        if (!fs::exists(DataFolder() / kDatabaseFileName)) {
+            return false;
+        }
+        DatabaseLifecycle database(DataFolder());
+        database.CreateDatabaseContainer();
+        database.LoadDatabase();
+        return FindMidiFile(file) > 0;
+    }
+
+    QTemporaryDir dataDir_;
+    QTemporaryDir sourceDir_;
+    QTemporaryDir runtimeDir_;
+    std::vector<std::unique_ptr<QProcess>> started_;
+};
+
+TEST_F(WindowProgram, ALaterStartHandsItsFilesToTheRunningWindowAndEnds) {
+    QProcess& window = LaunchWindow();
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess& later = Launch({"song.mid"});
+    EXPECT_EQ(ExitCode(later), 0);
+    std::printf("the later start ended after %lld ms\n", static_cast<long long>(clock.elapsed()));
+    // Only the running window adds, and only it saves.
+    EXPECT_TRUE(WaitForCopyInLibrary("song.mid"));
+    EXPECT_FALSE(fs::exists(DataFolder() / kDatabaseFileName));
+
+    // Without files a later start only brings the window forward.
+    EXPECT_EQ(ExitCode(Launch({})), 0);
+    EXPECT_EQ(window.state(), QProcess::Running);
+
+    Signal(window, SIGTERM);
+    EXPECT_EQ(ExitCode(window), 0);
+    EXPECT_TRUE(SavedRecordOf("song.mid"));
+}
+
+TEST_F(WindowProgram, EachEndingSignalSavesTheSessionsChanges) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(DataFolder() / kDatabaseFileName);
+        fs::remove_all(DataFolder() / "MidiFile");
+        QProcess& window = LaunchWindow({"song.mid"});
+        ASSERT_TRUE(WaitForCopyInLibrary("song.mid"));
+        Signal(window, signal);
+        EXPECT_EQ(ExitCode(window), 0);
+        EXPECT_TRUE(SavedRecordOf("song.mid"));
+    }
+}
+
+TEST_F(WindowProgram, AFailedSaveAtASignalIsReportedAndTheStatusIsNotZero) {
+    QProcess& window = LaunchWindow({"song.mid"});
+    ASSERT_TRUE(WaitForCopyInLibrary("song.mid"));
+    // With its data folder gone the window cannot save.
+    fs::remove_all(DataFolder());
+    Signal(window, SIGTERM);
+    EXPECT_NE(ExitCode(window), 0);
+    EXPECT_TRUE(window.readAllStandardError().contains("velmo: "));
+}
+
+TEST_F(WindowProgram, AWindowThatDoesNotAnswerIsReportedAndNothingIsTouched) {
+    QProcess& window = LaunchWindow();
+    // It answers while it runs...
+    ASSERT_EQ(ExitCode(Launch({})), 0);
+    // ...and not while it is stopped.
+    Signal(window, SIGSTOP);
+    QProcess& later = Launch({"song.mid"});
+    QByteArray errors;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            errors += later.readAllStandardError();
+            return errors.contains(DataFolder().string().c_str());
+        },
+        kWaitMilliseconds));
+    EXPECT_TRUE(errors.contains("応答しない"));
+    // Its box waits for the user; the window, going on, takes nothing that start gave up on.
+    later.kill();
+    later.waitForFinished();
+    Signal(window, SIGCONT);
+    QTest::qWait(500);
+    Signal(window, SIGTERM);
+    EXPECT_EQ(ExitCode(window), 0);
+    EXPECT_FALSE(SavedRecordOf("song.mid"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "MidiFile" / "song.mid"));
+}
+
+} // namespace
+} // namespace velmo
