@@ -9,25 +9,27 @@
 
 namespace velmo {
 
-void WriteLargeLibrary(const std::filesystem::path& dataFolder, int records, int albums,
-                       int entriesPerAlbum) {
+void WriteLargeLibrary(const std::filesystem::path& dataFolder, int records) {
     DatabaseLifecycle lifecycle(dataFolder);
     lifecycle.EnsureLibraryFolder();
     lifecycle.CreateDatabaseContainer();
     lifecycle.LoadDatabase();
     for (int i = 1; i <= records; ++i) {
         const std::string number = std::to_string(i);
-        AddMidiData("曲" + number + ".mid");
-        WriteMidiData(-1, TMidiProp{-1, "日本の歌 第" + number + "番",
-                                    "作曲者" + std::to_string(i % 97), "", i % 3});
+        const bool japanese = i % 2 == 0;
+        AddMidiData((japanese ? "曲" : "song") + number + ".mid");
+        WriteMidiData(
+            -1, TMidiProp{-1, japanese ? "日本の歌 第" + number + "番" : "Song number " + number,
+                          (japanese ? "作曲者" : "Composer ") + std::to_string(i % 97), "", i % 3});
     }
     NullAlbumTreeView tree;
+    const int albums = records / kRecordsPerAlbum;
     for (int a = 1; a <= albums; ++a) {
-        AddAlbum("アルバム " + std::to_string(a), tree);
-        for (int e = 0; e < entriesPerAlbum; ++e) {
+        AddAlbum((a % 2 == 0 ? "アルバム " : "Album ") + std::to_string(a), tree);
+        for (int e = 0; e < kEntriesPerAlbum; ++e) {
             AddAlbumEntry(a, 1 + (a * 31 + e * 7) % records);
         }
-        SetAlbumExpanded(a, a % 10 == 0 ? 1 : 0);
+        SetAlbumExpanded(a, a % 2);
     }
     lifecycle.SaveDatabase();
 }

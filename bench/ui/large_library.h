@@ -4,9 +4,13 @@
 
 namespace velmo {
 
-// Writes into dataFolder the database of a large library, as the window would have saved it:
-// records with Japanese titles, albums of entries, some expanded.
-void WriteLargeLibrary(const std::filesystem::path& dataFolder, int records, int albums,
-                       int entriesPerAlbum);
+// The shape of a user's large library: one album for every 100 records, 50 entries in each, every
+// other album stored as expanded; titles alternate between ASCII and Japanese.
+inline constexpr int kRecordsPerAlbum = 100;
+inline constexpr int kEntriesPerAlbum = 50;
+
+// Writes into dataFolder the database of such a library of the given number of records, as the
+// window would have saved it.
+void WriteLargeLibrary(const std::filesystem::path& dataFolder, int records);
 
 } // namespace velmo

@@ -1,6 +1,9 @@
-// Starts the window over the data folder given as the only argument, as the velmo program does,
+// Starts the window over the data folder given as the first argument, as the velmo program does,
 // and reports on standard output the monotonic time of the window's first frame, then, once the
-// SoundFont has had time to load, the resident memory. Run by the window benchmark.
+// SoundFont has had time to load, the resident memory. With --close it then asks the window to
+// close, as the close box does, reports the time of that request and lets the program end as
+// velmo does; without it, it leaves without the close request, so the library is not saved.
+// Run by the window benchmark.
 
 #include "ui/main_window.h"
 #include "ui/window_application.h"
@@ -8,6 +11,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -53,8 +57,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmo_startup_probe DATA_FOLDER\n");
+    const bool close = argc == 3 && std::strcmp(argv[2], "--close") == 0;
+    if (argc != 2 && !close) {
+        std::fprintf(stderr, "usage: velmo_startup_probe DATA_FOLDER [--close]\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -63,12 +68,17 @@ int main(int argc, char** argv) {
     FirstFrame firstFrame;
     window.Window().installEventFilter(&firstFrame);
     window.Window().show();
-    QTimer::singleShot(3000, [] {
+    QTimer::singleShot(3000, [&window, close] {
         std::printf("rss_kb %lld\nhwm_kb %lld\n", StatusKilobytes("VmRSS"),
                     StatusKilobytes("VmHWM"));
+        if (!close) {
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+            return;
+        }
+        std::printf("close_request_ns %lld\n", MonotonicNanoseconds());
         std::fflush(stdout);
-        // Leaves without the close request, so the library is not saved again.
-        QCoreApplication::exit(0);
+        window.Window().close();
     });
     return application.exec();
 }

@@ -1,11 +1,19 @@
-// The main window with a library of 100,000 records and 1,000 albums: the time from process start
-// to the first frame and the resident memory (through velmo_startup_probe), and the rebuild of
-// the record list into the real view.
+// The main window with libraries shaped like a user's (see large_library.h), of 100,000 and
+// 1,000,000 records: start to the first frame, resident memory and the close through
+// velmo_startup_probe; reading the database alone through velmo-tool; and every album and record
+// command, from the handler's start until both views have been repainted.
+//
+// Every benchmark's name ends with its library size, so one size can be run alone:
+//   bench_window --benchmark_filter=/100000/
 
 #include "large_library.h"
+#include "library/albums.h"
 #include "playback/media_device.h"
+#include "ui/album_tree_model.h"
+#include "ui/album_tree_widget.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
+#include "ui/record_list_model.h"
 #include "ui/record_list_widget.h"
 
 #include <QApplication>
@@ -13,14 +21,21 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace velmo {
 namespace {
 
-constexpr int kRecords = 100000;
-constexpr int kAlbums = 1000;
-constexpr int kEntriesPerAlbum = 10;
+constexpr int kSizes[] = {100000, 1000000};
+
+// The helper programs; VELMO_STARTUP_PROBE and VELMO_TOOL in the environment name other builds.
+QString HelperProgram(const char* variable, const char* built) {
+    const QString named = qEnvironmentVariable(variable);
+    return named.isEmpty() ? QString::fromUtf8(built) : named;
+}
 
 long long MonotonicNanoseconds() {
     timespec now{};
@@ -28,17 +43,19 @@ long long MonotonicNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-const QTemporaryDir& LargeLibraryFolder() {
-    static const QTemporaryDir folder;
-    static const bool written = [] {
-        WriteLargeLibrary(folder.path().toStdString(), kRecords, kAlbums, kEntriesPerAlbum);
-        return true;
-    }();
-    (void)written;
-    return folder;
+// One data folder per size, written on first use and kept for the whole run. The window
+// benchmarks change their library in memory only; the close saves the same library again.
+QString LibraryFolder(int records) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    auto& folder = folders[records];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        WriteLargeLibrary(folder->path().toStdString(), records);
+    }
+    return folder->path();
 }
 
-// A device that never plays; the rebuild does not touch it.
+// A device that never plays; no command here touches it.
 class SilentDevice : public MediaDevice {
 public:
     void SetFileName(const std::string& path) override { name_ = path; }
@@ -59,76 +76,261 @@ private:
     std::string name_;
 };
 
-class SilentPrompter : public Prompter {
+// Answers as a user who goes ahead: Yes, a title, a selection and an order.
+class AgreeingPrompter : public Prompter {
 public:
-    bool ConfirmYesNo(const std::string&) override { return false; }
+    bool ConfirmYesNo(const std::string&) override { return true; }
     void ShowMessage(const std::string&) override {}
     void ShowError(const std::string& message) override {
         std::fprintf(stderr, "error: %s\n", message.c_str());
     }
     std::optional<std::string> InputQuery(const std::string&, const std::string&,
                                           const std::string&) override {
-        return std::nullopt;
+        return "ベンチ Album";
     }
     std::optional<TMidiProp> EditItemProperties(const TMidiProp&) override { return std::nullopt; }
-    std::optional<TSelection> SelectRecords() override { return std::nullopt; }
-    std::optional<TSortChoice> ChooseSortOrder() override { return std::nullopt; }
+    std::optional<TSelection> SelectRecords() override { return selection; }
+    std::optional<TSortChoice> ChooseSortOrder() override { return order; }
+
+    TSelection selection;
+    TSortChoice order;
 };
 
-void BM_StartToFirstFrame(benchmark::State& state) {
-    const QString folder = LargeLibraryFolder().path();
+// The one open window: the library is program-wide, so only one window is open at a time.
+struct OpenWindow {
+    int records = 0;
+    SilentDevice device;
+    AgreeingPrompter prompter;
+    std::unique_ptr<MainWindow> window;
+};
+
+std::unique_ptr<OpenWindow>& CurrentWindow() {
+    static std::unique_ptr<OpenWindow> window;
+    return window;
+}
+
+void RepaintViews(MainWindow& window) {
+    QCoreApplication::processEvents();
+    window.albumTree->viewport()->repaint();
+    window.recordList->viewport()->repaint();
+}
+
+MainWindow& WindowFor(int records) {
+    auto& open = CurrentWindow();
+    if (!open || open->records != records) {
+        open.reset();
+        const QString folder = LibraryFolder(records);
+        open = std::make_unique<OpenWindow>();
+        open->records = records;
+        open->window =
+            std::make_unique<MainWindow>(open->prompter, open->device, folder.toStdString());
+        open->window->show();
+        RepaintViews(*open->window);
+    }
+    return *open->window;
+}
+
+void SelectTreeNode(MainWindow& window, int albumRow, int entryRow) {
+    const QModelIndex album = window.AlbumNodes().index(albumRow, 0);
+    window.albumTree->setCurrentIndex(entryRow < 0 ? album
+                                                   : window.AlbumNodes().index(entryRow, 0, album));
+}
+
+void SelectRecordRow(MainWindow& window, int row) {
+    window.recordList->setCurrentIndex(window.RecordEntries().index(row));
+}
+
+// Selects the record of the first album's first entry, which the album search then finds.
+void SelectRecordOfFirstEntry(MainWindow& window) {
+    const QModelIndex album = window.AlbumNodes().index(0, 0);
+    const std::int32_t id = AlbumTreeModel::NodeData(window.AlbumNodes().index(0, 0, album));
+    for (int row = 0; row < window.RecordEntries().rowCount(); ++row) {
+        if (window.RecordEntries().EntryData(row) == id) {
+            SelectRecordRow(window, row);
+            return;
+        }
+    }
+}
+
+// One command: prepare runs untimed before each run of the handler.
+struct Command {
+    const char* name;
+    std::function<void(MainWindow&)> prepare;
+    std::function<void(MainWindow&)> handler;
+};
+
+const Command kCommands[] = {
+    {"NewAlbum", nullptr, [](MainWindow& window) { window.NewAlbum(); }},
+    {"RenameAlbum", [](MainWindow& window) { SelectTreeNode(window, 1, -1); },
+     [](MainWindow& window) { window.EditAlbumNode(); }},
+    {"DeleteAlbum", [](MainWindow& window) { SelectTreeNode(window, 2, -1); },
+     [](MainWindow& window) { window.DeleteAlbumNode(); }},
+    {"DeleteEntry", [](MainWindow& window) { SelectTreeNode(window, 1, 3); },
+     [](MainWindow& window) { window.DeleteAlbumNode(); }},
+    {"DeleteRecord", [](MainWindow& window) { SelectRecordRow(window, 5); },
+     [](MainWindow& window) { window.DeleteSelectedRecord(); }},
+    // What the drop handler does once the tree has named its target: the focused record is
+    // appended to the album and the tree rebuilt. A drop itself needs a platform that drags.
+    {"DropRecordOnAlbum", [](MainWindow& window) { SelectRecordRow(window, 7); },
+     [](MainWindow& window) {
+         const QModelIndex album = window.AlbumNodes().index(3, 0);
+         AddAlbumEntry(AlbumTreeModel::NodeData(album), *window.recordList->FocusedData());
+         window.RefreshAlbumTree();
+     }},
+    {"MoveEntryDown", [](MainWindow& window) { SelectTreeNode(window, 1, 10); },
+     [](MainWindow& window) { window.MoveAlbumNodeDown(); }},
+    {"MoveAlbumUp", [](MainWindow& window) { SelectTreeNode(window, 5, -1); },
+     [](MainWindow& window) { window.MoveAlbumNodeUp(); }},
+    {"ExpandAll", [](MainWindow& window) { window.CollapseAllAlbums(); },
+     [](MainWindow& window) { window.ExpandAllAlbums(); }},
+    {"CollapseAll", [](MainWindow& window) { window.ExpandAllAlbums(); },
+     [](MainWindow& window) { window.CollapseAllAlbums(); }},
+    {"AlbumSearch", [](MainWindow& window) { SelectRecordOfFirstEntry(window); },
+     [](MainWindow& window) { window.ShowAlbumsHoldingRecord(); }},
+    {"ShowAllAlbums", nullptr, [](MainWindow& window) { window.ShowAllAlbums(); }},
+    {"ShowAllRecords", nullptr, [](MainWindow& window) { window.ShowAllRecords(); }},
+    {"Selection", nullptr,
+     [](MainWindow& window) {
+         auto& prompter = static_cast<AgreeingPrompter&>(window.Prompt());
+         prompter.selection = TSelection{{true, false, true}, "", "歌"};
+         window.SelectRecords();
+     }},
+    {"Sort", nullptr,
+     [](MainWindow& window) {
+         auto& prompter = static_cast<AgreeingPrompter&>(window.Prompt());
+         prompter.order.Ascending = !prompter.order.Ascending;
+         window.SortRecords();
+     }},
+};
+
+void RunCommand(benchmark::State& state, const Command& command, int records) {
+    MainWindow& window = WindowFor(records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (command.prepare) {
+            command.prepare(window);
+        }
+        RepaintViews(window);
+        state.ResumeTiming();
+        command.handler(window);
+        RepaintViews(window);
+    }
+    state.counters["albums"] = window.AlbumNodes().rowCount();
+    state.counters["records"] = window.RecordEntries().rowCount();
+}
+
+// Runs the probe over the library and waits for its end; fills what it reported.
+struct ProbeRun {
+    long long started = 0;
+    long long firstFrame = 0;
+    long long closeRequest = 0;
+    long long ended = 0;
     double rssKb = 0;
     double hwmKb = 0;
-    for (auto _ : state) {
-        QProcess probe;
-        const long long started = MonotonicNanoseconds();
-        probe.start(QStringLiteral(VELMO_STARTUP_PROBE), {folder});
-        long long firstFrame = 0;
-        while (probe.waitForReadyRead(10000) || probe.canReadLine()) {
-            while (probe.canReadLine()) {
-                const QList<QByteArray> words = probe.readLine().trimmed().split(' ');
-                if (words.size() != 2) {
-                    continue;
-                }
-                if (words[0] == "first_frame_ns") {
-                    firstFrame = words[1].toLongLong();
-                } else if (words[0] == "rss_kb") {
-                    rssKb = words[1].toDouble();
-                } else if (words[0] == "hwm_kb") {
-                    hwmKb = words[1].toDouble();
-                }
+};
+
+ProbeRun RunProbe(const QString& folder, bool close) {
+    ProbeRun run;
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{folder};
+    if (close) {
+        arguments << QStringLiteral("--close");
+    }
+    run.started = MonotonicNanoseconds();
+    probe.start(HelperProgram("VELMO_STARTUP_PROBE", VELMO_STARTUP_PROBE), arguments);
+    while (probe.state() != QProcess::NotRunning) {
+        probe.waitForReadyRead(100);
+        while (probe.canReadLine()) {
+            const QList<QByteArray> words = probe.readLine().trimmed().split(' ');
+            if (words.size() != 2) {
+                continue;
             }
-            if (probe.state() == QProcess::NotRunning) {
-                break;
+            if (words[0] == "first_frame_ns") {
+                run.firstFrame = words[1].toLongLong();
+            } else if (words[0] == "close_request_ns") {
+                run.closeRequest = words[1].toLongLong();
+            } else if (words[0] == "rss_kb") {
+                run.rssKb = words[1].toDouble();
+            } else if (words[0] == "hwm_kb") {
+                run.hwmKb = words[1].toDouble();
             }
         }
-        probe.waitForFinished(10000);
-        if (firstFrame == 0) {
+    }
+    run.ended = MonotonicNanoseconds();
+    return run;
+}
+
+void StartToFirstFrame(benchmark::State& state, int records) {
+    const QString folder = LibraryFolder(records);
+    ProbeRun run;
+    for (auto _ : state) {
+        run = RunProbe(folder, false);
+        if (run.firstFrame == 0) {
             state.SkipWithError("the probe reported no first frame");
             return;
         }
-        state.SetIterationTime(static_cast<double>(firstFrame - started) / 1e9);
+        state.SetIterationTime(static_cast<double>(run.firstFrame - run.started) / 1e9);
     }
-    state.counters["rss_MB"] = rssKb / 1024.0;
-    state.counters["peak_rss_MB"] = hwmKb / 1024.0;
+    state.counters["rss_MB"] = run.rssKb / 1024.0;
+    state.counters["peak_rss_MB"] = run.hwmKb / 1024.0;
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RefreshMidiListIntoView(benchmark::State& state) {
-    SilentDevice device;
-    SilentPrompter prompter;
-    MainWindow window(prompter, device, LargeLibraryFolder().path().toStdString());
-    window.show();
-    QCoreApplication::processEvents();
+void CloseToExit(benchmark::State& state, int records) {
+    const QString folder = LibraryFolder(records);
     for (auto _ : state) {
-        window.RefreshMidiList();
-        // The view lays its entries out and paints them before the rebuild counts as done.
-        QCoreApplication::processEvents();
-        window.recordList->viewport()->repaint();
+        const ProbeRun run = RunProbe(folder, true);
+        if (run.closeRequest == 0) {
+            state.SkipWithError("the probe reported no close request");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(run.ended - run.closeRequest) / 1e9);
     }
-    state.counters["entries"] = window.recordList->model()->rowCount();
 }
-BENCHMARK(BM_RefreshMidiListIntoView)->Unit(benchmark::kMillisecond);
+
+void DatabaseCheck(benchmark::State& state, int records) {
+    const QString file = LibraryFolder(records) + QStringLiteral("/Velmo.Dfm");
+    for (auto _ : state) {
+        const long long started = MonotonicNanoseconds();
+        QProcess tool;
+        tool.start(HelperProgram("VELMO_TOOL", VELMO_TOOL),
+                   {QStringLiteral("db"), QStringLiteral("check"), file});
+        tool.waitForFinished(-1);
+        if (tool.exitCode() != 0) {
+            state.SkipWithError("velmo-tool db check failed");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(MonotonicNanoseconds() - started) / 1e9);
+    }
+}
+
+void RegisterBenchmarks() {
+    for (const int records : kSizes) {
+        std::string size(1, '/');
+        size += std::to_string(records);
+        const int processRuns = records > 100000 ? 2 : 5;
+        const int commandRuns = records > 100000 ? 3 : 10;
+        benchmark::RegisterBenchmark(("StartToFirstFrame" + size).c_str(), StartToFirstFrame,
+                                     records)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(processRuns);
+        benchmark::RegisterBenchmark(("CloseToExit" + size).c_str(), CloseToExit, records)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(processRuns);
+        benchmark::RegisterBenchmark(("DatabaseCheck" + size).c_str(), DatabaseCheck, records)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(processRuns);
+        for (const Command& command : kCommands) {
+            benchmark::RegisterBenchmark(("Command/" + std::string(command.name) + size).c_str(),
+                                         RunCommand, command, records)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(commandRuns);
+        }
+    }
+}
 
 } // namespace
 } // namespace velmo
@@ -139,7 +341,9 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    velmo::RegisterBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    velmo::CurrentWindow().reset();
     return 0;
 }

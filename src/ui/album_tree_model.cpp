@@ -6,8 +6,19 @@ namespace velmo {
 
 namespace {
 
-// An album node's internal id is 0; an entry node's is its album's row + 1.
+static_assert(sizeof(quintptr) == 8, "an entry's internal id needs 64 bits");
+
 constexpr quintptr kAlbumLevel = 0;
+
+// Spreads consecutive album rows over 32 bits (Fibonacci hashing).
+constexpr quintptr Scatter(quintptr albumRow) {
+    return ((albumRow + 1) * 0x9E3779B97F4A7C15ULL) >> 32;
+}
+
+constexpr quintptr EntryLevel(int albumRow) {
+    const auto row = static_cast<quintptr>(albumRow);
+    return ((row + 1) << 32) | Scatter(row);
+}
 
 } // namespace
 
@@ -77,7 +88,7 @@ void AlbumTreeModel::ExpandAll(AlbumNode album) {
         pendingExpansions_.push_back(album);
         return;
     }
-    emit expandAllRequested(index(album, 0));
+    emit expansionsRequested({index(album, 0)});
 }
 
 QModelIndex AlbumTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -92,16 +103,25 @@ QModelIndex AlbumTreeModel::index(int row, int column, const QModelIndex& parent
         return {};
     }
     const auto& entries = albums_[static_cast<std::size_t>(parent.row())].entries;
-    return row < static_cast<int>(entries.size())
-               ? createIndex(row, 0, static_cast<quintptr>(parent.row()) + 1)
-               : QModelIndex();
+    return row < static_cast<int>(entries.size()) ? createIndex(row, 0, EntryLevel(parent.row()))
+                                                  : QModelIndex();
+}
+
+int AlbumTreeModel::AlbumRowOf(const QModelIndex& entry) const {
+    if (!entry.isValid() || entry.model() != this || entry.internalId() == kAlbumLevel) {
+        return -1;
+    }
+    const quintptr id = entry.internalId();
+    const quintptr row = (id >> 32) - 1;
+    if (row >= albums_.size() || id != EntryLevel(static_cast<int>(row))) {
+        return -1;
+    }
+    return static_cast<int>(row);
 }
 
 QModelIndex AlbumTreeModel::parent(const QModelIndex& child) const {
-    if (!child.isValid() || child.internalId() == kAlbumLevel) {
-        return {};
-    }
-    return createIndex(static_cast<int>(child.internalId() - 1), 0, kAlbumLevel);
+    const int albumRow = AlbumRowOf(child);
+    return albumRow < 0 ? QModelIndex() : createIndex(albumRow, 0, kAlbumLevel);
 }
 
 int AlbumTreeModel::rowCount(const QModelIndex& parent) const {
@@ -128,11 +148,11 @@ const AlbumTreeModel::Node* AlbumTreeModel::NodeAt(const QModelIndex& index) con
         }
         return &albums_[static_cast<std::size_t>(index.row())].node;
     }
-    const auto albumRow = static_cast<std::size_t>(index.internalId() - 1);
-    if (albumRow >= albums_.size()) {
+    const int albumRow = AlbumRowOf(index);
+    if (albumRow < 0) {
         return nullptr;
     }
-    const auto& entries = albums_[albumRow].entries;
+    const auto& entries = albums_[static_cast<std::size_t>(albumRow)].entries;
     if (index.row() >= static_cast<int>(entries.size())) {
         return nullptr;
     }
@@ -161,6 +181,15 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+Qt::ItemFlags AlbumTreeModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    // Entries are leaves: the view need not ask them for children.
+    if (AlbumRowOf(index) >= 0) {
+        flags |= Qt::ItemNeverHasChildren;
+    }
+    return flags;
+}
+
 int AlbumTreeModel::Depth(const QModelIndex& node) {
     return node.isValid() && node.parent().isValid() ? 1 : 0;
 }
@@ -180,9 +209,15 @@ AlbumTreeModel::Batch::~Batch() {
     model_.endResetModel();
     const std::vector<AlbumNode> expansions = std::move(model_.pendingExpansions_);
     model_.pendingExpansions_.clear();
-    for (AlbumNode album : expansions) {
-        emit model_.expandAllRequested(model_.index(album, 0));
+    if (expansions.empty()) {
+        return;
     }
+    QModelIndexList albums;
+    albums.reserve(static_cast<qsizetype>(expansions.size()));
+    for (AlbumNode album : expansions) {
+        albums.push_back(model_.index(album, 0));
+    }
+    emit model_.expansionsRequested(albums);
 }
 
 } // namespace velmo

@@ -11,7 +11,13 @@ namespace velmo {
 
 // The album tree's nodes as the library hands them over: albums at the top level, their entries
 // one level down. A rebuild inside a Batch reaches the view as one reset; the expansions asked
-// for meanwhile follow it.
+// for meanwhile follow it, all at once.
+//
+// Qt hashes an index as (row << 4) + column + internal id, for its persistent indexes and the
+// view's expanded nodes. An album's internal id is 0, so albums hash to their row times 16; an
+// entry's carries its album's row + 1 in the upper half and a scattered number of that row in
+// the lower one, so that the entries of different albums hash apart in the bits a hash table
+// uses, and a large tree costs the same per node as a small one.
 class AlbumTreeModel : public QAbstractItemModel, public AlbumTreeView {
     Q_OBJECT
 
@@ -36,6 +42,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // 0 for an album node, 1 for an entry node.
     static int Depth(const QModelIndex& node);
@@ -53,8 +60,8 @@ public:
     };
 
 signals:
-    // The view expands the node and everything below it.
-    void expandAllRequested(const QModelIndex& node);
+    // The view expands these album nodes and everything below them, which are entries only.
+    void expansionsRequested(const QModelIndexList& albums);
 
 private:
     struct Node {
@@ -68,6 +75,8 @@ private:
     };
 
     const Node* NodeAt(const QModelIndex& index) const;
+    // The album row of an entry's index, or -1 for an album's or a foreign index.
+    int AlbumRowOf(const QModelIndex& entry) const;
 
     std::vector<Album> albums_;
     std::vector<QIcon> images_;

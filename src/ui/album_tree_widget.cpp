@@ -28,6 +28,21 @@ QModelIndex TAlbumTreeView::Selected() const {
     return selected.isEmpty() ? QModelIndex() : selected.first();
 }
 
+void TAlbumTreeView::ExpandNodes(const QModelIndexList& nodes) {
+    // While a layout is pending, the view only records each node's state.
+    scheduleDelayedItemsLayout();
+    for (const QModelIndex& node : nodes) {
+        expand(node);
+    }
+}
+
+void TAlbumTreeView::CollapseNodes(const QModelIndexList& nodes) {
+    scheduleDelayedItemsLayout();
+    for (const QModelIndex& node : nodes) {
+        collapse(node);
+    }
+}
+
 void TAlbumTreeView::mousePressEvent(QMouseEvent* event) {
     // The right button only opens the menu; the selection stays where it was.
     if (event->button() == Qt::RightButton) {

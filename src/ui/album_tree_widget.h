@@ -22,6 +22,11 @@ public:
     QMenu* PopupMenu() const { return popupMenu_; }
 
     QModelIndex Selected() const;
+
+    // Expand or collapse these nodes with one layout of the tree afterwards, instead of one for
+    // each node; the view reports each node whose state changes, as for the user's own.
+    void ExpandNodes(const QModelIndexList& nodes);
+    void CollapseNodes(const QModelIndexList& nodes);
     // The node highlighted as the target of the drag in progress, or an invalid index.
     QModelIndex DropTarget() const { return dropTarget_; }
 

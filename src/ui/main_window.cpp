@@ -327,8 +327,8 @@ void MainWindow::BindEvents() {
             [this](const QModelIndex& node) { Guard([&] { RememberAlbumExpanded(node); }); });
     connect(albumTree, &QTreeView::collapsed, this,
             [this](const QModelIndex& node) { Guard([&] { RememberAlbumCollapsed(node); }); });
-    connect(albumTreeModel_, &AlbumTreeModel::expandAllRequested, albumTree,
-            [this](const QModelIndex& node) { albumTree->expandRecursively(node); });
+    connect(albumTreeModel_, &AlbumTreeModel::expansionsRequested, albumTree,
+            &TAlbumTreeView::ExpandNodes);
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager& manager) { CommitData(manager); }, Qt::DirectConnection);

@@ -23,6 +23,18 @@ bool IsEntry(const QModelIndex& node) {
     return AlbumTreeModel::Depth(node) == 1;
 }
 
+// An album without entries has nothing to open or close and keeps its stored state.
+QModelIndexList AlbumsWithEntries(const AlbumTreeModel& tree) {
+    QModelIndexList albums;
+    for (int row = 0; row < tree.rowCount(); ++row) {
+        const QModelIndex album = tree.index(row, 0);
+        if (tree.rowCount(album) > 0) {
+            albums.push_back(album);
+        }
+    }
+    return albums;
+}
+
 } // namespace
 
 void MainWindow::NewAlbum() {
@@ -128,23 +140,12 @@ void MainWindow::RememberAlbumCollapsed(const QModelIndex& node) {
     }
 }
 
-// An album without entries has nothing to open or close and keeps its stored state.
 void MainWindow::ExpandAllAlbums() {
-    for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
-        const QModelIndex album = albumTreeModel_->index(row, 0);
-        if (albumTreeModel_->rowCount(album) > 0) {
-            albumTree->expandRecursively(album);
-        }
-    }
+    albumTree->ExpandNodes(AlbumsWithEntries(*albumTreeModel_));
 }
 
 void MainWindow::CollapseAllAlbums() {
-    for (int row = 0; row < albumTreeModel_->rowCount(); ++row) {
-        const QModelIndex album = albumTreeModel_->index(row, 0);
-        if (albumTreeModel_->rowCount(album) > 0) {
-            albumTree->collapse(album);
-        }
-    }
+    albumTree->CollapseNodes(AlbumsWithEntries(*albumTreeModel_));
 }
 
 void MainWindow::ShowAlbumsHoldingRecord() {

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <gmock/gmock.h>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace velmo {
 namespace {
@@ -90,14 +92,94 @@ TEST(AlbumTreeModel, AlbumsAtTheTopEntriesBelowWithTheirImages) {
     EXPECT_EQ(model.rowCount(model.index(1, 0)), 0);
 }
 
+// Fills the model as a rebuild does: albums of entriesPerAlbum entries, every other one expanded.
+void FillAlbums(AlbumTreeModel& model, int albums, int entriesPerAlbum) {
+    AlbumTreeModel::Batch batch(model);
+    model.Clear();
+    for (int a = 0; a < albums; ++a) {
+        const auto album = model.AddAlbumNode("アルバム " + std::to_string(a), a + 1);
+        for (int e = 0; e < entriesPerAlbum; ++e) {
+            model.AddEntryNode(album, "曲", e + 1, 1 + e % 3);
+        }
+        if (a % 2 == 0) {
+            model.ExpandAll(album);
+        }
+    }
+}
+
+// The tester checks the model's indexes, parents and counts through rebuilds, additions outside
+// a rebuild and a clear, with a view and its persistent indexes attached.
+TEST(AlbumTreeModel, KeepsTheModelRulesThroughRebuildsAndAdditions) {
+    AlbumTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TAlbumTreeView view;
+    view.setModel(&model);
+    QObject::connect(&model, &AlbumTreeModel::expansionsRequested, &view,
+                     &TAlbumTreeView::ExpandNodes);
+
+    FillAlbums(model, 40, 7);
+    view.setCurrentIndex(model.index(3, 0, model.index(2, 0)));
+    FillAlbums(model, 25, 3);
+    const auto added = model.AddAlbumNode("新しい", 99);
+    model.AddEntryNode(added, "曲", 5, 2);
+    model.AddEntryNode(1, "追加", 6, 3);
+
+    ASSERT_EQ(model.rowCount(), 26);
+    const QModelIndex second = model.index(1, 0);
+    ASSERT_EQ(model.rowCount(second), 4);
+    const QModelIndex appended = model.index(3, 0, second);
+    EXPECT_EQ(appended.parent(), second);
+    EXPECT_EQ(appended.data().toString(), QStringLiteral("追加"));
+    EXPECT_EQ(AlbumTreeModel::NodeData(model.index(0, 0, model.index(25, 0))), 5);
+    EXPECT_TRUE(model.flags(appended).testFlag(Qt::ItemNeverHasChildren));
+    EXPECT_FALSE(model.flags(second).testFlag(Qt::ItemNeverHasChildren));
+    // An index of another model, or of an album that is gone, finds no node.
+    AlbumTreeModel other;
+    FillAlbums(other, 30, 2);
+    EXPECT_FALSE(model.parent(other.index(0, 0, other.index(29, 0))).isValid());
+    const QModelIndex stale = model.index(0, 0, model.index(25, 0));
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.parent(stale).isValid());
+    EXPECT_FALSE(model.data(stale).isValid());
+}
+
+// Qt keeps persistent indexes and the view's expanded nodes in hash tables keyed by the index's
+// hash; nodes that share hash values, or the low bits a table uses, make every lookup walk them
+// all. Every node of a large tree hashes apart, and the low bits spread like a random hash.
+TEST(AlbumTreeModel, EveryNodeOfALargeTreeHashesApart) {
+    constexpr int kAlbums = 1000;
+    constexpr int kEntries = 50;
+    AlbumTreeModel model;
+    FillAlbums(model, kAlbums, kEntries);
+    std::set<std::size_t> hashes;
+    std::set<std::size_t> lowBits;
+    constexpr std::size_t kTableMask = (std::size_t{1} << 17) - 1;
+    for (int a = 0; a < kAlbums; ++a) {
+        const QModelIndex album = model.index(a, 0);
+        hashes.insert(qHash(album));
+        lowBits.insert(qHash(album) & kTableMask);
+        for (int e = 0; e < kEntries; ++e) {
+            const QModelIndex entry = model.index(e, 0, album);
+            ASSERT_EQ(entry.parent(), album);
+            hashes.insert(qHash(entry));
+            lowBits.insert(qHash(entry) & kTableMask);
+        }
+    }
+    constexpr std::size_t kNodes = kAlbums * (kEntries + 1);
+    EXPECT_EQ(hashes.size(), kNodes);
+    // 51,000 random values in 131,072 slots leave about 42,700 distinct ones.
+    EXPECT_GT(lowBits.size(), kNodes * 3 / 4);
+}
+
 // The expansions asked for while a rebuild runs are carried out on the real view once it has
 // its nodes, and the view reports each, as it does for the user's own.
 TEST(AlbumTreeModel, ExpansionsOfABatchReachTheViewAfterwards) {
     AlbumTreeModel model;
     TAlbumTreeView view;
     view.setModel(&model);
-    QObject::connect(&model, &AlbumTreeModel::expandAllRequested, &view,
-                     [&view](const QModelIndex& node) { view.expandRecursively(node); });
+    QObject::connect(&model, &AlbumTreeModel::expansionsRequested, &view,
+                     &TAlbumTreeView::ExpandNodes);
     QSignalSpy expanded(&view, &QTreeView::expanded);
     {
         AlbumTreeModel::Batch batch(model);
