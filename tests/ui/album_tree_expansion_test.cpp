@@ -28,7 +28,10 @@ protected:
     void SetUp() override {
         std::vector<StoredRecord> records;
         for (int r = 1; r <= 6; ++r) {
-            records.push_back({"r" + std::to_string(r) + ".mid", "曲" + std::to_string(r)});
+            // Appended rather than added up: GCC 12 warns wrongly of overlapping copies otherwise.
+            const std::string number = std::to_string(r);
+            records.push_back({std::string("r").append(number).append(".mid"),
+                               std::string("曲").append(number)});
         }
         std::vector<StoredAlbum> albums;
         for (int a = 0; a < kAlbums; ++a) {
