@@ -18,9 +18,8 @@ namespace {
                            const ProgramOptions& options, int out, int err) {
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    if (options.ignoreBrokenPipeSignal) {
-        std::signal(SIGPIPE, SIG_IGN);
-    }
+    // Set either way: a test runner may pass on an ignored SIGPIPE.
+    std::signal(SIGPIPE, options.ignoreBrokenPipeSignal ? SIG_IGN : SIG_DFL);
     for (const std::string& name : options.unsetVariables) {
         unsetenv(name.c_str());
     }
