@@ -34,7 +34,12 @@ constexpr const char* kHelp =
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string group = args.empty() ? "" : args.front();
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-    if (group == "--help" || group == "-h" || group == "help") {
+    const auto asksForHelp = [](const std::string& word) {
+        return word == "--help" || word == "-h" || word == "help";
+    };
+    // "velmo-tool db --help" too: the one help covers every command.
+    if (asksForHelp(group) ||
+        ((group == "db" || group == "midi") && rest.size() == 1 && asksForHelp(rest[0]))) {
         out << kUsage << kHelp;
         return 0;
     }

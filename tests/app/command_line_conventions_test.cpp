@@ -86,6 +86,8 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
                    {{"--help"}, 0, usage, ""},
                    {{"-h"}, 0, usage, ""},
                    {{"help"}, 0, usage, ""},
+                   {{"db", "--help"}, 0, usage, ""},
+                   {{"midi", "-h"}, 0, usage, ""},
                    {{"--version"}, 0, "velmo-tool " VELMO_VERSION "\n", ""},
                    {{}, 2, "", "velmo-tool: no command given\n" + usage},
                    {{"frob"}, 2, "", "velmo-tool: unknown command 'frob'\n" + usage},
