@@ -982,5 +982,60 @@ TEST_F(PlaybackControllerTest, ReleasedQueueIsNotUsedAgain) {
     EXPECT_EQ(controller_.CurrentRecord(), 2);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Outside controls (the desktop's media keys)
+
+struct ResumeCase {
+    PlayState from;
+    PlayState to;
+    bool resumes;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* out) {
+    *out << static_cast<int>(c.from);
+}
+
+class ResumePausedTest : public PlaybackControllerTest,
+                         public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumePausedTest, ResumesEitherKindWithoutASelection) {
+    Reach(GetParam().from);
+    controller_.ResumePaused();
+    host_.Settle();
+    EXPECT_EQ(controller_.State(), GetParam().to);
+    EXPECT_EQ(device_.TakeLog(), GetParam().resumes ? kResume : Log{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ResumePausedTest,
+    ::testing::Values(ResumeCase{PlayState::SinglePaused, PlayState::SinglePlaying, true},
+                      ResumeCase{PlayState::AlbumPaused, PlayState::AlbumPlaying, true},
+                      ResumeCase{PlayState::Idle, PlayState::Idle, false},
+                      ResumeCase{PlayState::Stopped, PlayState::Stopped, false},
+                      ResumeCase{PlayState::SinglePlaying, PlayState::SinglePlaying, false}));
+
+TEST_F(PlaybackControllerTest, TellsOfChangesOnceACommandHasEndedWithItsWaits) {
+    PlayAlbum(AlbumNode(kAlbum));
+    int told = 0;
+    std::vector<PlayState> seen;
+    controller_.OnChanged = [&] {
+        ++told;
+        seen.push_back(controller_.State());
+    };
+    bool busyDuringTheWait = false;
+    host_.Post([&] { busyDuringTheWait = controller_.Busy(); });
+    controller_.Next();
+    host_.Settle();
+    EXPECT_TRUE(busyDuringTheWait);
+    EXPECT_FALSE(controller_.Busy());
+    // The stop's notice came during the wait, inside the command: one change, as it ended.
+    EXPECT_EQ(told, 1);
+    EXPECT_THAT(seen, ElementsAre(PlayState::AlbumPlaying));
+
+    EndPlay();
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(controller_.CurrentRecord(), 3);
+}
+
 } // namespace
 } // namespace velmo
