@@ -40,18 +40,19 @@ void AlbumTreeModel::SetImages(std::vector<QIcon> images) {
 void AlbumTreeModel::Clear() {
     if (batching_) {
         albums_.clear();
+        texts_.Clear();
         pendingExpansions_.clear();
         return;
     }
     beginResetModel();
     albums_.clear();
+    texts_.Clear();
     endResetModel();
 }
 
 AlbumTreeView::AlbumNode AlbumTreeModel::AddAlbumNode(std::string_view text, std::int32_t data) {
     const int row = static_cast<int>(albums_.size());
-    Album album{Node{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), data, 0},
-                {}};
+    Album album{Node{texts_.Add(text), data, 0}, {}};
     if (batching_) {
         albums_.push_back(std::move(album));
         return row;
@@ -68,8 +69,7 @@ void AlbumTreeModel::AddEntryNode(AlbumNode album, std::string_view text, std::i
         throw std::out_of_range("album node");
     }
     auto& entries = albums_[static_cast<std::size_t>(album)].entries;
-    Node node{QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), data,
-              imageIndex};
+    Node node{texts_.Add(text), data, imageIndex};
     if (batching_) {
         entries.push_back(std::move(node));
         return;
@@ -166,7 +166,7 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-        return node->text;
+        return texts_.Text(node->text);
     case Qt::DecorationRole:
         if (node->imageIndex >= 0 && node->imageIndex < static_cast<int>(images_.size())) {
             return images_[static_cast<std::size_t>(node->imageIndex)];

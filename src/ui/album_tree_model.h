@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/album_tree_view.h"
+#include "ui/utf8_texts.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
@@ -65,9 +66,9 @@ signals:
 
 private:
     struct Node {
-        QString text;
+        Utf8Texts::Index text;
         std::int32_t data;
-        int imageIndex;
+        std::int32_t imageIndex;
     };
     struct Album {
         Node node;
@@ -79,6 +80,8 @@ private:
     int AlbumRowOf(const QModelIndex& entry) const;
 
     std::vector<Album> albums_;
+    // The texts of every node, in the order the nodes were added.
+    Utf8Texts texts_;
     std::vector<QIcon> images_;
     std::vector<AlbumNode> pendingExpansions_;
     bool batching_ = false;

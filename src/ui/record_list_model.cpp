@@ -35,24 +35,26 @@ void RecordListModel::SetEntrySize(QSize size) {
 
 void RecordListModel::Clear() {
     if (batching_) {
+        captions_.Clear();
         entries_.clear();
         return;
     }
     beginResetModel();
+    captions_.Clear();
     entries_.clear();
     endResetModel();
 }
 
 void RecordListModel::AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) {
-    Entry entry{QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-                imageIndex, data};
     if (batching_) {
-        entries_.push_back(std::move(entry));
+        captions_.Add(caption);
+        entries_.push_back(Entry{imageIndex, data});
         return;
     }
     const int row = rowCount();
+    captions_.Add(caption);
     beginInsertRows(QModelIndex(), row, row);
-    entries_.push_back(std::move(entry));
+    entries_.push_back(Entry{imageIndex, data});
     endInsertRows();
 }
 
@@ -67,9 +69,9 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return entry.caption;
+        return EntryCaption(index.row());
     case Qt::ToolTipRole:
-        return TipFor(entry.caption);
+        return TipFor(EntryCaption(index.row()));
     case Qt::DecorationRole:
         if (entry.imageIndex >= 0 && entry.imageIndex < static_cast<int>(faces_.size())) {
             return faces_[static_cast<std::size_t>(entry.imageIndex)];

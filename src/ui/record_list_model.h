@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/record_list_view.h"
+#include "ui/utf8_texts.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -35,6 +36,9 @@ public:
     std::int32_t EntryData(int row) const {
         return entries_.at(static_cast<std::size_t>(row)).data;
     }
+    QString EntryCaption(int row) const {
+        return captions_.Text(static_cast<Utf8Texts::Index>(row));
+    }
 
     // Holds the view's notifications back until it goes out of scope, then resets the view once.
     class Batch {
@@ -50,11 +54,12 @@ public:
 
 private:
     struct Entry {
-        QString caption;
-        int imageIndex;
+        std::int32_t imageIndex;
         std::int32_t data;
     };
 
+    // The captions in the order of the entries.
+    Utf8Texts captions_;
     std::vector<Entry> entries_;
     std::array<QIcon, 3> faces_;
     QSize entrySize_;

@@ -1,6 +1,7 @@
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
 #include "ui/record_list_model.h"
+#include "ui/utf8_texts.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -14,6 +15,23 @@ namespace velmo {
 namespace {
 
 using ::testing::ElementsAre;
+
+// Empty texts between others keep their place; an index past the end gives an empty text.
+TEST(Utf8Texts, GiveBackEachTextAsItWasAdded) {
+    Utf8Texts texts;
+    const std::vector<std::string> added{"春の海", "", "Song 7", "", "日本の歌 第2番"};
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(texts.Add(added[i]), i);
+    }
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(texts.Text(static_cast<Utf8Texts::Index>(i)).toStdString(), added[i]) << i;
+    }
+    EXPECT_TRUE(texts.Text(5).isEmpty());
+    texts.Clear();
+    EXPECT_EQ(texts.Count(), 0u);
+    EXPECT_EQ(texts.Add("新"), 0u);
+    EXPECT_EQ(texts.Text(0), QStringLiteral("新"));
+}
 
 TEST(RecordListModel, HoldsCaptionFaceAndRecordIdOfEachEntry) {
     RecordListModel model;
