@@ -12,10 +12,12 @@
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/record_list_model.h"
+#include "ui/right_edge_anchor.h"
 #include "ui/shell_commands.h"
 #include "ui/speed_button.h"
 #include "ui/status_bar.h"
 #include "ui/window_font.h"
+#include "ui/window_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,6 +55,8 @@ constexpr int kTreeIndent = 19;
 constexpr int kRecordEntryWidth = 180;
 // The least a splitter leaves of the sides it drags.
 constexpr int kSplitterMinimum = 30;
+// The least room kept between groups of buttons when the window is narrowed.
+constexpr int kButtonGroupGap = 8;
 
 QFrame* MakePanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
@@ -126,9 +131,11 @@ void MainWindow::CreateControls() {
 
     workArea = MakePanel(playBarSplitter);
     workArea->setFrameStyle(QFrame::NoFrame);
-    workArea->setMinimumHeight(scale_(kSplitterMinimum));
+    // Room for the captions and a few entries of the views below them.
+    workArea->setMinimumHeight(scale_(3 * kSplitterMinimum));
     playBar = MakePanel(playBarSplitter);
-    playBar->setMinimumHeight(scale_(kSplitterMinimum));
+    // Lower, the status bar would cover the play buttons.
+    playBar->setMinimumHeight(scale_(kPlayBarHeight));
     playBarSplitter->addWidget(workArea);
     playBarSplitter->addWidget(playBar);
     playBarSplitter->setStretchFactor(0, 1);
@@ -186,6 +193,7 @@ void MainWindow::CreateToolBar() {
                        &MainWindow::ShowAlbumsHoldingRecord);
     sortRecordsButton = AddSpeedButton(bar, {448, top}, QStringLiteral("並べ替え"), SortPicture(),
                                        &MainWindow::SortRecords);
+    bar->setMinimumWidth(sortRecordsButton->geometry().right() + 1 + scale_(kButtonGroupGap));
 }
 
 void MainWindow::CreateWorkArea() {
@@ -275,6 +283,21 @@ void MainWindow::CreatePlayBar() {
     statusBar = new TStatusBar(scale_, bar);
     statusBar->setFixedHeight(scale_(kStatusBarHeight));
     column->addWidget(statusBar);
+
+    // The volume, help and About buttons keep to the right edge as the window widens, and the
+    // window narrows no further than keeps them clear of the single-play buttons.
+    const int designedWidth = scale_(kDesignedClientSize.width());
+    auto* rightEdge = new RightEdgeAnchor(bar, designedWidth);
+    for (TSpeedButton* button : {volumeButton, helpButton, aboutButton}) {
+        rightEdge->Add(button);
+    }
+    const int rightGroupWidth = designedWidth - volumeButton->x();
+    // The buttons are not laid out; a spacer in the bar's column holds their room, so that the
+    // bar is as wide as the wider of the buttons and the status bar.
+    const int buttonsWidth =
+        recordStopButton->geometry().right() + 1 + scale_(kButtonGroupGap) + rightGroupWidth;
+    column->insertSpacerItem(
+        0, new QSpacerItem(buttonsWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
 }
 
 QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption,
@@ -425,14 +448,17 @@ bool MainWindow::SaveForLogOut(bool mayShowError) {
     return false;
 }
 
+// The window is centred with the frame the window manager will give it; it has not been shown
+// yet, so its own frame is not known.
 void MainWindow::CenterOnScreen() {
     const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (target == nullptr) {
         return;
     }
-    QRect frame = frameGeometry();
-    frame.moveCenter(target->availableGeometry().center());
-    move(frame.topLeft());
+    const QRect area = target->availableGeometry();
+    PlaceForFrame(this, [this, area](const QMargins& frame) {
+        setGeometry(ClientRectCentredIn(area, size().grownBy(frame), frame));
+    });
 }
 
 bool MainWindow::DatabaseLoaded() const {

@@ -2,6 +2,7 @@
 
 #include "ui/design_scale.h"
 #include "ui/window_font.h"
+#include "ui/window_frame.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +17,8 @@ TModalDialog::TModalDialog(const QString& caption, QSize outerSize, QWidget* par
       outerSize_(outerSize) {
     setWindowTitle(caption);
     setFont(MakeWindowFont(DesignScale(DesignScale::kDesignDpi)));
-    resize(outerSize);
+    // A fixed size tells the window manager to offer neither resizing nor maximising.
+    setFixedSize(outerSize);
 }
 
 QLabel* TModalDialog::AddLabel(const QString& text, QPoint place) {
@@ -53,12 +55,15 @@ void TModalDialog::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// Runs before the window is mapped, so the window manager's frame can be allowed for before
+// anything is seen.
 void TModalDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(outerSize_ - frame);
-    const QRect area = screen()->availableGeometry();
-    move(area.center() - QPoint(outerSize_.width() / 2, outerSize_.height() / 2));
+    PlaceForFrame(this, [this](const QMargins& frame) {
+        const QRect client = ClientRectCentredIn(screen()->availableGeometry(), outerSize_, frame);
+        setFixedSize(client.size());
+        setGeometry(client);
+    });
 }
 
 } // namespace velmo

@@ -10,7 +10,8 @@ class QPushButton;
 namespace velmo {
 
 // The base of the three small dialogs. They are laid out in pixels designed at 120 pixels per
-// inch and are not rescaled; they open centred on the screen; Enter and Escape do nothing
+// inch and are not rescaled; they open centred on the screen, their outer size including the
+// window manager's frame, and cannot be resized or maximised; Enter and Escape do nothing
 // (neither push button is a default or a cancel button); closing by the title bar ends them with
 // kModalCancel.
 class TModalDialog : public QDialog {
@@ -20,7 +21,7 @@ public:
     static constexpr int kModalOk = 1;
     static constexpr int kModalCancel = 2;
 
-    // outerSize includes the window frame, as far as the window system tells it.
+    // outerSize includes the window frame, as far as the window manager tells it.
     TModalDialog(const QString& caption, QSize outerSize, QWidget* parent = nullptr);
 
     void reject() override;

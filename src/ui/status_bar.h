@@ -12,14 +12,19 @@ namespace velmo {
 
 class DesignScale;
 
-// The window's status bar: nine sunken panels of fixed widths, each holding one line of text.
+// The window's status bar: nine sunken panels, each holding one line of text. Every panel is at
+// least as wide as designed and wide enough for the longest text it shows in the bar's font
+// (times up to "99:59", counts of seven digits); the title panel takes the width that is left.
 class TStatusBar : public QWidget, public StatusBarView {
     Q_OBJECT
 
 public:
     static constexpr int kPanelCount = 9;
+    static constexpr int kTitlePanel = 2;
     static constexpr std::array<int, kPanelCount> kDesignedWidths{50, 50, 280, 50, 50,
                                                                   5,  50, 50,  50};
+    // The least the title panel keeps when the window is narrow, in designed pixels.
+    static constexpr int kDesignedTitleMinimum = 100;
 
     TStatusBar(const DesignScale& scale, QWidget* parent = nullptr);
 
@@ -27,8 +32,16 @@ public:
     void SetPanelText(int panel, const std::string& text) override;
     QString PanelText(int panel) const;
     int PanelWidth(int panel) const;
+    // The width the panel needs to show text whole.
+    int WidthFor(int panel, const QString& text) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FitPanels();
+
+    const DesignScale& scale_;
     std::array<QLabel*, kPanelCount> panels_{};
 };
 

@@ -1,5 +1,7 @@
 #include "ui/text_input_box.h"
 
+#include "ui/window_frame.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +13,9 @@ namespace velmo {
 
 TextInputBox::TextInputBox(const QString& caption, const QString& prompt,
                            const QString& initialText, QWidget* parent)
-    : QDialog(parent), Prompt(new QLabel(prompt, this)), Edit(new QLineEdit(this)),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      Prompt(new QLabel(prompt, this)), Edit(new QLineEdit(this)),
       OkButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)) {
     setWindowTitle(caption);
@@ -39,9 +43,14 @@ TextInputBox::TextInputBox(const QString& caption, const QString& prompt,
     Edit->setFocus();
 }
 
+// Runs before the window is mapped: the box is centred with the window manager's frame.
 void TextInputBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    move(screen()->availableGeometry().center() - rect().center());
+    const QSize client = size();
+    PlaceForFrame(this, [this, client](const QMargins& frame) {
+        const QSize outer = client.grownBy(frame);
+        setGeometry(ClientRectCentredIn(screen()->availableGeometry(), outer, frame));
+    });
 }
 
 std::optional<QString> InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
