@@ -1,6 +1,7 @@
 #include "library/database_lifecycle.h"
 
 #include "library/database_container.h"
+#include "library/folder_error_text.h"
 #include "library/in_out_error.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
@@ -112,7 +113,8 @@ void DatabaseLifecycle::EnsureLibraryFolder() const {
         return;
     }
     if (::mkdir(folder.c_str(), 0777) != 0) {
-        throw EInOutError(errno);
+        const int error = errno;
+        throw EInOutError(error, CannotCreateFolderText(folder, error));
     }
 }
 

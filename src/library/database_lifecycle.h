@@ -33,7 +33,8 @@ public:
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     std::filesystem::path LibraryFolder() const { return dataFolder_ / kLibraryFolderName; }
 
-    // Creates the library folder when it is missing; raises EInOutError when that fails.
+    // Creates the library folder when it is missing; raises EInOutError when that fails, its
+    // text naming the folder and the reason.
     void EnsureLibraryFolder() const;
 
     // Creates the empty container and makes it the program-wide one.

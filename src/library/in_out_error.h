@@ -10,6 +10,9 @@ class EInOutError : public std::runtime_error {
 public:
     explicit EInOutError(int errorCode)
         : std::runtime_error("I/O ｴﾗｰ " + std::to_string(errorCode)), errorCode_(errorCode) {}
+    // With a message that says what could not be done and why.
+    EInOutError(int errorCode, const std::string& message)
+        : std::runtime_error(message), errorCode_(errorCode) {}
 
     int ErrorCode() const { return errorCode_; }
 

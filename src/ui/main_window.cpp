@@ -8,6 +8,7 @@
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
 #include "ui/application_title.h"
+#include "ui/help_file.h"
 #include "ui/open_dialog.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
@@ -16,6 +17,7 @@
 #include "ui/shell_commands.h"
 #include "ui/speed_button.h"
 #include "ui/status_bar.h"
+#include "ui/view_keys.h"
 #include "ui/window_font.h"
 #include "ui/window_frame.h"
 
@@ -30,6 +32,7 @@
 #include <QSessionManager>
 #include <QSpacerItem>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -85,6 +88,8 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
     StartProgram = [](const QString& program, const QStringList& arguments) {
         return RunProgram(program, arguments);
     };
+    HelpFile = FindHelpFile(QCoreApplication::applicationDirPath(),
+                            QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
     midiFileDialog = openDialog_.get();
     midiFileDialog->DefaultExt = QStringLiteral("mid");
 
@@ -338,6 +343,12 @@ void MainWindow::BindEvents() {
         Guard([&] { StartRecordDrag(press); });
     };
     albumTree->OnDoubleClick = [this] { Guard([this] { PlaySelectedAlbum(); }); };
+    new ViewKeys(
+        recordList, [this] { Guard([this] { PlaySelectedRecord(); }); },
+        [this] { Guard([this] { DeleteSelectedRecord(); }); });
+    new ViewKeys(
+        albumTree, [this] { Guard([this] { PlaySelectedAlbum(); }); },
+        [this] { Guard([this] { DeleteAlbumNode(); }); });
     albumTree->OnDragOver = [this](QObject* source, QPoint position, bool& accept) {
         if (!Guard([&] { AcceptRecordDrag(source, position, accept); })) {
             accept = false;

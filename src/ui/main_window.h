@@ -138,6 +138,8 @@ public:
     void SetOpenDialog(std::unique_ptr<TOpenDialog> dialog);
     // Starts outside programs (the desktop's opener, the volume control); tests replace it.
     std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
+    // The help page the help button opens, found at start; tests put in one of their own.
+    QString HelpFile;
 
     // The album tree's pictures after the set-up: the album picture at 0, the three faces at 1
     // to 3.

@@ -1,29 +1,53 @@
 #include "ui/main_window.h"
 #include "ui/prompter.h"
-#include "ui/shell_commands.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 // Help, the volume control and About.
 
 namespace velmo {
 
+namespace {
+
+struct ProgramCommand {
+    const char* program;
+    QStringList arguments;
+};
+
+// The desktops' own volume controls, tried in this order: GNOME's sound settings, KDE's audio
+// settings (Plasma 6 and 5), then the PulseAudio mixers that other desktops install.
+const std::vector<ProgramCommand>& VolumeControls() {
+    static const std::vector<ProgramCommand> controls{
+        {"gnome-control-center", {QStringLiteral("sound")}},
+        {"systemsettings", {QStringLiteral("kcm_pulseaudio")}},
+        {"systemsettings5", {QStringLiteral("kcm_pulseaudio")}},
+        {"pavucontrol", {}},
+        {"pavucontrol-qt", {}},
+    };
+    return controls;
+}
+
+} // namespace
+
 void MainWindow::ShowHelp() {
-    // The desktop's opener looks for the file in the working directory. Some openers put up a
-    // message of their own for a missing file, so a missing file starts none; a missing opener
-    // is not reported either.
-    const QString helpFile = QStringLiteral("VELMO.HLP");
-    if (QFileInfo(helpFile).isFile()) {
-        StartProgram(QStringLiteral("xdg-open"), {helpFile});
+    // Opened with the desktop's opener, as its other programs' help is. A missing page or
+    // opener is not reported.
+    if (!HelpFile.isEmpty() && QFileInfo(HelpFile).isFile()) {
+        StartProgram(QStringLiteral("xdg-open"), {HelpFile});
     }
 }
 
 void MainWindow::OpenVolumeControl() {
-    const QString mixer =
-        FirstProgramOnPath({QStringLiteral("pavucontrol"), QStringLiteral("pavucontrol-qt")});
-    if (!mixer.isEmpty()) {
-        StartProgram(mixer, {});
+    for (const ProgramCommand& control : VolumeControls()) {
+        const QString program = QStandardPaths::findExecutable(QString::fromUtf8(control.program));
+        if (!program.isEmpty() && StartProgram(program, control.arguments)) {
+            return;
+        }
     }
+    prompter_.ShowMessage("音量を調節するプログラムが見つかりません。\n"
+                          "GNOME の設定、KDE のシステム設定、pavucontrol のどれかを"
+                          "インストールしてください。");
 }
 
 void MainWindow::ShowAbout() {

@@ -1,10 +1,29 @@
 #include "ui/message_boxes.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace velmo {
 namespace {
+
+// Keeps box wide enough for the window manager to show its whole caption beside the title
+// bar's picture and buttons, which take about a title's height each; a short message alone
+// would leave the caption shortened to "…".
+void LeaveRoomForCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    constexpr int kTitleBarItems = 6;
+    const int width = title.horizontalAdvance(box.windowTitle()) + kTitleBarItems * title.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                const QString& message) {
@@ -13,6 +32,7 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    LeaveRoomForCaption(box);
     box.exec();
 }
 
@@ -27,6 +47,7 @@ bool ShowConfirmYesNo(QWidget* parent, const QString& message) {
     QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    LeaveRoomForCaption(box);
     box.exec();
     return box.clickedButton() == yes;
 }

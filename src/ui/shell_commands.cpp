@@ -1,7 +1,6 @@
 #include "ui/shell_commands.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace velmo {
 
@@ -10,16 +9,6 @@ bool RunProgram(const QString& program, const QStringList& arguments) {
         return false;
     }
     return QProcess::startDetached(program, arguments);
-}
-
-QString FirstProgramOnPath(const QStringList& programs) {
-    for (const QString& program : programs) {
-        const QString found = QStandardPaths::findExecutable(program);
-        if (!found.isEmpty()) {
-            return found;
-        }
-    }
-    return {};
 }
 
 } // namespace velmo

@@ -8,7 +8,4 @@ namespace velmo {
 // Starts program with a fixed argument list, without a shell; true when it could be started.
 bool RunProgram(const QString& program, const QStringList& arguments = {});
 
-// The first of the programs that is found on the search path, or an empty string.
-QString FirstProgramOnPath(const QStringList& programs);
-
 } // namespace velmo

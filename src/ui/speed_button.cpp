@@ -1,5 +1,8 @@
 #include "ui/speed_button.h"
 
+#include <QPainter>
+#include <qdrawutil.h>
+
 namespace velmo {
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
@@ -7,6 +10,23 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     // Pictures stay 16 x 16 device-independent pixels whatever the screen's resolution.
     setIconSize(QSize(16, 16));
+}
+
+void TSpeedButton::paintEvent(QPaintEvent* event) {
+    if (!isChecked()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    // Styles draw a checked tool button barely unlike a raised one; this one is drawn in the
+    // window's palette so that it cannot be mistaken.
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QBrush face = colours.brush(QPalette::Mid);
+    qDrawShadePanel(&painter, rect(), colours, true, 1, &face);
+    QRect picture(QPoint(), iconSize());
+    picture.moveCenter(rect().center());
+    icon().paint(&painter, picture.translated(1, 1), Qt::AlignCenter,
+                 isEnabled() ? QIcon::Normal : QIcon::Disabled, QIcon::On);
 }
 
 } // namespace velmo

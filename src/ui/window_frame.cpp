@@ -98,7 +98,11 @@ std::optional<QMargins> AskX11WindowManager(xcb_connection_t* connection, xcb_wi
 
 std::optional<QMargins> ExpectedWindowFrame(QWidget* window) {
 #if QT_CONFIG(xcb)
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    // Other platforms (the offscreen one among them) may answer with an X11 interface that has
+    // no connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() == QStringLiteral("xcb") && x11 != nullptr &&
+        x11->connection() != nullptr) {
         const auto id = static_cast<xcb_window_t>(window->winId());
         return AskX11WindowManager(x11->connection(), id,
                                    window->windowHandle()->devicePixelRatio());

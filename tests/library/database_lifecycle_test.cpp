@@ -482,6 +482,8 @@ TEST_F(DatabaseLifecycleTest, AFileNamedLikeTheLibraryFolderRaisesAnInOutError) 
         FAIL() << "no error raised";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode(), EEXIST);
+        EXPECT_EQ(std::string(error.what()), (folder_ / "MidiFile").string() +
+                                                 " を作成できません: 同じ名前のファイルがあります");
     }
     DatabaseLifecycle missing(folder_ / "no" / "such" / "folder");
     EXPECT_THROW(missing.EnsureLibraryFolder(), EInOutError);

@@ -1,5 +1,6 @@
 #include "modal_driver.h"
 #include "ui/application_title.h"
+#include "ui/help_file.h"
 #include "ui/qt_prompter.h"
 #include "ui/speed_button.h"
 #include "window_fixture.h"
@@ -7,6 +8,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,60 +27,162 @@ protected:
         Start();
         window_->StartProgram = [this](const QString& program, const QStringList& arguments) {
             started_.push_back((program + u' ' + arguments.join(u' ')).trimmed().toStdString());
-            return false;
+            return !failing_.contains(QFileInfo(program).fileName());
         };
     }
     std::vector<std::string> started_;
+    QStringList failing_; // programs that cannot be started
 };
 
-// Help looks in the working directory only; without the file nothing is started, since some
-// desktop openers would report the missing file themselves.
-struct HelpCase {
+TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpener) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString page = folder.filePath(QStringLiteral("velmo-help.html"));
+    QFile(page).open(QIODevice::WriteOnly);
+    window_->HelpFile = page;
+    window_->helpButton->click();
+    EXPECT_THAT(started_, ElementsAre("xdg-open " + page.toStdString()));
+    EXPECT_THAT(prompter_.asked, IsEmpty());
+}
+
+// Some openers report a missing file themselves, so without the page nothing is started.
+TEST_F(DesktopCommands, HelpWithoutThePageStartsNothingAndReportsNothing) {
+    window_->HelpFile = QDir(sourceDir_.path()).filePath(QStringLiteral("missing.html"));
+    window_->helpButton->click();
+    window_->HelpFile.clear();
+    window_->helpButton->click();
+    EXPECT_THAT(started_, IsEmpty());
+    EXPECT_THAT(prompter_.asked, IsEmpty());
+}
+
+// Where the help page is looked for: beside the executable in a build, under share/velmo of
+// the installation, under velmo in the desktop's data folders; the first found wins.
+struct HelpPlace {
     const char* name;
-    const char* fileInWorkingDirectory; // nullptr: none
-    std::vector<std::string> started;
+    std::vector<std::string> pages; // relative to a fresh folder
+    std::string found;              // relative too; empty: none
 };
 
-void PrintTo(const HelpCase& c, std::ostream* out) {
+void PrintTo(const HelpPlace& c, std::ostream* out) {
     *out << c.name;
 }
 
-class HelpButton : public DesktopCommands, public ::testing::WithParamInterface<HelpCase> {};
+class HelpPlaces : public ::testing::TestWithParam<HelpPlace> {};
 
-TEST_P(HelpButton, OpensTheHelpFileOfTheWorkingDirectoryAndReportsNothing) {
-    QTemporaryDir workingDirectory;
-    ASSERT_TRUE(workingDirectory.isValid());
-    if (GetParam().fileInWorkingDirectory != nullptr) {
-        QFile file(workingDirectory.filePath(QString::fromUtf8(GetParam().fileInWorkingDirectory)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+TEST_P(HelpPlaces, FindTheFirstPageThatExists) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const std::string& page : GetParam().pages) {
+        const QString path = root.filePath(QString::fromStdString(page));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile(path).open(QIODevice::WriteOnly);
     }
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(workingDirectory.path()));
-    window_->helpButton->click();
-    QDir::setCurrent(previous);
-
-    EXPECT_EQ(started_, GetParam().started);
-    EXPECT_THAT(prompter_.asked, IsEmpty());
+    QDir().mkpath(root.filePath(QStringLiteral("prefix/bin")));
+    const QString found = FindHelpFile(
+        root.filePath(QStringLiteral("prefix/bin")),
+        {root.filePath(QStringLiteral("data1")), root.filePath(QStringLiteral("data2"))});
+    const std::string expected =
+        GetParam().found.empty()
+            ? std::string()
+            : root.filePath(QString::fromStdString(GetParam().found)).toStdString();
+    EXPECT_EQ(found.toStdString(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkingDirectories, HelpButton,
-    ::testing::Values(HelpCase{"WithTheFile", "VELMO.HLP", {"xdg-open VELMO.HLP"}},
-                      HelpCase{"WithoutIt", nullptr, {}},
-                      HelpCase{"WithAnotherLetterCase", "velmo.hlp", {}}),
+    Folders, HelpPlaces,
+    ::testing::Values(
+        HelpPlace{"BesideTheExecutable",
+                  {"prefix/bin/velmo-help.html", "prefix/share/velmo/velmo-help.html"},
+                  "prefix/bin/velmo-help.html"},
+        HelpPlace{"InstalledWithTheExecutable",
+                  {"prefix/share/velmo/velmo-help.html", "data1/velmo/velmo-help.html"},
+                  "prefix/share/velmo/velmo-help.html"},
+        HelpPlace{"InADataFolder", {"data2/velmo/velmo-help.html"}, "data2/velmo/velmo-help.html"},
+        HelpPlace{"AFolderOfThatNameIsNoPage", {"data1/velmo/velmo-help.html/x"}, ""},
+        HelpPlace{"Nowhere", {}, ""}),
     [](const auto& named) { return std::string(named.param.name); });
 
-TEST_F(DesktopCommands, VolumeStartsTheFirstMixerOnThePathAndReportsNothing) {
-    window_->volumeButton->click();
-    const QString mixer = QStandardPaths::findExecutable(QStringLiteral("pavucontrol"));
-    const QString mixerQt = QStandardPaths::findExecutable(QStringLiteral("pavucontrol-qt"));
-    if (mixer.isEmpty() && mixerQt.isEmpty()) {
-        EXPECT_THAT(started_, IsEmpty());
-    } else {
-        EXPECT_THAT(started_, ElementsAre((mixer.isEmpty() ? mixerQt : mixer).toStdString()));
-    }
-    EXPECT_THAT(prompter_.asked, IsEmpty());
+// The volume button starts the first of the desktops' volume controls that is installed and
+// starts; without one it says so.
+struct VolumeCase {
+    const char* name;
+    std::vector<const char*> installed;
+    std::vector<const char*> failing;
+    std::vector<std::string> started; // program file names with their arguments
+    bool toldNoneFound;
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class VolumeButton : public DesktopCommands, public ::testing::WithParamInterface<VolumeCase> {
+protected:
+    void SetUp() override {
+        DesktopCommands::SetUp();
+        ASSERT_TRUE(programs_.isValid());
+        previousPath_ = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(programs_.path()));
+    }
+    void TearDown() override { qputenv("PATH", previousPath_); }
+
+    QTemporaryDir programs_;
+    QByteArray previousPath_;
+};
+
+TEST_P(VolumeButton, StartsTheFirstVolumeControlFound) {
+    for (const char* program : GetParam().installed) {
+        QFile file(QDir(programs_.path()).filePath(QString::fromUtf8(program)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    for (const char* program : GetParam().failing) {
+        failing_.append(QString::fromUtf8(program));
+    }
+    window_->volumeButton->click();
+
+    std::vector<std::string> started;
+    const std::string folder = programs_.path().toStdString() + "/";
+    for (const std::string& command : started_) {
+        started.push_back(command.rfind(folder, 0) == 0 ? command.substr(folder.size()) : command);
+    }
+    EXPECT_EQ(started, GetParam().started);
+    if (GetParam().toldNoneFound) {
+        ASSERT_EQ(prompter_.asked.size(), 1u);
+        EXPECT_EQ(prompter_.asked[0].kind, ScriptedPrompter::Kind::Message);
+        EXPECT_THAT(prompter_.asked[0].text,
+                    ::testing::StartsWith("音量を調節するプログラムが見つかりません。"));
+    } else {
+        EXPECT_THAT(prompter_.asked, IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, VolumeButton,
+    ::testing::Values(
+        VolumeCase{"Gnome",
+                   {"pavucontrol", "gnome-control-center"},
+                   {},
+                   {"gnome-control-center sound"},
+                   false},
+        VolumeCase{"Plasma",
+                   {"systemsettings", "pavucontrol-qt"},
+                   {},
+                   {"systemsettings kcm_pulseaudio"},
+                   false},
+        VolumeCase{"Plasma5", {"systemsettings5"}, {}, {"systemsettings5 kcm_pulseaudio"}, false},
+        VolumeCase{
+            "PulseAudioMixer", {"pavucontrol-qt", "pavucontrol"}, {}, {"pavucontrol"}, false},
+        VolumeCase{"QtMixerOnly", {"pavucontrol-qt"}, {}, {"pavucontrol-qt"}, false},
+        VolumeCase{"FirstFailsToStart",
+                   {"gnome-control-center", "pavucontrol"},
+                   {"gnome-control-center"},
+                   {"gnome-control-center sound", "pavucontrol"},
+                   false},
+        VolumeCase{"NoneInstalled", {}, {}, {}, true},
+        VolumeCase{"NoneStarts", {"pavucontrol"}, {"pavucontrol"}, {"pavucontrol"}, true}),
+    [](const auto& named) { return std::string(named.param.name); });
 
 // The real message box, as the desktop shows it.
 TEST_F(DesktopCommands, AboutShowsFiveLinesInThePlainBox) {

@@ -120,14 +120,118 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonPlace{"aboutButton", &MainWindow::aboutButton, 618, 16, "著作権", false}),
     [](const auto& named) { return std::string(named.param.name); });
 
-TEST_F(Layout, StatusBarHasNinePanelsOfTheirWidths) {
+TEST_F(Layout, StatusBarHasNinePanelsAtLeastAsWideAsDesigned) {
     const DesignScale& scale = window_->Scale();
     const int widths[] = {50, 50, 280, 50, 50, 5, 50, 50, 50};
+    // The title panel takes what the others leave.
     for (int panel = 0; panel < TStatusBar::kPanelCount; ++panel) {
-        EXPECT_EQ(window_->statusBar->PanelWidth(panel), scale(widths[panel])) << panel;
+        if (panel != TStatusBar::kTitlePanel) {
+            EXPECT_GE(window_->statusBar->PanelWidth(panel), scale(widths[panel])) << panel;
+        }
     }
+    EXPECT_EQ(window_->statusBar->PanelWidth(5), scale(5));
+    EXPECT_EQ(window_->statusBar->PanelWidth(8), scale(50));
     EXPECT_EQ(window_->statusBar->height(), scale(24));
     EXPECT_EQ(window_->statusBar->geometry().bottom(), window_->playBar->contentsRect().bottom());
+}
+
+// Whatever the font's size, the times and seven-digit counts fit their panels whole; a longer
+// count widens its panel.
+TEST_F(Layout, StatusPanelsShowTheirLongestTextsWhole) {
+    const std::vector<std::pair<int, QString>> longest{
+        {0, QStringLiteral("99:59")},    {1, QStringLiteral("00:00")},
+        {3, QStringLiteral("8888888")},  {4, QStringLiteral("/8888888")},
+        {6, QStringLiteral("1000000")},  {7, QStringLiteral("/1000000")},
+        {7, QStringLiteral("/ 100000")}, {4, QStringLiteral("/    3")}};
+    for (int pixels : {10, 14, 18, 23, 36}) {
+        QFont font = window_->font();
+        font.setPixelSize(pixels);
+        window_->statusBar->setFont(font);
+        for (const auto& [panel, text] : longest) {
+            EXPECT_LE(window_->statusBar->WidthFor(panel, text),
+                      window_->statusBar->PanelWidth(panel))
+                << pixels << " px, panel " << panel << " " << text.toStdString();
+        }
+    }
+    const int before = window_->statusBar->PanelWidth(7);
+    window_->statusBar->SetPanelText(7, QStringLiteral("/888888888"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(window_->statusBar->PanelWidth(7),
+              window_->statusBar->WidthFor(7, QStringLiteral("/888888888")));
+    EXPECT_GT(window_->statusBar->PanelWidth(7), before);
+}
+
+TEST_F(Layout, TheTitlePanelAndTheRightHandButtonsFollowTheWindowsWidth) {
+    auto places = [this] {
+        std::vector<int> lefts;
+        for (TSpeedButton* button : window_->playBar->findChildren<TSpeedButton*>()) {
+            lefts.push_back(button->x());
+        }
+        return lefts;
+    };
+    const std::vector<int> before = places();
+    const int titleBefore = window_->statusBar->PanelWidth(TStatusBar::kTitlePanel);
+    const int countBefore = window_->statusBar->PanelWidth(7);
+
+    window_->resize(window_->width() + 200, window_->height());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    const std::vector<int> after = places();
+    const QList<TSpeedButton*> buttons = window_->playBar->findChildren<TSpeedButton*>();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const bool right = buttons[i] == window_->volumeButton ||
+                           buttons[i] == window_->helpButton || buttons[i] == window_->aboutButton;
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(after[at] - before[at], right ? 200 : 0) << i;
+    }
+    EXPECT_EQ(window_->statusBar->PanelWidth(TStatusBar::kTitlePanel), titleBefore + 200);
+    EXPECT_EQ(window_->statusBar->PanelWidth(7), countBefore);
+    EXPECT_EQ(window_->statusBar->width(), window_->playBar->contentsRect().width());
+}
+
+// At the smallest size the window takes, no button, panel or view lies over another.
+TEST_F(Layout, TheSmallestWindowOverlapsNothing) {
+    window_->statusBar->SetPanelText(2, QStringLiteral("とても長いタイトルの曲がステータスバーに"));
+    window_->resize(250, 150);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window_->size(), window_->minimumSize());
+    EXPECT_GT(window_->minimumWidth(), 250);
+
+    // Neighbouring buttons are designed to share their edge pixel.
+    auto inWindow = [this](const QWidget* widget) {
+        const QRect place(widget->mapTo(window_.get(), QPoint()), widget->size());
+        return qobject_cast<const TSpeedButton*>(widget) ? place.adjusted(0, 0, -1, -1) : place;
+    };
+    auto expectApart = [&](const std::vector<QWidget*>& widgets) {
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            EXPECT_TRUE(window_->rect().contains(inWindow(widgets[i])))
+                << widgets[i]->metaObject()->className() << " " << i;
+            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                EXPECT_FALSE(inWindow(widgets[i]).intersects(inWindow(widgets[j])))
+                    << i << " and " << j;
+            }
+        }
+    };
+    std::vector<QWidget*> playBar{window_->statusBar};
+    for (TSpeedButton* button : window_->playBar->findChildren<TSpeedButton*>()) {
+        playBar.push_back(button);
+    }
+    expectApart(playBar);
+    std::vector<QWidget*> toolBar;
+    for (TSpeedButton* button : window_->toolBar->findChildren<TSpeedButton*>()) {
+        toolBar.push_back(button);
+    }
+    expectApart(toolBar);
+    expectApart({window_->toolBar, window_->workArea, window_->playBar});
+    expectApart(
+        {window_->albumCaption, window_->albumTree, window_->recordCaption, window_->recordList});
+    std::vector<QWidget*> panels;
+    for (QLabel* panel : window_->statusBar->findChildren<QLabel*>()) {
+        panels.push_back(panel);
+    }
+    expectApart(panels);
 }
 
 TEST_F(Layout, PopupMenusHoldTheirItems) {

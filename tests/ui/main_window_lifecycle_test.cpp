@@ -73,7 +73,8 @@ TEST_F(StartUp, LibraryFolderThatCannotBeMadeLeavesAUsableClosableWindow) {
     std::ofstream(LibraryFolder()) << "a file where the folder belongs";
 
     Start();
-    ASSERT_EQ(Asked(Kind::Error).size(), 1u);
+    EXPECT_THAT(Asked(Kind::Error), ElementsAre(LibraryFolder().string() +
+                                                " を作成できません: 同じ名前のファイルがあります"));
     EXPECT_FALSE(window_->DatabaseLoaded());
     EXPECT_THAT(ListCaptions(), IsEmpty());
 

@@ -89,6 +89,28 @@ TEST(SelectDialog, IsLaidOutAsDesignedWithTheFacesOnTheToggles) {
     }
 }
 
+// A pressed toggle shows a sunken face in the palette's darker button colour; a released one
+// the ordinary raised face.
+TEST(SelectDialog, PressedTogglesLookPlainlyPressed) {
+    ScriptedPrompter messages;
+    SelectionDialog dialog(messages);
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Mid, QColor(0x30, 0x60, 0x90));
+    dialog.setPalette(palette);
+    ShowActive(dialog);
+    auto face = [&](TSpeedButton* toggle) {
+        // Inside the bevel, clear of the centred picture.
+        return toggle->grab().toImage().pixelColor(4, toggle->height() / 2);
+    };
+    dialog.ratingToggle1->setChecked(false);
+    EXPECT_EQ(face(dialog.ratingToggle0), QColor(0x30, 0x60, 0x90));
+    EXPECT_NE(face(dialog.ratingToggle1), QColor(0x30, 0x60, 0x90));
+    const QImage pressed = dialog.ratingToggle0->grab().toImage();
+    // The bevel is sunken: dark along the top, light along the bottom.
+    EXPECT_LT(pressed.pixelColor(pressed.width() / 2, 0).lightness(),
+              pressed.pixelColor(pressed.width() / 2, pressed.height() - 1).lightness());
+}
+
 // Enter and Escape do nothing, Tab walks 選択, キャンセル, artist, title, and the typed texts come
 // back exactly as typed.
 TEST(SelectDialog, KeyboardAndMouse) {

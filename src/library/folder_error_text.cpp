@@ -1,0 +1,38 @@
+#include "library/folder_error_text.h"
+
+#include <cerrno>
+
+namespace velmo {
+
+namespace {
+
+std::string Reason(int errorCode) {
+    switch (errorCode) {
+    case EEXIST:
+        return "同じ名前のファイルがあります";
+    case EACCES:
+    case EPERM:
+        return "書き込む権限がありません";
+    case EROFS:
+        return "読み出し専用のファイルシステムです";
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクに空きがありません";
+    case ENOENT:
+        return "途中のフォルダがありません";
+    case ENOTDIR:
+        return "途中にフォルダでないものがあります";
+    case ENAMETOOLONG:
+        return "名前が長すぎます";
+    default:
+        return "I/O ｴﾗｰ " + std::to_string(errorCode);
+    }
+}
+
+} // namespace
+
+std::string CannotCreateFolderText(const std::filesystem::path& folder, int errorCode) {
+    return folder.string() + " を作成できません: " + Reason(errorCode);
+}
+
+} // namespace velmo
