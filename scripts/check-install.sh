@@ -29,7 +29,7 @@ echo "== installed into a scratch DESTDIR"
 (cd "$stage" && find . -type f | sort)
 
 for file in bin/velmo bin/velmo-tool share/man/man1/velmo.1.gz share/man/man1/velmo-tool.1.gz \
-    share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+    share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/velmo/velmo-help.html \
     share/icons/hicolor/scalable/apps/$app_id.svg; do
     check "installs $file" test -f "$usr/$file"
 done
