@@ -16,7 +16,7 @@ test_packages=(
     timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-mido
-    xvfb xauth x11-apps imagemagick
+    xvfb xauth x11-apps imagemagick openbox
     desktop-file-utils appstream file man-db
     dbus-daemon
 )
