@@ -68,8 +68,9 @@ TStatusBar::TStatusBar(const DesignScale& scale, QWidget* parent) : QWidget(pare
         panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         panel->setIndent(scale(2));
         if (i == kTitlePanel) {
-            // A long title is cut at the panel's edge instead of widening the window.
+            // A long title is shortened instead of widening the window.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            panel->installEventFilter(this);
         }
         row->addWidget(panel, i == kTitlePanel ? 1 : 0);
         panels_[static_cast<std::size_t>(i)] = panel;
@@ -106,16 +107,38 @@ void TStatusBar::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         FitPanels();
+        ShowTitle();
     }
+}
+
+// The title panel's width changes with the bar's and with the other panels'.
+bool TStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panels_[kTitlePanel] && event->type() == QEvent::Resize) {
+        ShowTitle();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TStatusBar::ShowTitle() {
+    QLabel* label = panels_[kTitlePanel];
+    const int room = label->contentsRect().width() - 2 * label->indent();
+    const QString shown = label->fontMetrics().elidedText(title_, Qt::ElideRight, room);
+    label->setText(shown);
+    label->setToolTip(shown == title_ ? QString() : title_);
 }
 
 void TStatusBar::SetPanelText(int panel, const QString& text) {
     CheckPanel(panel);
+    if (panel == kTitlePanel) {
+        title_ = text;
+        ShowTitle();
+        return;
+    }
     QLabel* label = panels_[static_cast<std::size_t>(panel)];
     label->setText(text);
     // A text longer than foreseen (a count of eight digits) widens its panel rather than lose
-    // digits; the title panel shows what fits.
-    if (panel != kTitlePanel && WidthFor(panel, text) > label->minimumWidth()) {
+    // digits.
+    if (WidthFor(panel, text) > label->minimumWidth()) {
         label->setFixedWidth(WidthFor(panel, text));
     }
 }
@@ -126,6 +149,9 @@ void TStatusBar::SetPanelText(int panel, const std::string& text) {
 
 QString TStatusBar::PanelText(int panel) const {
     CheckPanel(panel);
+    if (panel == kTitlePanel) {
+        return title_;
+    }
     return panels_[static_cast<std::size_t>(panel)]->text();
 }
 

@@ -14,7 +14,8 @@ class DesignScale;
 
 // The window's status bar: nine sunken panels, each holding one line of text. Every panel is at
 // least as wide as designed and wide enough for the longest text it shows in the bar's font
-// (times up to "99:59", counts of seven digits); the title panel takes the width that is left.
+// (times up to "99:59", counts of seven digits); the title panel takes the width that is left and
+// shortens a title that does not fit with "…", showing it whole as a tip.
 class TStatusBar : public QWidget, public StatusBarView {
     Q_OBJECT
 
@@ -37,12 +38,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FitPanels();
+    void ShowTitle();
 
     const DesignScale& scale_;
     std::array<QLabel*, kPanelCount> panels_{};
+    QString title_;
 };
 
 } // namespace velmo

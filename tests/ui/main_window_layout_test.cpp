@@ -190,6 +190,27 @@ TEST_F(Layout, TheTitlePanelAndTheRightHandButtonsFollowTheWindowsWidth) {
     EXPECT_EQ(window_->statusBar->width(), window_->playBar->contentsRect().width());
 }
 
+// A title longer than its panel ends in "…" and is shown whole as a tip, until there is room.
+TEST_F(Layout, ALongTitleIsShortenedUntilThereIsRoom) {
+    const QString title = QStringLiteral("とても長いタイトルの曲がステータスバーに収まらない");
+    window_->statusBar->SetPanelText(TStatusBar::kTitlePanel, title);
+    auto* panel = window_->statusBar->findChildren<QLabel*>().at(TStatusBar::kTitlePanel);
+    auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    window_->resize(window_->minimumSize());
+    settle();
+    EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
+    EXPECT_EQ(panel->toolTip(), title);
+    EXPECT_EQ(window_->statusBar->PanelText(TStatusBar::kTitlePanel), title);
+
+    window_->resize(window_->width() + 600, window_->height());
+    settle();
+    EXPECT_EQ(panel->text(), title);
+    EXPECT_TRUE(panel->toolTip().isEmpty());
+}
+
 // At the smallest size the window takes, no button, panel or view lies over another.
 TEST_F(Layout, TheSmallestWindowOverlapsNothing) {
     window_->statusBar->SetPanelText(2, QStringLiteral("とても長いタイトルの曲がステータスバーに"));
