@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         if (std::exchange(ending, true)) {
             return;
         }
+        instance.StopListening();
         int status = 0;
         if (const std::optional<std::string> failure = window.CloseForShutdown()) {
             std::fprintf(stderr, "velmo: %s\n", failure->c_str());
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     });
 
     window.show();
+    instance.ListenWhileOpen(window);
     window.OpenFiles(files);
     return application.exec();
 }

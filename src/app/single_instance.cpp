@@ -3,11 +3,17 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,7 +65,7 @@ SingleInstance::SingleInstance(fs::path dataFolder, QObject* parent)
 }
 
 SingleInstance::~SingleInstance() {
-    delete server_;
+    StopListening();
     lock_.unlock();
 }
 
@@ -84,10 +90,9 @@ QString SingleInstance::ServerName(const fs::path& dataFolder) {
 }
 
 SingleInstance::Outcome SingleInstance::Start(const QStringList& files) {
-    const Clock::time_point giveUpAt = Clock::now() + kAnswerTime;
+    const Clock::time_point started = Clock::now();
     for (;;) {
         if (lock_.tryLock(0)) {
-            Listen();
             return Outcome::Primary;
         }
         if (lock_.error() != QLockFile::LockFailedError) {
@@ -95,38 +100,93 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files) {
                          LockFilePath(dataFolder_).toLocal8Bit().constData());
             return Outcome::Unguarded;
         }
-        if (Deliver(files, giveUpAt) == Delivery::Answered) {
+        switch (Deliver(files)) {
+        case Delivery::Answered:
             return Outcome::HandedOver;
+        case Delivery::Unanswered:
+            return Outcome::NoAnswer;
+        case Delivery::Refused:
+        case Delivery::NotConnected:
+            break;
         }
-        if (Clock::now() >= giveUpAt) {
+        // The holder is starting up or closing: it listens soon, or lets go of the lock. A
+        // stopped one does neither.
+        const auto waited = Clock::now() - started;
+        if (waited >= kStartUpTime || (waited >= kAnswerTime && !LockHolderIsRunning())) {
             return Outcome::NoAnswer;
         }
-        // The holder is starting up or closing: it listens soon, or lets go of the lock.
         QThread::msleep(static_cast<unsigned long>(kRetryPause.count()));
     }
 }
 
 bool SingleInstance::Listen() {
+    if (server_ != nullptr) {
+        return true;
+    }
     // The lock is ours, so a socket of that name is a leftover of a process that is gone.
     QLocalServer::removeServer(serverName_);
-    server_ = new QLocalServer;
+    server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
     if (!server_->listen(serverName_)) {
         std::fprintf(stderr, "velmo: later starts cannot reach this window: %s\n",
                      server_->errorString().toLocal8Bit().constData());
+        StopListening();
         return false;
     }
     return true;
 }
 
-SingleInstance::Delivery SingleInstance::Deliver(const QStringList& files,
-                                                 Clock::time_point giveUpAt) {
+void SingleInstance::StopListening() {
+    // Requests not read yet are dropped with the server; their senders try again.
+    delete server_;
+    server_ = nullptr;
+}
+
+void SingleInstance::ListenWhileOpen(QObject& window) {
+    window.installEventFilter(this);
+    Listen();
+}
+
+bool SingleInstance::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        StopListening();
+        QPointer<QObject> window = watched;
+        QTimer::singleShot(0, this, [this, window] {
+            if (window != nullptr && window->property("visible").toBool()) {
+                Listen();
+            }
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool SingleInstance::LockHolderIsRunning() const {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock_.getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName()) {
+        return false;
+    }
+    // The state follows the program's name, which is in parentheses and may hold any character.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size()) {
+        return false;
+    }
+    const char state = line[nameEnd + 2];
+    return state != 'T' && state != 't' && state != 'Z' && state != 'X';
+}
+
+SingleInstance::Delivery SingleInstance::Deliver(const QStringList& files) {
     QLocalSocket socket;
     socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(RemainingMilliseconds(giveUpAt))) {
+    if (!socket.waitForConnected(static_cast<int>(kAnswerTime.count()))) {
         return Delivery::NotConnected;
     }
+    const Clock::time_point giveUpAt = Clock::now() + kAnswerTime;
     QByteArray request;
     QDataStream out(&request, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
@@ -143,7 +203,8 @@ SingleInstance::Delivery SingleInstance::Deliver(const QStringList& files,
     if (socket.getChar(&answer) && answer == kTaken) {
         return Delivery::Answered;
     }
-    return Delivery::Refused;
+    // Closed without an answer: the window refused, or stopped listening as it closes.
+    return Clock::now() < answerBy ? Delivery::Refused : Delivery::Unanswered;
 }
 
 void SingleInstance::AcceptConnections() {

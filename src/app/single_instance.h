@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
@@ -16,26 +15,40 @@ namespace velmo {
 inline constexpr const char* kInstanceLockFileName = "Velmo.lock";
 
 // One window per data folder. The first start locks "Velmo.lock" in the data folder for its
-// whole run and listens on a local socket named after the folder; a later start hands its files
-// to it through that socket and ends. A lock left by a process that is gone is taken over.
+// whole run and, while its window takes requests, listens on a local socket named after the
+// folder; a later start hands its files to it through that socket and ends. A lock left by a
+// process that is gone is taken over.
 class SingleInstance : public QObject {
 public:
     enum class Outcome {
-        Primary,    // this process holds the lock and listens for later starts
+        Primary,    // this process holds the lock
         HandedOver, // the running window took this start's files
-        NoAnswer,   // another process holds the lock but took nothing within the answer time
+        NoAnswer,   // another process holds the lock and took nothing
         Unguarded,  // the lock could not be written; the program runs without it
     };
 
-    // How long a later start waits for the running window, from its first attempt.
+    // How long a later start waits for the window to answer once it has reached it, and to reach
+    // one whose process is stopped.
     static constexpr std::chrono::milliseconds kAnswerTime{3000};
+    // How long it waits for a window that runs but does not listen yet: one that is loading a
+    // large library, or saving it as it closes.
+    static constexpr std::chrono::milliseconds kStartUpTime{60000};
 
     explicit SingleInstance(std::filesystem::path dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the lock and listens, or hands files (absolute paths) to the process that holds it.
-    // Blocks for at most kAnswerTime (and a little grace for the answer to arrive).
+    // Takes the lock, or hands files (absolute paths) to the process that holds it. Blocks until
+    // one of the two has happened or the waits above have run out.
     Outcome Start(const QStringList& files);
+
+    // Primary: takes requests of later starts from now on, until StopListening. False, with the
+    // reason on standard error, when the socket cannot be made.
+    bool Listen();
+    void StopListening();
+    // Listens while the window is open: stops as a close request begins, so that later starts
+    // wait for the lock rather than hand files to a window that is saving for the last time, and
+    // listens again when the window stays open after all.
+    void ListenWhileOpen(QObject& window);
 
     // Primary: asked for each later start, with the files it was given (possibly none). Must not
     // run nested event loops; true takes the request. A refused start tries again, so that it
@@ -48,11 +61,14 @@ public:
     // otherwise a name that Qt places in the temporary folder. The user's ID is part of it.
     static QString ServerName(const std::filesystem::path& dataFolder);
 
-private:
-    enum class Delivery { Answered, Refused, NotConnected };
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    bool Listen();
-    Delivery Deliver(const QStringList& files, std::chrono::steady_clock::time_point giveUpAt);
+private:
+    enum class Delivery { Answered, Refused, Unanswered, NotConnected };
+
+    Delivery Deliver(const QStringList& files);
+    bool LockHolderIsRunning() const;
     void AcceptConnections();
     void ReadRequest(QLocalSocket* socket);
 

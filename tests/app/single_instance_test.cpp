@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
 TEST_F(OneWindowPerDataFolder, ALaterStartHandsItsFilesToTheFirst) {
     SingleInstance first(Folder());
     ASSERT_EQ(first.Start({}), Outcome::Primary);
+    ASSERT_TRUE(first.Listen());
     std::vector<QStringList> requests;
     first.OnRequest = [&](const QStringList& files) {
         requests.push_back(files);
@@ -62,6 +64,7 @@ TEST_F(OneWindowPerDataFolder, ALaterStartHandsItsFilesToTheFirst) {
 TEST_F(OneWindowPerDataFolder, AStartRefusedByAClosingWindowTakesOverOnceItHasGone) {
     auto first = std::make_unique<SingleInstance>(Folder());
     ASSERT_EQ(first->Start({}), Outcome::Primary);
+    ASSERT_TRUE(first->Listen());
     int refused = 0;
     first->OnRequest = [&](const QStringList&) {
         ++refused;
@@ -76,6 +79,7 @@ TEST_F(OneWindowPerDataFolder, AStartRefusedByAClosingWindowTakesOverOnceItHasGo
 TEST_F(OneWindowPerDataFolder, AHolderThatDoesNotAnswerIsReportedAndLaterGetsNothing) {
     SingleInstance first(Folder());
     ASSERT_EQ(first.Start({}), Outcome::Primary);
+    ASSERT_TRUE(first.Listen());
     bool asked = false;
     first.OnRequest = [&](const QStringList&) { return asked = true; };
 
@@ -85,6 +89,21 @@ TEST_F(OneWindowPerDataFolder, AHolderThatDoesNotAnswerIsReportedAndLaterGetsNot
     // The request waiting in the socket is past its sender's patience and is dropped.
     QTest::qWait(200);
     EXPECT_FALSE(asked);
+}
+
+TEST_F(OneWindowPerDataFolder, ALaterStartWaitsForAWindowThatIsStillStartingUp) {
+    SingleInstance first(Folder());
+    ASSERT_EQ(first.Start({}), Outcome::Primary);
+    std::vector<QStringList> requests;
+    first.OnRequest = [&](const QStringList& files) {
+        requests.push_back(files);
+        return true;
+    };
+    // Loading a large library takes longer than a window takes to answer.
+    QTimer::singleShot(SingleInstance::kAnswerTime + std::chrono::milliseconds(500), &first,
+                       [&] { first.Listen(); });
+    EXPECT_EQ(StartOnAnotherThread(Folder(), {"/music/a.mid"}), Outcome::HandedOver);
+    EXPECT_EQ(requests, std::vector<QStringList>{{"/music/a.mid"}});
 }
 
 TEST_F(OneWindowPerDataFolder, TheLockOfAProcessThatIsGoneIsTakenOver) {
