@@ -10,6 +10,7 @@
 #include "ui/record_list_model.h"
 #include "ui/window_application.h"
 
+#include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -208,7 +209,12 @@ void MprisService::Raise() {
 
 void MprisService::Quit() {
     // A close request like the close box's: it saves, and a failed save keeps the window open.
-    RunCommand([this] { window_.close(); });
+    // While a box or dialog is open the close box cannot be reached either.
+    RunCommand([this] {
+        if (QApplication::activeModalWidget() == nullptr) {
+            window_.close();
+        }
+    });
 }
 
 void MprisService::OpenUri(const QString& uri) {

@@ -10,7 +10,9 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <gmock/gmock.h>
 
@@ -201,6 +203,17 @@ TEST_F(MediaControls, TheRootInterfaceNamesVelmoAndQuitIsACloseRequest) {
 
     std::filesystem::remove(DatabaseFile());
     window_->show();
+    // While a box is open, as with the close box, the window does not close.
+    QMessageBox box;
+    QTimer::singleShot(0, &box, [&] {
+        Call(kRoot, "Quit");
+        QTest::qWait(50);
+        EXPECT_TRUE(window_->isVisible());
+        box.accept();
+    });
+    box.exec();
+    EXPECT_TRUE(window_->isVisible());
+
     Call(kRoot, "Quit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 5000));
     EXPECT_TRUE(std::filesystem::exists(DatabaseFile()));
