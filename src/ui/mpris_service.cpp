@@ -95,10 +95,14 @@ MprisService::Properties MprisService::Observe() const {
         now.metadata.insert(QStringLiteral("xesam:title"), QString::fromStdString(record.Title));
         now.metadata.insert(QStringLiteral("xesam:artist"),
                             QStringList{QString::fromStdString(record.Artist)});
-        if (device_.IsOpen()) {
-            now.metadata.insert(
-                QStringLiteral("mpris:length"),
-                QVariant::fromValue<qlonglong>(Smpte24Microseconds(device_.Length())));
+        // Read outside any handler's guard: a device that cannot tell leaves the length out.
+        try {
+            if (device_.IsOpen()) {
+                now.metadata.insert(
+                    QStringLiteral("mpris:length"),
+                    QVariant::fromValue<qlonglong>(Smpte24Microseconds(device_.Length())));
+            }
+        } catch (const EMCIDeviceError&) {
         }
     }
     const bool queueFilled = playback.PlayQueue() && !playback.PlayQueue()->empty();
