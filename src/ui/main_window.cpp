@@ -421,6 +421,7 @@ void MainWindow::PrepareToClose(bool& canClose) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    AddFilesWaitingToOpen();
     bool canClose = false;
     Guard([&] {
         bool answer = true;

@@ -230,6 +230,8 @@ private:
     void ReportError(const std::string& message);
     void AddEachMidiFile(const QStringList& paths);
     void OpenPendingFiles();
+    // Files handed over just before a close are added before it saves, without playing.
+    void AddFilesWaitingToOpen();
     void AddFilesAndPlayFirst(const QStringList& paths);
     void PlayAddedRecord(std::int32_t id);
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);

@@ -56,6 +56,14 @@ void MainWindow::OpenPendingFiles() {
     Guard([&] { AddFilesAndPlayFirst(paths); });
 }
 
+void MainWindow::AddFilesWaitingToOpen() {
+    if (pendingFiles_.isEmpty() || !DatabaseLoaded()) {
+        return;
+    }
+    const QStringList paths = std::exchange(pendingFiles_, {});
+    Guard([&] { AddEachMidiFile(paths); });
+}
+
 void MainWindow::AddFilesAndPlayFirst(const QStringList& paths) {
     if (!DatabaseLoaded()) {
         return;

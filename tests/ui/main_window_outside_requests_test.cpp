@@ -90,5 +90,17 @@ TEST_F(OpeningFiles, WaitForAnOpenBoxToClose) {
     EXPECT_EQ(window_->Playback().CurrentRecord(), 2);
 }
 
+TEST_F(OpeningFiles, FilesHandedOverJustBeforeACloseAreSaved) {
+    window_->OpenFiles({MakeSourceFile("aki.mid")});
+    ASSERT_TRUE(RequestClose());
+    EXPECT_TRUE(std::filesystem::exists(LibraryFolder() / "aki.mid"));
+    // Nothing plays as the window closes.
+    EXPECT_EQ(window_->Playback().State(), PlayState::Idle);
+
+    window_.reset();
+    Start();
+    EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "aki.mid"));
+}
+
 } // namespace
 } // namespace velmo
