@@ -33,33 +33,49 @@ struct PropertyOwner {
     }
 };
 
-// Finds one part of a property path among the properties an object lists, and reads the value
-// while the object's setters are at hand.
+// Reads properties while an object lists its own. Two ways:
+// - Lookup finds one part of a property path among the properties the object lists, and reads
+//   the value while the object's setters are at hand.
+// - InOrder reads the stream's properties one after another as long as they come in the order
+//   in which the object lists them, as every writer stores them: one listing then serves all of
+//   them. A property out of that order stays pending, for a lookup of its own. Names are unique
+//   among a class's published and defined properties, so the one a listing reaches is the one a
+//   lookup would find.
 class PropertyLookup final : public TPropertyFiler {
 public:
     enum class Pass { Published, Defined };
 
     PropertyLookup(ComponentReader& reader, std::string_view name, Pass pass, bool lastPart)
         : reader_(reader), name_(name), pass_(pass), lastPart_(lastPart) {}
+    // InOrder, from the object's first property on.
+    PropertyLookup(ComponentReader& reader, const PropertyOwner& owner);
 
     bool Matched() const { return matched_; }
     TPersistent* Object() const { return object_; }
 
+    // InOrder: whether a property name has been read that is not read yet, and which.
+    bool Pending() const { return owner_ != nullptr && !matched_; }
+    std::string_view PendingName() const { return name_; }
+    // InOrder: whether the listing left the pending property for a lookup, the defined
+    // properties included.
+    bool Stopped() const { return stopped_; }
+    void BeginDefined() { pass_ = Pass::Defined; }
+
     void IntegerProperty(std::string_view name, std::int32_t, FunctionRef<void(std::int32_t)> set,
                          bool) override {
         if (MatchValue(name, Pass::Published)) {
-            set(In().Integer());
+            Take([&] { set(In().Integer()); });
         }
     }
     void BooleanProperty(std::string_view name, bool, FunctionRef<void(bool)> set, bool) override {
         if (MatchValue(name, Pass::Published)) {
-            set(ReadBoolean());
+            Take([&] { set(ReadBoolean()); });
         }
     }
     void StringProperty(std::string_view name, std::string_view,
                         FunctionRef<void(std::string_view)> set, bool) override {
         if (MatchValue(name, Pass::Published)) {
-            set(In().StringView());
+            Take([&] { set(In().StringView()); });
         }
     }
     void CollectionProperty(std::string_view name, const TCollection&,
@@ -78,23 +94,27 @@ public:
     void DefinedInteger(std::string_view name, std::int32_t, FunctionRef<void(std::int32_t)> set,
                         bool) override {
         if (MatchValue(name, Pass::Defined)) {
-            set(In().Integer());
+            Take([&] { set(In().Integer()); });
         }
     }
     void DefinedStrings(std::string_view name, TStringList& lines, bool) override {
         if (MatchValue(name, Pass::Defined)) {
-            In().ExpectTag(ValueTag::List);
-            lines.Clear();
-            while (In().Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
-                lines.Add(In().String());
-            }
-            In().Byte();
+            Take([&] {
+                In().ExpectTag(ValueTag::List);
+                lines.Clear();
+                while (In().Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
+                    lines.Add(In().String());
+                }
+                In().Byte();
+            });
         }
     }
     void DefinedBinary(std::string_view name, std::vector<std::uint8_t>& bytes, bool) override {
         if (MatchValue(name, Pass::Defined)) {
-            const auto stored = In().Binary();
-            bytes.assign(stored.begin(), stored.end());
+            Take([&] {
+                const auto stored = In().Binary();
+                bytes.assign(stored.begin(), stored.end());
+            });
         }
     }
 
@@ -102,10 +122,12 @@ private:
     ValueReader& In();
 
     bool Match(std::string_view name, Pass pass) {
-        if (matched_ || pass != pass_ || !SameTextAscii(name, name_)) {
+        if (matched_ || stopped_ || pass != pass_ || !SameTextAscii(name, name_)) {
             return false;
         }
-        matched_ = true;
+        if (owner_ == nullptr) {
+            matched_ = true;
+        }
         return true;
     }
     // A value-holding property: only the last part of a path may name one.
@@ -118,14 +140,24 @@ private:
         }
         return true;
     }
-    // An object property: a path leads through it; as the last part the caller decides.
-    bool MatchObject(std::string_view name, TPersistent& object) {
-        if (!Match(name, Pass::Published)) {
-            return false;
+    // An object property: a path leads through it; as the last part the caller decides. In
+    // order, a path through it is read from it, and the object itself is left for a lookup.
+    bool MatchObject(std::string_view name, TPersistent& object);
+    // Reads the matched property's value. In order, an error is wrapped as a lookup's is by its
+    // caller, and the next property's name is read.
+    template <class Read> void Take(Read&& read) {
+        if (owner_ == nullptr) {
+            read();
+            return;
         }
-        object_ = &object;
-        return lastPart_;
+        try {
+            read();
+        } catch (const EStoreError& error) {
+            throw EReadError::InProperty(owner_->Name(), name_, error.what());
+        }
+        ReadNextName();
     }
+    void ReadNextName();
     bool ReadBoolean();
 
     ComponentReader& reader_;
@@ -134,6 +166,10 @@ private:
     bool lastPart_;
     bool matched_ = false;
     TPersistent* object_ = nullptr;
+    const PropertyOwner* owner_ = nullptr; // InOrder only
+    bool stopped_ = false;
+    std::string pendingName_; // InOrder: name_ is a view of it
+    std::string scratch_;
 };
 
 class ComponentReader {
@@ -163,10 +199,27 @@ public:
     ValueReader& In() { return in_; }
 
     void ReadProperties(TPersistent& object, const PropertyOwner& owner) {
+        PropertyLookup inOrder(*this, owner);
+        if (inOrder.Pending()) {
+            object.ListPublishedProperties(inOrder);
+        }
+        if (inOrder.Pending() && !inOrder.Stopped()) {
+            inOrder.BeginDefined();
+            object.DefineExtraProperties(inOrder);
+        }
+        if (inOrder.Pending()) {
+            ReadProperty(object, owner, inOrder.PendingName());
+        }
+        std::string scratch;
         while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
-            ReadProperty(object, owner);
+            ReadProperty(object, owner, PropertyName(scratch));
         }
         in_.Byte();
+    }
+
+    // The name of the next property, valid until the next read.
+    std::string_view PropertyName(std::string& scratch) {
+        return Cp932ToUtf8(in_.ShortString(), scratch);
     }
 
     void ReadCollection(TCollection& collection) {
@@ -183,6 +236,31 @@ public:
             ReadProperties(entry, {nullptr, entry.ClassName()});
         }
         in_.Byte();
+    }
+
+    // Reads the property that path names, starting at object.
+    void ReadPropertyPath(TPersistent& object, std::string_view path) {
+        TPersistent* current = &object;
+        std::string_view rest = path;
+        for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos;) {
+            PropertyLookup lookup(*this, rest.substr(0, dot), PropertyLookup::Pass::Published,
+                                  false);
+            current->ListPublishedProperties(lookup);
+            if (!lookup.Matched()) {
+                throw EReadError::UnknownProperty();
+            }
+            current = lookup.Object();
+            rest.remove_prefix(dot + 1);
+        }
+        PropertyLookup published(*this, rest, PropertyLookup::Pass::Published, true);
+        current->ListPublishedProperties(published);
+        if (!published.Matched()) {
+            PropertyLookup defined(*this, rest, PropertyLookup::Pass::Defined, true);
+            current->DefineExtraProperties(defined);
+            if (!defined.Matched()) {
+                throw EReadError::UnknownProperty();
+            }
+        }
     }
 
 private:
@@ -264,31 +342,9 @@ private:
         }
     }
 
-    void ReadProperty(TPersistent& object, const PropertyOwner& owner) {
-        std::string scratch;
-        const std::string_view path = Cp932ToUtf8(in_.ShortString(), scratch);
+    void ReadProperty(TPersistent& object, const PropertyOwner& owner, std::string_view path) {
         try {
-            TPersistent* current = &object;
-            std::string_view rest = path;
-            for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos;) {
-                PropertyLookup lookup(*this, rest.substr(0, dot), PropertyLookup::Pass::Published,
-                                      false);
-                current->ListPublishedProperties(lookup);
-                if (!lookup.Matched()) {
-                    throw EReadError::UnknownProperty();
-                }
-                current = lookup.Object();
-                rest.remove_prefix(dot + 1);
-            }
-            PropertyLookup published(*this, rest, PropertyLookup::Pass::Published, true);
-            current->ListPublishedProperties(published);
-            if (!published.Matched()) {
-                PropertyLookup defined(*this, rest, PropertyLookup::Pass::Defined, true);
-                current->DefineExtraProperties(defined);
-                if (!defined.Matched()) {
-                    throw EReadError::UnknownProperty();
-                }
-            }
+            ReadPropertyPath(object, path);
         } catch (const EStoreError& error) {
             throw EReadError::InProperty(owner.Name(), path, error.what());
         }
@@ -305,8 +361,22 @@ private:
     TDataModule& root_;
 };
 
+PropertyLookup::PropertyLookup(ComponentReader& reader, const PropertyOwner& owner)
+    : reader_(reader), pass_(Pass::Published), lastPart_(true), owner_(&owner) {
+    ReadNextName();
+}
+
 ValueReader& PropertyLookup::In() {
     return reader_.In();
+}
+
+void PropertyLookup::ReadNextName() {
+    if (In().Peek() == static_cast<std::uint8_t>(ValueTag::Null)) {
+        matched_ = true; // nothing left to read
+        return;
+    }
+    pendingName_.assign(reader_.PropertyName(scratch_));
+    name_ = pendingName_;
 }
 
 void PropertyLookup::CollectionProperty(std::string_view name, const TCollection&,
@@ -318,14 +388,33 @@ void PropertyLookup::CollectionProperty(std::string_view name, const TCollection
         object_ = &writable();
         return;
     }
-    In().ExpectTag(ValueTag::Collection);
-    // An empty collection in the stream leaves the object's one as it is, so one the object
-    // creates on the first change is not created for it.
-    if (In().Peek() == static_cast<std::uint8_t>(ValueTag::Null)) {
-        In().Byte();
-        return;
+    Take([&] {
+        In().ExpectTag(ValueTag::Collection);
+        // An empty collection in the stream leaves the object's one as it is, so one the object
+        // creates on the first change is not created for it.
+        if (In().Peek() == static_cast<std::uint8_t>(ValueTag::Null)) {
+            In().Byte();
+            return;
+        }
+        reader_.ReadCollection(writable());
+    });
+}
+
+bool PropertyLookup::MatchObject(std::string_view name, TPersistent& object) {
+    if (owner_ != nullptr) {
+        if (!matched_ && !stopped_ && pass_ == Pass::Published && name_.size() > name.size() &&
+            name_[name.size()] == '.' && SameTextAscii(name_.substr(0, name.size()), name)) {
+            Take([&] { reader_.ReadPropertyPath(object, name_.substr(name.size() + 1)); });
+        } else if (Match(name, Pass::Published)) {
+            stopped_ = true;
+        }
+        return false;
     }
-    reader_.ReadCollection(writable());
+    if (!Match(name, Pass::Published)) {
+        return false;
+    }
+    object_ = &object;
+    return lastPart_;
 }
 
 bool PropertyLookup::ReadBoolean() {
