@@ -10,6 +10,7 @@
 #include "string_list.h"
 #include "value_reader.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -168,14 +169,15 @@ private:
     TPersistent* object_ = nullptr;
     const PropertyOwner* owner_ = nullptr; // InOrder only
     bool stopped_ = false;
-    std::string pendingName_; // InOrder: name_ is a view of it
-    std::string scratch_;
+    // InOrder: name_ is a view of one of these, never of the stream, whose bytes the value's
+    // read may replace.
+    std::array<char, 255> pendingName_;
+    std::string decodedName_;
 };
 
 class ComponentReader {
 public:
-    ComponentReader(std::span<const std::uint8_t> stream, TDataModule& root)
-        : in_(stream), root_(root) {}
+    ComponentReader(ValueReader& in, TDataModule& root) : in_(in), root_(root) {}
 
     void ReadRoot() {
         const auto signature = in_.Bytes(4);
@@ -211,8 +213,11 @@ public:
             ReadProperty(object, owner, inOrder.PendingName());
         }
         std::string scratch;
+        std::string path;
         while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
-            ReadProperty(object, owner, PropertyName(scratch));
+            // A copy, for the error message once the value has been read.
+            path.assign(PropertyName(scratch));
+            ReadProperty(object, owner, path);
         }
         in_.Byte();
     }
@@ -305,7 +310,8 @@ private:
             throw EReadError::TooDeep();
         }
         const Prefix prefix = SkipPrefix();
-        const std::string_view className = in_.ShortString();
+        // A copy: reading the name may take the next bytes into the room of these.
+        const std::string className(in_.ShortString());
         std::string scratch;
         const std::string_view name = Cp932ToUtf8(in_.ShortString(), scratch);
         TComponent* component = nullptr;
@@ -357,7 +363,7 @@ private:
         }
     }
 
-    ValueReader in_;
+    ValueReader& in_;
     TDataModule& root_;
 };
 
@@ -375,8 +381,13 @@ void PropertyLookup::ReadNextName() {
         matched_ = true; // nothing left to read
         return;
     }
-    pendingName_.assign(reader_.PropertyName(scratch_));
-    name_ = pendingName_;
+    const std::string_view stored = In().ShortString();
+    if (IsAsciiText(stored)) {
+        std::copy(stored.begin(), stored.end(), pendingName_.begin());
+        name_ = {pendingName_.data(), stored.size()};
+    } else {
+        name_ = DecodeCp932(stored, decodedName_);
+    }
 }
 
 void PropertyLookup::CollectionProperty(std::string_view name, const TCollection&,
@@ -441,8 +452,8 @@ bool PropertyLookup::ReadBoolean() {
 
 } // namespace
 
-void ReadComponentStream(std::span<const std::uint8_t> stream, TDataModule& root) {
-    ComponentReader(stream, root).ReadRoot();
+void ReadComponentStream(ValueReader& in, TDataModule& root) {
+    ComponentReader(in, root).ReadRoot();
 }
 
 } // namespace velmo

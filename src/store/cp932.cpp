@@ -130,26 +130,9 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 
 } // namespace
 
-bool IsAsciiText(std::string_view text) {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if ((word & 0x8080808080808080ull) != 0) {
-            return false;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 namespace {
 
-template <class Put> void DecodeCp932(std::string_view bytes, Put put) {
+template <class Put> void ForEachCodePoint(std::string_view bytes, Put put) {
     const Cp932Tables& tables = Tables();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
@@ -166,13 +149,10 @@ template <class Put> void DecodeCp932(std::string_view bytes, Put put) {
 
 } // namespace
 
-std::string_view Cp932ToUtf8(std::string_view bytes, std::string& buffer) {
-    if (IsAsciiText(bytes)) {
-        return bytes;
-    }
+std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
     buffer.resize(3 * bytes.size()); // every byte gives at most three UTF-8 bytes
     char* end = buffer.data();
-    DecodeCp932(bytes, [&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
+    ForEachCodePoint(bytes, [&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
     buffer.resize(static_cast<std::size_t>(end - buffer.data()));
     return buffer;
 }
@@ -181,7 +161,7 @@ std::string Cp932ToUtf8(std::string_view bytes) {
     if (IsAsciiText(bytes)) {
         return std::string(bytes);
     }
-    auto decode = [&](auto&& put) { DecodeCp932(bytes, put); };
+    auto decode = [&](auto&& put) { ForEachCodePoint(bytes, put); };
     // Every byte gives at most three UTF-8 bytes. Short text, as most is, is decoded once into
     // a buffer on the stack; longer text is measured first, so that it holds no more heap than
     // it needs.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,8 +13,24 @@ namespace velmo {
 // Windows code page 932 (in the database file), as Windows converts it: FF5E <-> 81 60, the NEC
 // and IBM extensions, IBM extensions preferred when writing.
 
-// Whether every byte is below 80h: such text is the same in UTF-8 and CP932.
-bool IsAsciiText(std::string_view text);
+// Whether every byte is below 80h: such text is the same in UTF-8 and CP932. Inline, as most
+// text of a database is ASCII and most of it short.
+inline bool IsAsciiText(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
 // A byte that starts no character (a stray trail byte, a lead byte without its trail byte)
 // becomes the private-use character U+F700 + byte, which Utf8ToCp932 turns back into that byte
 // (unless a stray lead byte would pair with the next byte when read again): text read from a
@@ -22,7 +39,10 @@ std::string Cp932ToUtf8(std::string_view bytes);
 // The same without a string of its own, for a reader that decodes one string after another:
 // ASCII bytes are answered as they are, other text is decoded into buffer, whose room is reused.
 // The answer is valid while bytes and buffer are.
-std::string_view Cp932ToUtf8(std::string_view bytes, std::string& buffer);
+std::string_view DecodeCp932(std::string_view bytes, std::string& buffer);
+inline std::string_view Cp932ToUtf8(std::string_view bytes, std::string& buffer) {
+    return IsAsciiText(bytes) ? bytes : DecodeCp932(bytes, buffer);
+}
 // The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
 // invalid UTF-8 cannot be held either.
 std::optional<std::string> Utf8ToCp932(std::string_view text);

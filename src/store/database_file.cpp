@@ -1,11 +1,13 @@
 #include "database_file.h"
 
+#include "byte_source.h"
 #include "component_reader.h"
 #include "component_writer.h"
 #include "data_module.h"
 #include "file_descriptor.h"
 #include "readable_file.h"
 #include "store_errors.h"
+#include "value_reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,6 +62,40 @@ std::size_t ComponentStreamOffset(std::span<const std::uint8_t> bytes) {
     }
     const auto nameLength = static_cast<std::size_t>(nul - (probe.begin() + 3));
     return nameLength + 10;
+}
+
+// The bytes of an open file, read a piece at a time.
+class FileSource final : public ByteSource {
+public:
+    FileSource(int fd, std::uint64_t size) : fd_(fd), remaining_(size) {}
+
+    std::size_t Read(std::uint8_t* into, std::size_t size) override {
+        for (;;) {
+            const ssize_t count = ::read(fd_, into, size);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                throw EReadError::EndOfStream();
+            }
+            const auto got = static_cast<std::uint64_t>(count);
+            remaining_ -= std::min(remaining_, got);
+            return static_cast<std::size_t>(got);
+        }
+    }
+    std::uint64_t Remaining() const override { return remaining_; }
+
+private:
+    int fd_;
+    std::uint64_t remaining_; // by the size the file had when opened
+};
+
+// The header, then the component stream.
+void ReadDatabase(ValueReader& in, TDataModule& container) {
+    const auto header = in.Ahead(kHeaderProbe);
+    const std::size_t offset = std::min(ComponentStreamOffset(header), header.size());
+    in.Bytes(offset);
+    ReadComponentStream(in, container);
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -156,8 +192,13 @@ std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
 }
 
 void ReadDatabaseStream(std::span<const std::uint8_t> bytes, TDataModule& container) {
-    const std::size_t offset = ComponentStreamOffset(bytes);
-    ReadComponentStream(bytes.subspan(std::min(offset, bytes.size())), container);
+    ValueReader in(bytes);
+    ReadDatabase(in, container);
+}
+
+void ReadDatabaseStream(ByteSource& source, TDataModule& container) {
+    ValueReader in(source);
+    ReadDatabase(in, container);
 }
 
 // The database goes to a new file beside the old one, which replaces it only once complete:
@@ -201,11 +242,9 @@ void ReadDatabaseFile(const std::string& path, TDataModule& container) {
     if (!file.IsOpen()) {
         throw EFOpenError(path);
     }
-    std::vector<std::uint8_t> bytes;
-    if (!file.ReadAll(bytes)) {
-        throw EReadError::EndOfStream();
-    }
-    ReadDatabaseStream(bytes, container);
+    // A piece at a time: the file is never held whole beside the records made from it.
+    FileSource source(file.Descriptor(), file.Size());
+    ReadDatabaseStream(source, container);
 }
 
 } // namespace velmo

@@ -8,6 +8,7 @@
 
 namespace velmo {
 
+class ByteSource;
 class TDataModule;
 
 // The database file: a resource header, then the component stream of the container with its
@@ -31,5 +32,7 @@ void ReadDatabaseFile(const std::string& path, TDataModule& container);
 
 std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container);
 void ReadDatabaseStream(std::span<const std::uint8_t> bytes, TDataModule& container);
+// The same, taking the bytes from source a piece at a time.
+void ReadDatabaseStream(ByteSource& source, TDataModule& container);
 
 } // namespace velmo

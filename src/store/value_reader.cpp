@@ -1,16 +1,64 @@
 #include "value_reader.h"
 
+#include "byte_source.h"
 #include "cp932.h"
 #include "store_errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velmo {
+
+namespace {
+
+// What is taken from a source at a time: large enough that a read costs little per byte, small
+// enough to stay in the cache while its values are read.
+constexpr std::size_t kPieceSize = 256 * 1024;
+
+} // namespace
 
 void ValueReader::ThrowEndOfStream() {
     throw EReadError::EndOfStream();
 }
 
+bool ValueReader::Fill(std::uint64_t count) {
+    const std::size_t kept = bytes_.size() - position_;
+    if (source_ == nullptr || count - kept > source_->Remaining()) {
+        return false;
+    }
+    const auto needed = static_cast<std::size_t>(count);
+    if (needed > roomSize_ || room_ == nullptr) {
+        const std::size_t size = std::max(needed, kPieceSize);
+        auto larger = std::make_unique<std::uint8_t[]>(size);
+        std::copy_n(bytes_.data() + position_, kept, larger.get());
+        room_ = std::move(larger);
+        roomSize_ = size;
+    } else if (kept > 0) {
+        std::memmove(room_.get(), bytes_.data() + position_, kept);
+    }
+    std::size_t held = kept;
+    while (held < needed) {
+        const std::size_t got = source_->Read(room_.get() + held, roomSize_ - held);
+        if (got == 0) {
+            break;
+        }
+        held += got;
+    }
+    bytes_ = {room_.get(), held};
+    position_ = 0;
+    return held >= needed;
+}
+
+std::span<const std::uint8_t> ValueReader::Ahead(std::size_t count) {
+    const std::size_t kept = bytes_.size() - position_;
+    if (count > kept && source_ != nullptr) {
+        Fill(std::min<std::uint64_t>(count, kept + source_->Remaining()));
+    }
+    return bytes_.subspan(position_, std::min(count, bytes_.size() - position_));
+}
+
 std::span<const std::uint8_t> ValueReader::Bytes(std::uint64_t count) {
-    if (count > bytes_.size() - position_) {
+    if (count > bytes_.size() - position_ && !Fill(count)) {
         throw EReadError::EndOfStream();
     }
     const auto bytes = bytes_.subspan(position_, static_cast<std::size_t>(count));

@@ -4,21 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace velmo {
 
-// Reads the values of the component stream from memory. Every read checks the remaining length
-// first, so a length running past the end fails with the read error before anything is
-// allocated for it.
+class ByteSource;
+
+// Reads the values of the component stream, from memory or a piece at a time from a source. Every
+// read checks the remaining length first, so a length running past the end fails with the read
+// error before anything is allocated for it. Bytes, strings and views answered are valid until
+// the next read: taking bytes from a source reuses the room of those before.
 class ValueReader {
 public:
     explicit ValueReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit ValueReader(ByteSource& source) : source_(&source) {}
 
-    std::uint8_t Peek() const {
-        if (position_ >= bytes_.size()) {
+    std::uint8_t Peek() {
+        if (position_ >= bytes_.size() && !Fill(1)) {
             ThrowEndOfStream();
         }
         return bytes_[position_];
@@ -30,6 +35,8 @@ public:
     }
     ValueTag Tag() { return static_cast<ValueTag>(Byte()); }
     std::span<const std::uint8_t> Bytes(std::uint64_t count);
+    // Up to count bytes from here on without reading past them; fewer only at the end.
+    std::span<const std::uint8_t> Ahead(std::size_t count);
     std::uint16_t UInt16();
     std::uint32_t UInt32();
     // The raw bytes behind a length byte.
@@ -47,10 +54,16 @@ public:
 
 private:
     [[noreturn]] static void ThrowEndOfStream();
+    // Makes at least count bytes from here on readable from the source; false when the stream
+    // ends before.
+    bool Fill(std::uint64_t count);
 
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
     std::string decoded_;
+    ByteSource* source_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> room_; // holds bytes_ when reading from a source
+    std::size_t roomSize_ = 0;
 };
 
 } // namespace velmo

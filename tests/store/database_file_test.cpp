@@ -1,3 +1,4 @@
+#include "store/byte_source.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
@@ -6,6 +7,7 @@
 #include "store/vessel.h"
 #include "store_fixtures.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -618,6 +620,87 @@ TEST_P(NestingTest, RecordsDeeperThan64LevelsAreAReadError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, NestingTest, ::testing::Values(62, 63, 100000));
+
+TEST_F(DatabaseStreamTest, PropertiesOutOfTheirOrderReadTheSame) {
+    // The record's "Caption" (147, 15 bytes) ahead of its "Tag" (141, 6), and its first text
+    // entry's lines (204, 25) ahead of its "Name" (193, 11).
+    auto bytes = kOneRecordOneAlbum;
+    auto swap = [&](std::size_t first, std::size_t firstCount, std::size_t secondCount) {
+        std::rotate(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(first + firstCount),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(first + firstCount + secondCount));
+    };
+    swap(141, 6, 15);
+    swap(193, 11, 25);
+    ASSERT_NE(bytes, kOneRecordOneAlbum);
+    TDataModule container(nullptr);
+    ReadDatabaseStream(bytes, container);
+    EXPECT_EQ(HexString(WriteDatabaseStream(container)), HexString(kOneRecordOneAlbum));
+}
+
+// Hands out a stream's bytes a few at a time, as a file may.
+class TrickleSource final : public ByteSource {
+public:
+    TrickleSource(std::span<const std::uint8_t> bytes, std::size_t piece)
+        : bytes_(bytes), piece_(piece) {}
+
+    std::size_t Read(std::uint8_t* into, std::size_t size) override {
+        const std::size_t count = std::min({size, piece_, bytes_.size()});
+        std::copy_n(bytes_.begin(), count, into);
+        bytes_ = bytes_.subspan(count);
+        return count;
+    }
+    std::uint64_t Remaining() const override { return bytes_.size(); }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t piece_;
+};
+
+// What a read leaves: the error's message, if any, and the container written again.
+template <class Source> std::string ReadOutcome(Source&& source) {
+    TDataModule container(nullptr);
+    std::string message = "read";
+    try {
+        ReadDatabaseStream(source, container);
+    } catch (const EStoreError& error) {
+        message = error.what();
+    }
+    return message + " " + std::string(container.Name()) + " " +
+           HexString(WriteDatabaseStream(container));
+}
+
+TEST_F(DatabaseStreamTest, ReadingAPieceAtATimeGivesWhatReadingFromMemoryGives) {
+    // Besides the listings: values longer than what the reader takes from a source at a time,
+    // text that needs decoding, properties out of their order, a damaged property.
+    const auto large = WriteFresh([](TDataModule& container) {
+        auto* item = dynamic_cast<TDataItem*>(container.FindOwnedComponent("TemplateVessel_1"));
+        item->SetCaption(std::string(300000, 'x') + "の曲");
+        const std::vector<std::uint8_t> data(700000, 0xA5);
+        item->BinaryNames().AddNamedValue("Data", &data);
+        item->AddText("Artist", "山田 太郎");
+    });
+    std::vector<std::vector<std::uint8_t>> streams{
+        kFreshDatabase,
+        kOneRecordOneAlbum,
+        large,
+        Splice(kOneRecordOneAlbum, 141, 6, {}),
+        Splice(kFreshDatabase, 248, 11, Property("Colour", "06 00")),
+        Splice(kFreshDatabase, 217, 5, Property("Caption", "0C FF FF FF 7F 41"))};
+    for (std::size_t length = 0; length < kOneRecordOneAlbum.size(); length += 7) {
+        streams.emplace_back(kOneRecordOneAlbum.begin(),
+                             kOneRecordOneAlbum.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.size());
+        const std::string fromMemory = ReadOutcome(std::span<const std::uint8_t>(stream));
+        for (std::size_t piece : {1, 3, 4096, 1 << 20}) {
+            SCOPED_TRACE(piece);
+            TrickleSource source(stream, piece);
+            EXPECT_EQ(ReadOutcome(source), fromMemory);
+        }
+    }
+}
 
 class DatabaseFileTest : public DatabaseStreamTest {
 protected:
