@@ -1,5 +1,6 @@
-// Writing, reading and freeing generated libraries of 1,000 to 100,000 records, in memory and
-// through files; reports time per record, bytes per second and heap held per record.
+// Writing, reading and freeing generated libraries of 1,000 to 1,000,000 records, in memory and
+// through files; reports time per record, bytes per second, and the heap held and the memory
+// taken at the peak per record.
 #include "store/class_registry.h"
 #include "store/cp932.h"
 #include "store/data_item.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +25,7 @@ constexpr int kRecordsPerAlbum = 100;
 constexpr int kEntriesPerAlbum = 50;
 
 // A library as the program keeps it: records with a title, an artist and a file, and one album
-// of 50 entries per 100 records.
+// of 50 entries per 100 records, every other album expanded.
 std::unique_ptr<TDataModule> MakeLibrary(int records) {
     auto container = std::make_unique<TDataModule>(nullptr);
     container->SetName("VelmoMidiContainer");
@@ -56,6 +58,7 @@ std::unique_ptr<TDataModule> MakeLibrary(int records) {
         user->AddItem(album);
         album->SetCaption("アルバム " + std::to_string(a));
         album->SetTemplate("Album");
+        album->SetTag(a % 2);
         for (int e = 0; e < kEntriesPerAlbum; ++e) {
             auto* entry = new TDataItem(container.get());
             entry->SetID(static_cast<std::uint32_t>((a * kRecordsPerAlbum + e * 2) % records + 1));
@@ -90,9 +93,13 @@ const std::vector<std::uint8_t>& LibraryBytes(int records) {
     return bytes;
 }
 
+std::map<int, std::string>& LibraryFiles() {
+    static std::map<int, std::string> paths;
+    return paths;
+}
+
 std::string LibraryFile(int records) {
-    static std::map<int, std::string> cache;
-    auto& path = cache[records];
+    auto& path = LibraryFiles()[records];
     if (path.empty()) {
         path =
             (std::filesystem::temp_directory_path() /
@@ -103,39 +110,53 @@ std::string LibraryFile(int records) {
     return path;
 }
 
-// The heap a database holds once read, measured in a child process whose heap has held no
-// database before: pooled objects freed by earlier runs would otherwise hide the pool's growth.
-double HeapPerRecordInAFreshProcess(int records) {
-    static std::map<int, double> measured;
+struct MemoryPerRecord {
+    double heldHeap = -1; // heap in use once read
+    double peak = -1;     // growth of the resident memory at its highest while reading
+};
+
+// The memory a database file takes to read and holds once read, measured in a child process
+// whose heap has held no database before: pooled objects freed by earlier runs would otherwise
+// hide the pool's growth.
+MemoryPerRecord MemoryPerRecordInAFreshProcess(int records) {
+    static std::map<int, MemoryPerRecord> measured;
     if (measured.count(records) != 0) {
         return measured[records];
     }
     const std::string path = FreshLibraryFile(records);
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
-        return -1;
+        return {};
     }
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
         RegisterStoreClasses();
         FitsCp932("曲"); // the conversion tables are the program's, not the database's
+        auto peakKilobytes = [] {
+            rusage usage{};
+            ::getrusage(RUSAGE_SELF, &usage);
+            return static_cast<double>(usage.ru_maxrss);
+        };
+        const double peakBefore = peakKilobytes();
         const auto before = ::mallinfo2();
         TDataModule container(nullptr);
         ReadDatabaseFile(path, container);
         const auto after = ::mallinfo2();
+        MemoryPerRecord perRecord;
         // In use from the heap proper and from blocks mapped for large requests.
-        const double perRecord = static_cast<double>((after.uordblks + after.hblkhd) -
-                                                     (before.uordblks + before.hblkhd)) /
-                                 records;
+        perRecord.heldHeap = static_cast<double>((after.uordblks + after.hblkhd) -
+                                                 (before.uordblks + before.hblkhd)) /
+                             records;
+        perRecord.peak = (peakKilobytes() - peakBefore) * 1024 / records;
         ssize_t ignored = ::write(pipeEnds[1], &perRecord, sizeof perRecord);
         (void)ignored;
         ::_exit(0);
     }
     ::close(pipeEnds[1]);
-    double perRecord = -1;
+    MemoryPerRecord perRecord;
     if (::read(pipeEnds[0], &perRecord, sizeof perRecord) != sizeof perRecord) {
-        perRecord = -1;
+        perRecord = {};
     }
     ::close(pipeEnds[0]);
     ::waitpid(child, nullptr, 0);
@@ -175,7 +196,6 @@ void BM_ReadMemory(benchmark::State& state) {
         state.ResumeTiming();
     }
     SetPerRecordCounters(state, records, bytes.size());
-    state.counters["heap_per_record"] = HeapPerRecordInAFreshProcess(records);
 }
 
 void BM_FreeContainer(benchmark::State& state) {
@@ -215,6 +235,9 @@ void BM_ReadFile(benchmark::State& state) {
         state.ResumeTiming();
     }
     SetPerRecordCounters(state, records, std::filesystem::file_size(path));
+    const MemoryPerRecord memory = MemoryPerRecordInAFreshProcess(records);
+    state.counters["heap_per_record"] = memory.heldHeap;
+    state.counters["peak_per_record"] = memory.peak;
 }
 
 // The library's lookup of a record by its number: the name built from it, found among all the
@@ -231,7 +254,8 @@ void BM_FindRecordByName(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-#define VELMO_LIBRARY_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+#define VELMO_LIBRARY_SIZES                                                                        \
+    ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 
 BENCHMARK(BM_WriteMemory) VELMO_LIBRARY_SIZES;
 BENCHMARK(BM_ReadMemory) VELMO_LIBRARY_SIZES;
@@ -245,11 +269,14 @@ BENCHMARK(BM_FindRecordByName)->Arg(1000)->Arg(100000);
 
 int main(int argc, char** argv) {
     // Heap figures first, while this process has held no database yet.
-    for (int records : {1000, 10000, 100000}) {
-        velmo::HeapPerRecordInAFreshProcess(records);
+    for (int records : {1000, 10000, 100000, 1000000}) {
+        velmo::MemoryPerRecordInAFreshProcess(records);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& [records, path] : velmo::LibraryFiles()) {
+        std::filesystem::remove(path);
+    }
     return 0;
 }

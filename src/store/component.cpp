@@ -78,6 +78,12 @@ TComponent* TComponent::FindOwnedComponent(std::string_view name) const {
     return owned_ ? owned_->Find(name) : nullptr;
 }
 
+void TComponent::AnticipateOwnedName(std::string_view name) const {
+    if (owned_) {
+        owned_->Prefetch(name);
+    }
+}
+
 void TComponent::ListStreamChildren(FunctionRef<void(const TComponent&)>, const TComponent*) const {
 }
 

@@ -40,6 +40,9 @@ public:
 
     // The owned component whose name matches, ASCII letter case ignored; null for "".
     TComponent* FindOwnedComponent(std::string_view name) const;
+    // A hint that name is about to be looked up among the owned components, as when a component
+    // being read is given its name: the lookup's memory is fetched meanwhile.
+    void AnticipateOwnedName(std::string_view name) const;
 
     virtual std::string_view ClassName() const { return "TComponent"; }
 

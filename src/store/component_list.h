@@ -24,6 +24,11 @@ public:
     TComponent* Find(std::string_view name) const {
         return freeingAll_ ? nullptr : names_.Find(name);
     }
+    void Prefetch(std::string_view name) const {
+        if (!freeingAll_) {
+            names_.Prefetch(name);
+        }
+    }
     void Rename(TComponent* component, std::string_view oldName);
     // The owner is being freed: names are no longer looked up, so leaving needs no index work.
     void BeginFreeingAll() { freeingAll_ = true; }

@@ -81,6 +81,15 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
     return nullptr;
 }
 
+void ComponentNameIndex::Prefetch(std::string_view name) const {
+    if (slots_.empty() || name.empty()) {
+        return;
+    }
+    const std::size_t slot = MarkOf(Hash(name)) & (slots_.size() - 1);
+    __builtin_prefetch(&marks_[slot]);
+    __builtin_prefetch(&slots_[slot]);
+}
+
 void ComponentNameIndex::Rehash(std::size_t capacity) {
     std::vector<TComponent*> oldSlots = std::move(slots_);
     std::vector<std::uint32_t> oldMarks = std::move(marks_);

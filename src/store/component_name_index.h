@@ -18,6 +18,9 @@ public:
     // name: the name component was inserted under.
     void Erase(const TComponent* component, std::string_view name);
     TComponent* Find(std::string_view name) const;
+    // Starts fetching the slots a lookup of name probes first, so that a lookup soon after,
+    // such as the one that checks a new name, finds them at hand.
+    void Prefetch(std::string_view name) const;
 
 private:
     static std::size_t Hash(std::string_view name);
