@@ -28,8 +28,10 @@ bool ValueReader::Fill(std::uint64_t count) {
     }
     const auto needed = static_cast<std::size_t>(count);
     if (needed > roomSize_ || room_ == nullptr) {
-        const std::size_t size = std::max(needed, kPieceSize);
-        auto larger = std::make_unique<std::uint8_t[]>(size);
+        // Room for a piece, or for all that is left of a smaller stream.
+        const std::size_t size = std::max(needed, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                      kPieceSize, kept + source_->Remaining())));
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(size);
         std::copy_n(bytes_.data() + position_, kept, larger.get());
         room_ = std::move(larger);
         roomSize_ = size;
