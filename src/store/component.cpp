@@ -62,6 +62,16 @@ void TComponent::SetName(std::string_view name) {
     if (!name.empty() && !IsValidIdentifier(name)) {
         throw EComponentError::InvalidName(name);
     }
+    if (owner_ != nullptr && name_.empty() && !name.empty()) {
+        // A first name, as every component read gets: one probe of the owner's index checks it
+        // and enters it.
+        CompactString taken(name);
+        if (owner_->owned_->InsertUnlessTaken(this, name) != nullptr) {
+            throw EComponentError::DuplicateName(name);
+        }
+        name_ = std::move(taken);
+        return;
+    }
     if (owner_ != nullptr && !name.empty()) {
         const TComponent* holder = owner_->FindOwnedComponent(name);
         if (holder != nullptr && holder != this) {

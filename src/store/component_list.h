@@ -29,6 +29,10 @@ public:
             names_.Prefetch(name);
         }
     }
+    // For a component without a name so far; see ComponentNameIndex.
+    TComponent* InsertUnlessTaken(TComponent* component, std::string_view name) {
+        return names_.InsertUnlessTaken(component, name);
+    }
     void Rename(TComponent* component, std::string_view oldName);
     // The owner is being freed: names are no longer looked up, so leaving needs no index work.
     void BeginFreeingAll() { freeingAll_ = true; }

@@ -3,6 +3,7 @@
 #include "component.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velmo {
 
@@ -18,10 +19,33 @@ std::uint32_t MarkOf(std::size_t hash) {
 
 } // namespace
 
+// Eight bytes at a time, with the letters A to Z turned to lower case in place: names are hashed
+// once for every component read.
 std::size_t ComponentNameIndex::Hash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+    constexpr std::uint64_t kLows = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    auto lowered = [](std::uint64_t word) {
+        const std::uint64_t sevenBits = word & ~kHighs;
+        const std::uint64_t fromA = sevenBits + kLows * (0x80 - 'A');
+        const std::uint64_t pastZ = sevenBits + kLows * (0x80 - 'Z' - 1);
+        const std::uint64_t upper = fromA & ~pastZ & ~word & kHighs;
+        return word | (upper >> 2);
+    };
+    auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        return hash ^ (hash >> 32);
+    };
+    std::uint64_t hash = name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        hash = mix(hash, lowered(word));
+    }
+    if (i < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, name.size() - i);
+        hash = mix(hash, lowered(word));
     }
     return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
@@ -30,25 +54,50 @@ void ComponentNameIndex::Insert(TComponent* component) {
     Place(component, MarkOf(Hash(component->Name())));
 }
 
-void ComponentNameIndex::Place(TComponent* component, std::uint32_t mark) {
+void ComponentNameIndex::MakeRoom() {
     // At most three quarters of the slots in use: the marks keep long probes cheap. A table
     // crowded mostly by erased slots is rebuilt at its size.
     if ((used_ + 1) * 4 > slots_.size() * 3) {
         Rehash(live_ * 8 >= slots_.size() * 3 ? std::max<std::size_t>(16, slots_.size() * 2)
                                               : slots_.size());
     }
+}
+
+void ComponentNameIndex::Place(TComponent* component, std::uint32_t mark) {
+    MakeRoom();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = mark & mask;; i = (i + 1) & mask) {
         if (marks_[i] == kEmpty || marks_[i] == kErased) {
-            if (marks_[i] == kEmpty) {
-                ++used_;
-            }
-            marks_[i] = mark;
-            slots_[i] = component;
-            ++live_;
+            Occupy(i, component, mark);
             return;
         }
     }
+}
+
+void ComponentNameIndex::Occupy(std::size_t slot, TComponent* component, std::uint32_t mark) {
+    if (marks_[slot] == kEmpty) {
+        ++used_;
+    }
+    marks_[slot] = mark;
+    slots_[slot] = component;
+    ++live_;
+}
+
+TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::string_view name) {
+    MakeRoom();
+    const std::uint32_t mark = MarkOf(Hash(name));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t free = slots_.size();
+    std::size_t i = mark & mask;
+    for (; marks_[i] != kEmpty; i = (i + 1) & mask) {
+        if (marks_[i] == kErased) {
+            free = std::min(free, i);
+        } else if (marks_[i] == mark && SameTextAscii(slots_[i]->Name(), name)) {
+            return slots_[i];
+        }
+    }
+    Occupy(free != slots_.size() ? free : i, component, mark);
+    return nullptr;
 }
 
 void ComponentNameIndex::Erase(const TComponent* component, std::string_view name) {

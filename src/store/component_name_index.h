@@ -18,13 +18,18 @@ public:
     // name: the name component was inserted under.
     void Erase(const TComponent* component, std::string_view name);
     TComponent* Find(std::string_view name) const;
+    // The component of that name, if there is one; otherwise inserts component under name, which
+    // it is about to take, and answers null. One probe serves both.
+    TComponent* InsertUnlessTaken(TComponent* component, std::string_view name);
     // Starts fetching the slots a lookup of name probes first, so that a lookup soon after,
     // such as the one that checks a new name, finds them at hand.
     void Prefetch(std::string_view name) const;
 
 private:
     static std::size_t Hash(std::string_view name);
+    void MakeRoom();
     void Place(TComponent* component, std::uint32_t mark);
+    void Occupy(std::size_t slot, TComponent* component, std::uint32_t mark);
     void Rehash(std::size_t capacity);
 
     // Each slot's mark: kEmpty, kErased, or the low bits of the name's hash with kLive set. A

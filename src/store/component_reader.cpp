@@ -11,6 +11,7 @@
 #include "value_reader.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -56,7 +57,7 @@ public:
 
     // InOrder: whether a property name has been read that is not read yet, and which.
     bool Pending() const { return owner_ != nullptr && !matched_; }
-    std::string_view PendingName() const { return name_; }
+    std::string_view PendingName() { return Cp932ToUtf8(name_, decodedName_); }
     // InOrder: whether the listing left the pending property for a lookup, the defined
     // properties included.
     bool Stopped() const { return stopped_; }
@@ -154,7 +155,7 @@ private:
         try {
             read();
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(owner_->Name(), name_, error.what());
+            throw EReadError::InProperty(owner_->Name(), PendingName(), error.what());
         }
         ReadNextName();
     }
@@ -169,8 +170,9 @@ private:
     TPersistent* object_ = nullptr;
     const PropertyOwner* owner_ = nullptr; // InOrder only
     bool stopped_ = false;
-    // InOrder: name_ is a view of one of these, never of the stream, whose bytes the value's
-    // read may replace.
+    // InOrder: name_ holds the name's bytes as stored, in a copy of the reader's own, since
+    // reading the value may replace the stream's bytes. Stored names that are not ASCII match no
+    // property, so they are decoded only for a lookup of their own or a message.
     std::array<char, 255> pendingName_;
     std::string decodedName_;
 };
@@ -298,6 +300,15 @@ private:
         return candidate;
     }
 
+    // Records of one class follow each other: the class found last is asked first.
+    const TStreamClass* StreamClass(const std::string& name) {
+        if (lastClass_ == nullptr || name != lastClassName_) {
+            lastClass_ = FindStreamClass(name);
+            lastClassName_ = name;
+        }
+        return lastClass_;
+    }
+
     void ReadChildren(TComponent* parent, int depth) {
         while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
             ReadComponent(parent, depth);
@@ -323,7 +334,7 @@ private:
                 throw EReadError::AncestorNotFound(name);
             }
         } else {
-            const TStreamClass* cls = FindStreamClass(className);
+            const TStreamClass* cls = StreamClass(className);
             if (cls == nullptr || cls->create == nullptr) {
                 throw EClassNotFound(Cp932ToUtf8(className));
             }
@@ -367,6 +378,8 @@ private:
 
     ValueReader& in_;
     TDataModule& root_;
+    std::string lastClassName_;
+    const TStreamClass* lastClass_ = nullptr;
 };
 
 PropertyLookup::PropertyLookup(ComponentReader& reader, const PropertyOwner& owner)
@@ -384,12 +397,8 @@ void PropertyLookup::ReadNextName() {
         return;
     }
     const std::string_view stored = In().ShortString();
-    if (IsAsciiText(stored)) {
-        std::copy(stored.begin(), stored.end(), pendingName_.begin());
-        name_ = {pendingName_.data(), stored.size()};
-    } else {
-        name_ = DecodeCp932(stored, decodedName_);
-    }
+    std::memcpy(pendingName_.data(), stored.data(), stored.size());
+    name_ = {pendingName_.data(), stored.size()};
 }
 
 void PropertyLookup::CollectionProperty(std::string_view name, const TCollection&,

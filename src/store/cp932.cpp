@@ -136,6 +136,10 @@ template <class Put> void ForEachCodePoint(std::string_view bytes, Put put) {
     const Cp932Tables& tables = Tables();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b < 0x80) { // the same in both, as the tables say
+            put(char32_t{b});
+            continue;
+        }
         std::uint16_t codePoint = tables.single[b];
         if (tables.lead[b] && i + 1 < bytes.size()) {
             codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
@@ -150,11 +154,14 @@ template <class Put> void ForEachCodePoint(std::string_view bytes, Put put) {
 } // namespace
 
 std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
-    buffer.resize(3 * bytes.size()); // every byte gives at most three UTF-8 bytes
+    // Every byte gives at most three UTF-8 bytes. The buffer only grows, so that decoding one
+    // string after another neither allocates nor clears room again.
+    if (buffer.size() < 3 * bytes.size()) {
+        buffer.resize(3 * bytes.size());
+    }
     char* end = buffer.data();
     ForEachCodePoint(bytes, [&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
-    buffer.resize(static_cast<std::size_t>(end - buffer.data()));
-    return buffer;
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 std::string Cp932ToUtf8(std::string_view bytes) {
