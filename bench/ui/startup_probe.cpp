@@ -2,9 +2,12 @@
 // and reports on standard output the monotonic time of the window's first frame, then, once the
 // SoundFont has had time to load, the resident memory. With --close it then asks the window to
 // close, as the close box does, reports the time of that request and lets the program end as
-// velmo does; without it, it leaves without the close request, so the library is not saved.
+// velmo does; --sort-and-close first orders the records by title, as a user might have, so the
+// library's lists are no longer in the order their items were made in. Without either it leaves
+// without the close request, so the library is not saved.
 // Run by the window benchmark.
 
+#include "library/ordering.h"
 #include "ui/main_window.h"
 #include "ui/window_application.h"
 
@@ -57,9 +60,10 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool close = argc == 3 && std::strcmp(argv[2], "--close") == 0;
+    const bool sort = argc == 3 && std::strcmp(argv[2], "--sort-and-close") == 0;
+    const bool close = sort || (argc == 3 && std::strcmp(argv[2], "--close") == 0);
     if (argc != 2 && !close) {
-        std::fprintf(stderr, "usage: velmo_startup_probe DATA_FOLDER [--close]\n");
+        std::fprintf(stderr, "usage: velmo_startup_probe DATA_FOLDER [--close|--sort-and-close]\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -68,13 +72,17 @@ int main(int argc, char** argv) {
     FirstFrame firstFrame;
     window.Window().installEventFilter(&firstFrame);
     window.Window().show();
-    QTimer::singleShot(3000, [&window, close] {
+    QTimer::singleShot(3000, [&window, close, sort] {
         std::printf("rss_kb %lld\nhwm_kb %lld\n", StatusKilobytes("VmRSS"),
                     StatusKilobytes("VmHWM"));
         if (!close) {
             std::fflush(stdout);
             QCoreApplication::exit(0);
             return;
+        }
+        if (sort) {
+            velmo::SortMidiData(2, true);
+            window.Window().RefreshMidiList();
         }
         std::printf("close_request_ns %lld\n", MonotonicNanoseconds());
         std::fflush(stdout);

@@ -229,13 +229,13 @@ struct ProbeRun {
     double hwmKb = 0;
 };
 
-ProbeRun RunProbe(const QString& folder, bool close) {
+ProbeRun RunProbe(const QString& folder, const QString& mode) {
     ProbeRun run;
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{folder};
-    if (close) {
-        arguments << QStringLiteral("--close");
+    if (!mode.isEmpty()) {
+        arguments << mode;
     }
     run.started = MonotonicNanoseconds();
     probe.start(HelperProgram("VELMO_STARTUP_PROBE", VELMO_STARTUP_PROBE), arguments);
@@ -265,7 +265,7 @@ void StartToFirstFrame(benchmark::State& state, int records) {
     const QString folder = LibraryFolder(records);
     ProbeRun run;
     for (auto _ : state) {
-        run = RunProbe(folder, false);
+        run = RunProbe(folder, {});
         if (run.firstFrame == 0) {
             state.SkipWithError("the probe reported no first frame");
             return;
@@ -276,10 +276,11 @@ void StartToFirstFrame(benchmark::State& state, int records) {
     state.counters["peak_rss_MB"] = run.hwmKb / 1024.0;
 }
 
-void CloseToExit(benchmark::State& state, int records) {
+// mode: --close, or --sort-and-close for a library whose records were ordered during the run.
+void CloseToExit(benchmark::State& state, int records, const char* mode) {
     const QString folder = LibraryFolder(records);
     for (auto _ : state) {
-        const ProbeRun run = RunProbe(folder, true);
+        const ProbeRun run = RunProbe(folder, QString::fromUtf8(mode));
         if (run.closeRequest == 0) {
             state.SkipWithError("the probe reported no close request");
             return;
@@ -315,7 +316,13 @@ void RegisterBenchmarks() {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(processRuns);
-        benchmark::RegisterBenchmark(("CloseToExit" + size).c_str(), CloseToExit, records)
+        benchmark::RegisterBenchmark(("CloseToExit" + size).c_str(), CloseToExit, records,
+                                     "--close")
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(processRuns);
+        benchmark::RegisterBenchmark(("CloseToExitAfterSort" + size).c_str(), CloseToExit, records,
+                                     "--sort-and-close")
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(processRuns);

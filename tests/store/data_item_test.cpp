@@ -248,5 +248,42 @@ TEST_F(VesselTest, FreeingTheContainerFreesManyRecordsAndTheirValues) {
     EXPECT_EQ(container_.ComponentCount(), 0);
 }
 
+// Counts the items alive, so that a test sees each freed exactly once.
+class CountedItem : public TDataItem {
+public:
+    explicit CountedItem(TComponent* owner) : TDataItem(owner) { ++live; }
+    ~CountedItem() override { --live; }
+    static inline int live = 0;
+};
+
+// Trees in another order than their items were made in (as after a sort), nested trees,
+// detached items and an item of another owner in the tree: freeing the container frees each.
+TEST(ContainerFreeing, FreesEveryItemOnceWhateverTheOrderOfItsTrees) {
+    TComponent elsewhere(nullptr);
+    {
+        auto* container = new TDataModule(nullptr);
+        auto* records = new TVessel(container);
+        records->SetName("SourceVessel");
+        auto* albums = new TVessel(container);
+        albums->SetName("UserVessel");
+        for (int i = 0; i < 200; ++i) {
+            auto* record = new CountedItem(container);
+            records->AddItem(record);
+            record->SetIndex(0);
+        }
+        records->Items().Remove(records->Items().Children(7)); // detached, still owned
+        auto* album = new CountedItem(container);
+        albums->AddItem(album);
+        for (int e = 0; e < 30; ++e) {
+            album->Add(new CountedItem(container));
+            album->Children(e)->SetIndex(0);
+        }
+        album->Add(new CountedItem(&elsewhere));
+        EXPECT_EQ(CountedItem::live, 232);
+        delete container;
+    }
+    EXPECT_EQ(CountedItem::live, 0);
+}
+
 } // namespace
 } // namespace velmo::test
