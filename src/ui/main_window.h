@@ -234,6 +234,7 @@ private:
     void AddFilesWaitingToOpen();
     void AddFilesAndPlayFirst(const QStringList& paths);
     void PlayAddedRecord(std::int32_t id);
+    bool LibraryFolderHolds(const QString& fileName) const;
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);
 
     Prompter& prompter_;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <filesystem>
+#include <system_error>
 
 // Adding MIDI files, chosen in the open dialog or dropped from the desktop's file manager.
 
@@ -103,9 +105,16 @@ void MainWindow::AddMidiFile(const QString& path) {
         prompter_.ShowMessage(OnOneLine(fileName) + "\r\n" + kLineBreakInNameMessage);
         return;
     }
-    if (ReadableFile::Open(QFile::encodeName(path).toStdString()).Result() ==
-        ReadableFile::Outcome::NotAFile) {
+    const ReadableFile::Outcome source =
+        ReadableFile::Open(QFile::encodeName(path).toStdString()).Result();
+    if (source == ReadableFile::Outcome::NotAFile) {
         prompter_.ShowMessage(file + "\r\n" + kMidiFileUnreadableMessage);
+        return;
+    }
+    // A name mistyped on the command line would leave a record that can never play; one whose
+    // file the library folder still holds plays that copy, so it is kept.
+    if (source == ReadableFile::Outcome::Missing && !LibraryFolderHolds(fileName)) {
+        prompter_.ShowMessage(file + "\r\n" + kMidiFileMissingMessage);
         return;
     }
 
@@ -130,6 +139,11 @@ void MainWindow::AddMidiFile(const QString& path) {
         RefreshAlbumTree();
     }
     CopyIntoLibraryFolder(path, fileName);
+}
+
+bool MainWindow::LibraryFolderHolds(const QString& fileName) const {
+    std::error_code unknown;
+    return std::filesystem::is_regular_file(LibraryFolder() / fileName.toStdString(), unknown);
 }
 
 void MainWindow::CopyIntoLibraryFolder(const QString& source, const QString& fileName) {

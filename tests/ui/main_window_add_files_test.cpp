@@ -207,10 +207,24 @@ TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
 
 TEST_F(AddingFiles, AFailedCopyKeepsTheRecordAndTellsTheUser) {
     Start();
-    window_->AddMidiFile(sourceDir_.filePath(QStringLiteral("missing.mid")));
-    EXPECT_THAT(ListCaptions(), ElementsAre("missing.mid"));
+    // A folder of the file's name in the library folder takes no copy.
+    std::filesystem::create_directories(LibraryFolder() / "song.mid" / "inside");
+    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
     EXPECT_THAT(Asked(Kind::Message),
-                ElementsAre("missing.mid\r\nライブラリフォルダにコピーできませんでした。"));
+                ElementsAre("song.mid\r\nライブラリフォルダにコピーできませんでした。"));
+}
+
+// A file named on the command line that is not there: a record for it could play only the
+// library folder's copy of that name.
+TEST_F(AddingFiles, AMissingFileIsKeptOnlyWhenTheLibraryFolderHoldsItsName) {
+    StoreLibrary({{"song.mid", "歌"}});
+    Start();
+    std::ofstream(LibraryFolder() / "kept.mid", std::ios::binary) << "kept";
+    window_->AddMidiFile(sourceDir_.filePath(QStringLiteral("kept.mid")));
+    EXPECT_THAT(ListCaptions(), ElementsAre("歌", "kept.mid"));
+    EXPECT_EQ(FileBytes(LibraryFolder() / "kept.mid"), "kept");
+    EXPECT_THAT(Asked(Kind::Confirm), IsEmpty());
 }
 
 // Nothing of these is added: no record, no question, no copy, and the window never waits.
@@ -219,6 +233,7 @@ struct RefusedCase {
     std::string fileName;
     std::optional<test::NonFile> nonFile; // what stands there; a regular file when empty
     std::string message;
+    bool absent = false; // nothing of that name at all
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) {
@@ -238,7 +253,8 @@ TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
     StoreLibrary({{"song.mid", "歌"}});
     Start();
     const QString path = sourceDir_.filePath(QString::fromStdString(c.fileName));
-    if (c.nonFile) {
+    if (c.absent) {
+    } else if (c.nonFile) {
         test::MakeNonFile(*c.nonFile, path.toStdString());
     } else {
         MakeSourceFile(c.fileName);
@@ -265,7 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"LineFeedInName", "two\nlines.mid", std::nullopt,
                                   "two lines.mid\r\n" + kLineBreakMessage},
                       RefusedCase{"LineBreakInTheNameOfAFifo", "a\r\nb.mid", test::NonFile::Fifo,
-                                  "a  b.mid\r\n" + kLineBreakMessage}),
+                                  "a  b.mid\r\n" + kLineBreakMessage},
+                      RefusedCase{"Missing", "missing.mid", std::nullopt,
+                                  "missing.mid\r\nMIDI ファイルが見つかりません。", true}),
     [](const auto& test) { return test.param.name; });
 
 } // namespace
