@@ -43,6 +43,7 @@ void MainWindow::NewAlbum() {
         AddAlbum(*title, *albumTreeModel_);
     }
     RefreshAlbumTree();
+    ShowCounts();
 }
 
 void MainWindow::EditAlbumNode() {
@@ -76,6 +77,7 @@ void MainWindow::DeleteAlbumNode() {
     }
     DeleteAlbumItem(album, index);
     RefreshAlbumTree();
+    ShowCounts();
 }
 
 void MainWindow::AcceptRecordDrag(QObject* source, QPoint, bool& accept) {

@@ -33,6 +33,8 @@ void MainWindow::DeleteSelectedRecord() {
     DeleteMidiData(*id);
     RefreshMidiList();
     RefreshAlbumTree();
+    // The counts would otherwise go on counting the deleted record.
+    ShowCounts();
 }
 
 void MainWindow::EditSelectedRecord() {

@@ -52,6 +52,7 @@ struct NewAlbumCase {
     const char* name;
     std::optional<std::string> answer;
     std::vector<std::string> tree;
+    std::string albumsPanel; // panel 4, all albums
 };
 
 void PrintTo(const NewAlbumCase& c, std::ostream* out) {
@@ -60,8 +61,8 @@ void PrintTo(const NewAlbumCase& c, std::ostream* out) {
 
 class NewAlbum : public AlbumCommands, public ::testing::WithParamInterface<NewAlbumCase> {};
 
-// An album is made only from a text the user confirmed; the tree is rebuilt in every case and
-// the album counts wait for the next command that refreshes them.
+// An album is made only from a text the user confirmed; the tree and the counts are rebuilt in
+// every case.
 TEST_P(NewAlbum, AsksForATitleAndAppendsTheAlbum) {
     QSignalSpy rebuilds(&window_->AlbumNodes(), &QAbstractItemModel::modelReset);
     prompter_.inputAnswers = {GetParam().answer};
@@ -72,19 +73,19 @@ TEST_P(NewAlbum, AsksForATitleAndAppendsTheAlbum) {
     EXPECT_EQ(prompter_.asked[0].initialText, "");
     EXPECT_EQ(TreeLines(), GetParam().tree);
     EXPECT_GE(rebuilds.count(), 1);
-    EXPECT_EQ(Panel(4), "/    4");
+    EXPECT_EQ(Panel(4), GetParam().albumsPanel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, NewAlbum,
-                         ::testing::Values(NewAlbumCase{"Title",
-                                                        "ピアノ曲",
-                                                        {"日本の歌[春の海,荒城の月]",
-                                                         "冬[荒城の月,雪]", "空[]", "ピアノ曲[]"}},
-                                           NewAlbumCase{"EmptyTitle", "", kInitialTree},
-                                           NewAlbumCase{"Cancelled", std::nullopt, kInitialTree}),
-                         [](const ::testing::TestParamInfo<NewAlbumCase>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NewAlbum,
+    ::testing::Values(NewAlbumCase{"Title",
+                                   "ピアノ曲",
+                                   {"日本の歌[春の海,荒城の月]", "冬[荒城の月,雪]", "空[]",
+                                    "ピアノ曲[]"},
+                                   "/    5"},
+                      NewAlbumCase{"EmptyTitle", "", kInitialTree, "/    4"},
+                      NewAlbumCase{"Cancelled", std::nullopt, kInitialTree, "/    4"}),
+    [](const ::testing::TestParamInfo<NewAlbumCase>& param) { return param.param.name; });
 
 struct RenameCase {
     const char* name;
@@ -146,6 +147,8 @@ struct DeleteCase {
     bool yes;
     std::string question;
     std::vector<std::string> tree;
+    std::string markedPanel = "     3"; // panel 3, marked albums
+    std::string albumsPanel = "/    4"; // panel 4, all albums
 };
 
 void PrintTo(const DeleteCase& c, std::ostream* out) {
@@ -161,9 +164,10 @@ TEST_P(DeleteFromTree, AsksWithTheNodesTextAndRemovesTheEntryOrTheAlbum) {
     EXPECT_THAT(Asked(Kind::Confirm),
                 ElementsAre(GetParam().question + "\r\n削除してよろしいですか?"));
     EXPECT_EQ(TreeLines(), GetParam().tree);
-    // The records stay in the library, and the counts are not refreshed.
+    // The records stay in the library; the album counts follow at once.
     EXPECT_EQ(ListCaptions().size(), 5u);
-    EXPECT_EQ(Panel(4), "/    4");
+    EXPECT_EQ(Panel(3), GetParam().markedPanel);
+    EXPECT_EQ(Panel(4), GetParam().albumsPanel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Entry", 1, 1, true, "雪", {"日本の歌[春の海,荒城の月]", "冬[荒城の月]", "空[]"}},
         DeleteCase{
             "FirstEntry", 0, 0, true, "春の海", {"日本の歌[荒城の月]", "冬[荒城の月,雪]", "空[]"}},
-        DeleteCase{"Album", 0, -1, true, "日本の歌", {"冬[荒城の月,雪]", "空[]"}},
+        DeleteCase{
+            "Album", 0, -1, true, "日本の歌", {"冬[荒城の月,雪]", "空[]"}, "     2", "/    3"},
         DeleteCase{"AnsweredNo", 1, -1, false, "冬", kInitialTree}),
     [](const ::testing::TestParamInfo<DeleteCase>& param) { return param.param.name; });
 

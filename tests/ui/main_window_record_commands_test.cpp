@@ -51,9 +51,9 @@ TEST_F(RecordCommands, DeleteAsksWithTheTitleAndTakesTheRecordOutOfEveryAlbum) {
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre("荒城の月\r\n削除してよろしいですか?"));
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "さくら"));
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海]", "冬[雪]"));
-    // The counts are not refreshed by a delete, and the file stays in the library folder.
-    EXPECT_EQ(Panel(6), "     3");
-    EXPECT_EQ(Panel(7), "/    4");
+    // The counts leave the record out at once; its file stays in the library folder.
+    EXPECT_EQ(Panel(6), "     2");
+    EXPECT_EQ(Panel(7), "/    3");
     EXPECT_TRUE(std::filesystem::exists(LibraryFolder() / "kojo.mid"));
 
     window_->showAllRecordsButton->click();
