@@ -7,8 +7,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" test
 
 build_dir=${VELMO_BUILD_DIR:-$top/build}
-VELMO_BUILD_DIR=$build_dir "$top/scripts/build.sh" -DVELMO_WARNINGS_AS_ERRORS=ON
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+# The parts are named, as a build folder that ./scripts/run-velmo.sh set up has them off.
+VELMO_BUILD_DIR=$build_dir "$top/scripts/build.sh" -DVELMO_WARNINGS_AS_ERRORS=ON \
+    -DVELMO_BUILD_GUI=ON -DVELMO_BUILD_TESTS=ON -DVELMO_BUILD_BENCH=ON
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" \
+    --timeout 600 --no-tests=error
 "$top/scripts/check-install.sh" "$build_dir"
 
 fuzz_dir=${VELMO_FUZZ_BUILD_DIR:-$top/build-fuzz}
