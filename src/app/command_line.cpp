@@ -24,12 +24,15 @@ constexpr std::string_view kHelp =
     "Qt's own options, such as -platform NAME, -display DISPLAY and -style STYLE, are passed\n"
     "on to Qt. The database and the library folder live in the data folder; see velmo(1).\n";
 
-// Qt's options that take a value, as -name VALUE or -name=VALUE, and those that take none.
-// Qt reads them with one dash or two.
+// Qt's options that take a value, as -name VALUE, and those that take none. Qt reads them with
+// one dash or two, and only the style options and the QML debugger's also as -name=VALUE: Qt
+// passes over -platform=NAME, and the window would then fail to find its platform.
 constexpr std::array<std::string_view, 13> kQtOptionsWithValue = {
     "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
     "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
     "style",       "stylesheet",         "qmljsdebugger"};
+constexpr std::array<std::string_view, 3> kQtOptionsWithAttachedValue = {"style", "stylesheet",
+                                                                         "qmljsdebugger"};
 constexpr std::array<std::string_view, 5> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb",
                                                       "sync"};
 
@@ -79,6 +82,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const bool valueAttached = equals != std::string_view::npos;
             name = name.substr(0, equals);
             if (Contains(kQtOptionsWithValue, name)) {
+                if (valueAttached && !Contains(kQtOptionsWithAttachedValue, name)) {
+                    return WrongUsage("option " + arg.substr(0, arg.find('=')) +
+                                      " takes its value as the next argument");
+                }
                 if (!valueAttached && ++i == args.size()) {
                     return WrongUsage("option " + arg + " needs a value");
                 }

@@ -23,7 +23,11 @@ TEST(CommandLineTest, ReadsVelmosOptionsAndLeavesQtsToQt) {
         {{"-reverse=1"}, Action::WrongUsage, false, {}},
         {{"-style"}, Action::WrongUsage, false, {}},
         {{"-platform", "offscreen"}, Action::OpenWindow, true, {}},
-        {{"--platform=xcb"}, Action::OpenWindow, true, {}},
+        {{"--platform", "xcb"}, Action::OpenWindow, true, {}},
+        // Qt reads these only with the value apart and would go on without a platform.
+        {{"--platform=xcb"}, Action::WrongUsage, false, {}},
+        {{"-display=:1"}, Action::WrongUsage, false, {}},
+        {{"-stylesheet=a.qss", "-qmljsdebugger=port:1234"}, Action::OpenWindow, false, {}},
         {{"-display", ":1", "-style=fusion", "-reverse"}, Action::OpenWindow, true, {}},
         {{"-style", "fusion", "a.mid"}, Action::OpenWindow, false, {"a.mid"}},
         {{"a.mid", "-", "--", "--help", "-b.mid"},
