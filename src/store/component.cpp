@@ -1,8 +1,11 @@
 #include "component.h"
 
+#include "check_string_item.h"
 #include "component_list.h"
 #include "property_filer.h"
 #include "store_errors.h"
+
+#include <vector>
 
 namespace velmo {
 
@@ -18,6 +21,21 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 TComponent::~TComponent() {
     if (owned_) {
         owned_->BeginFreeingAll();
+        // Components that hold a tree go first, each freeing it from its root down. Freed last
+        // one first instead, an item would leave its parent's list of children, and once that
+        // list is in another order than its items were made in (a sort, a move), each one would
+        // search and shift all its siblings.
+        std::vector<TComponent*> treeHolders;
+        for (int i = 0; i < owned_->Count(); ++i) {
+            TComponent* component = owned_->At(i);
+            if (TComponent* tree = component->StreamChildItems();
+                tree != nullptr && tree != component) {
+                treeHolders.push_back(component);
+            }
+        }
+        for (auto holder = treeHolders.rbegin(); holder != treeHolders.rend(); ++holder) {
+            delete *holder;
+        }
         // Last one first; a freed component may free others of this owner (its subtree), so
         // the list is asked again each time.
         while (TComponent* last = owned_->Last()) {

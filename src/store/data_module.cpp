@@ -1,6 +1,5 @@
 #include "data_module.h"
 
-#include "check_strings.h"
 #include "component_name_index.h"
 #include "property_filer.h"
 
@@ -26,18 +25,6 @@ TDataModule::TDataModule(TComponent* owner) : TComponent(owner) {
 TDataModule::~TDataModule() {
     auto& modules = LiveDataModules();
     modules.erase(std::find(modules.begin(), modules.end(), this));
-    // The trees go first, each freed from its root down. Freed last one first instead, an item
-    // leaves its parent's list of children, and once the list is in another order than the
-    // items were made in (a sort, a move), each one searches and shifts a million siblings.
-    std::vector<TCheckStrings*> trees;
-    for (int i = 0; i < ComponentCount(); ++i) {
-        if (auto* tree = dynamic_cast<TCheckStrings*>(Components(i))) {
-            trees.push_back(tree);
-        }
-    }
-    for (auto tree = trees.rbegin(); tree != trees.rend(); ++tree) {
-        delete *tree;
-    }
 }
 
 bool TDataModule::IsGlobalNameTaken(std::string_view name) {
