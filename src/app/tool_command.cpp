@@ -21,12 +21,12 @@ constexpr const char* kHelp =
     "  db copy [--force] IN OUT  read IN and write it to OUT\n"
     "  db new [--force] FILE     write a fresh, empty database\n"
     "  midi info FILE            format, tracks, division and length of a MIDI file\n"
-    "  midi render FILE OUT.wav [--soundfont FILE.sf2]\n"
+    "  midi render [--force] FILE OUT.wav [--soundfont FILE.sf2]\n"
     "                            render a MIDI file into a WAVE file\n"
     "  -h, --help, help          show this help\n"
     "  --version                 show the version\n"
     "\n"
-    "db copy and db new leave an existing file alone unless --force is given.\n"
+    "db copy, db new and midi render leave an existing file alone unless --force is given.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.\n";
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tool_db_commands.h"
 
+#include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
 #include "library/database_lifecycle.h"
 #include "store/check_strings.h"
@@ -8,8 +9,6 @@
 #include "store/database_file.h"
 #include "store/database_json.h"
 #include "store/store_errors.h"
-
-#include <filesystem>
 
 namespace velmo {
 
@@ -56,11 +55,7 @@ int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     // An existing library is never replaced by accident, least of all with an empty one.
     const std::string& target = files.back();
-    std::error_code ignored;
-    if (writes && !force &&
-        std::filesystem::exists(std::filesystem::symlink_status(target, ignored))) {
-        err << "velmo-tool: " << target << " は既にあります / " << target
-            << " already exists (--force replaces it)\n";
+    if (writes && RefuseExistingOutput(target, force, err)) {
         return 1;
     }
     RegisterStoreClasses();

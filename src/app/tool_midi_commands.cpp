@@ -2,6 +2,7 @@
 
 #include "app/data_folder.h"
 #include "app/removal_on_interrupt.h"
+#include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
 #include "playback/fluid_media_device.h"
 #include "playback/offline_renderer.h"
@@ -16,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -27,7 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: velmo-tool midi info FILE\n"
-    "       velmo-tool midi render FILE OUT.wav [--soundfont FILE.sf2]\n";
+    "       velmo-tool midi render [--force] FILE OUT.wav [--soundfont FILE.sf2]\n";
 
 std::string DescribeDivision(std::uint16_t division) {
     if ((division & 0x8000) == 0) {
@@ -143,17 +145,24 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.size() == 2 && args[0] == "info") {
             return Info(args[1], out);
         }
-        if ((args.size() == 3 || (args.size() == 5 && args[3] == "--soundfont")) &&
+        const bool force = std::ranges::find(args, "--force") != args.end();
+        std::vector<std::string> words;
+        std::ranges::copy_if(args, std::back_inserter(words),
+                             [](const std::string& word) { return word != "--force"; });
+        if ((words.size() == 3 || (words.size() == 5 && words[3] == "--soundfont")) &&
             args[0] == "render") {
+            if (RefuseExistingOutput(words[2], force, err)) {
+                return 1;
+            }
             std::vector<std::filesystem::path> soundFonts;
-            if (args.size() == 5) {
-                soundFonts.push_back(args[4]);
+            if (words.size() == 5) {
+                soundFonts.push_back(words[4]);
             } else {
                 soundFonts = SoundFontLocator(DataFolder()).Candidates();
             }
             // Progress only for a person watching the terminal, never into a log or a pipe.
             const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-            return Render(args[1], args[2], soundFonts, out, watched ? &err : nullptr);
+            return Render(words[1], words[2], soundFonts, out, watched ? &err : nullptr);
         }
     } catch (const std::exception& error) { // SmfError, EMCIDeviceError, file errors
         err << "velmo-tool: " << error.what() << '\n';

@@ -113,6 +113,7 @@ TEST_F(CommandLineConventionsTest, VelmoToolReplacesAFileOnlyWhenForced) {
                {
                    {{"db", "new", "@library.dfm"}, 1, "", "velmo-tool: " + exists},
                    {{"db", "copy", kDatabase, "@library.dfm"}, 1, "", "velmo-tool: " + exists},
+                   {{"midi", "render", kMidiFile, "@library.dfm"}, 1, "", "velmo-tool: " + exists},
                },
                path);
     EXPECT_EQ(Contents(folder_ / "library.dfm"), "a user's library");

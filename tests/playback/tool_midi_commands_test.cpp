@@ -109,8 +109,8 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
 TEST_F(ToolMidiTest, FailedRenderLeavesAnExistingOutputAsItWas) {
     const fs::path wav = Write("kept.wav", {'o', 'l', 'd'});
     const std::vector<std::vector<std::string>> failing = {
-        {"render", Write("broken.mid", {'h', 'i'}).string(), wav.string()},
-        {"render", (kData / "ultimate_run.mid").string(), wav.string(), "--soundfont",
+        {"render", "--force", Write("broken.mid", {'h', 'i'}).string(), wav.string()},
+        {"render", "--force", (kData / "ultimate_run.mid").string(), wav.string(), "--soundfont",
          (folder_ / "none.sf2").string()},
     };
     for (const auto& args : failing) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace velmo {
+
+// velmo-tool never replaces a file by accident: without --force an existing target, even a
+// dangling link, is reported on err. Answers whether the command must stop.
+bool RefuseExistingOutput(const std::string& target, bool force, std::ostream& err);
+
+} // namespace velmo
