@@ -78,7 +78,8 @@ public:
     // Adding MIDI files.
     void AddMidiFiles();
     bool HandleDropFiles(QObject* target, QEvent* event);
-    void AddMidiFile(const QString& path);
+    // Answers the new record's ID, or 0 when nothing was added.
+    std::int32_t AddMidiFile(const QString& path);
 
     // Playback.
     void PlaySelectedRecord();

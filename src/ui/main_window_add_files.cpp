@@ -5,6 +5,8 @@
 #include "ui/main_window.h"
 #include "ui/open_dialog.h"
 #include "ui/prompter.h"
+#include "ui/record_list_model.h"
+#include "ui/record_list_widget.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -88,14 +90,19 @@ bool MainWindow::HandleDropFiles(QObject* target, QEvent* event) {
 }
 
 void MainWindow::AddEachMidiFile(const QStringList& paths) {
+    bool added = false;
     for (const QString& path : paths) {
-        AddMidiFile(path);
+        added = AddMidiFile(path) > 0 || added;
+    }
+    // New entries stand at the end of the list; the last is brought into view once, after all.
+    if (added) {
+        recordList->scrollTo(recordListModel_->index(recordListModel_->rowCount() - 1));
     }
 }
 
-void MainWindow::AddMidiFile(const QString& path) {
+std::int32_t MainWindow::AddMidiFile(const QString& path) {
     if (path.right(3).toLower() != QStringLiteral("mid")) {
-        return;
+        return 0;
     }
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
     const std::string file = fileName.toStdString();
@@ -103,19 +110,19 @@ void MainWindow::AddMidiFile(const QString& path) {
     // hold the window or be copied as an empty file.
     if (HasLineBreak(fileName)) {
         prompter_.ShowMessage(OnOneLine(fileName) + "\r\n" + kLineBreakInNameMessage);
-        return;
+        return 0;
     }
     const ReadableFile::Outcome source =
         ReadableFile::Open(QFile::encodeName(path).toStdString()).Result();
     if (source == ReadableFile::Outcome::NotAFile) {
         prompter_.ShowMessage(file + "\r\n" + kMidiFileUnreadableMessage);
-        return;
+        return 0;
     }
     // A name mistyped on the command line would leave a record that can never play; one whose
     // file the library folder still holds plays that copy, so it is kept.
     if (source == ReadableFile::Outcome::Missing && !LibraryFolderHolds(fileName)) {
         prompter_.ShowMessage(file + "\r\n" + kMidiFileMissingMessage);
-        return;
+        return 0;
     }
 
     std::optional<TMidiProp> replaced;
@@ -123,7 +130,7 @@ void MainWindow::AddMidiFile(const QString& path) {
     if (found > 0) {
         if (!prompter_.ConfirmYesNo(file +
                                     "\r\nすでに同名のファイルが存在します。\r\n入れ替えますか？")) {
-            return;
+            return 0;
         }
         TMidiProp old;
         velmo::ReadMidiData(found, old);
@@ -131,7 +138,10 @@ void MainWindow::AddMidiFile(const QString& path) {
         replaced = old;
     }
     AddMidiData(file);
+    const int row = recordListModel_->rowCount();
     AppendLastMidi();
+    const std::int32_t added =
+        recordListModel_->rowCount() > row ? recordListModel_->EntryData(row) : 0;
     ShowCounts();
     if (replaced) {
         WriteMidiData(-1, *replaced);
@@ -139,6 +149,7 @@ void MainWindow::AddMidiFile(const QString& path) {
         RefreshAlbumTree();
     }
     CopyIntoLibraryFolder(path, fileName);
+    return added;
 }
 
 bool MainWindow::LibraryFolderHolds(const QString& fileName) const {

@@ -1,6 +1,4 @@
-#include "library/midi_records.h"
 #include "playback/playback_controller.h"
-#include "store/vessel.h"
 #include "ui/main_window.h"
 #include "ui/record_list_model.h"
 
@@ -18,11 +16,6 @@ namespace {
 
 // How often files wait for an open box or dialog to close.
 constexpr int kModalRetryMilliseconds = 250;
-
-std::int32_t LastPublishedRecordId() {
-    const TVessel* records = GetSourceVessel();
-    return records != nullptr ? records->PublishedID() : 0;
-}
 
 } // namespace
 
@@ -70,10 +63,9 @@ void MainWindow::AddFilesAndPlayFirst(const QStringList& paths) {
     }
     std::int32_t firstAdded = 0;
     for (const QString& path : paths) {
-        const std::int32_t before = LastPublishedRecordId();
-        AddMidiFile(path);
-        if (firstAdded == 0 && LastPublishedRecordId() != before) {
-            firstAdded = LastPublishedRecordId();
+        const std::int32_t added = AddMidiFile(path);
+        if (firstAdded == 0) {
+            firstAdded = added;
         }
     }
     if (firstAdded > 0) {

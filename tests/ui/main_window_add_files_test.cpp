@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <iterator>
 #include <optional>
@@ -185,6 +186,46 @@ TEST_F(AddingFiles, ASecondDroppedFileOfTheSameNameAsksAboutTheFirst) {
     EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
     EXPECT_EQ(LastRecordId(), 2);
     EXPECT_EQ(FileBytes(LibraryFolder() / "song.mid"), "2");
+}
+
+TEST_F(AddingFiles, TheDialogAndADropBringTheNewEntryIntoView) {
+    std::vector<StoredRecord> records;
+    for (int i = 1; i <= 500; ++i) {
+        const std::string number = std::to_string(i);
+        // Appended rather than added up: GCC 12 warns wrongly of overlapping copies otherwise.
+        records.push_back(
+            {std::string("r").append(number).append(".mid"), std::string("曲").append(number)});
+    }
+    StoreLibrary(records);
+    const struct {
+        const char* way;
+        std::function<void(const QString&)> add;
+    } ways[] = {
+        {"dialog",
+         [this](const QString& path) {
+             openDialog_->answer = QStringList{path};
+             window_->addMidiFilesButton->click();
+         }},
+        {"drop",
+         [this](const QString& path) {
+             Drop(window_->recordList->viewport(), {QUrl::fromLocalFile(path)});
+         }},
+    };
+    for (const auto& way : ways) {
+        Start();
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        const QRect shown = window_->recordList->viewport()->rect();
+        const RecordListModel& list = window_->RecordEntries();
+        ASSERT_FALSE(
+            shown.intersects(window_->recordList->visualRect(list.index(list.rowCount() - 1))))
+            << "the list must be longer than the view";
+        way.add(MakeSourceFile(std::string(way.way) + ".mid"));
+        ASSERT_EQ(list.rowCount(), 501) << way.way;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown.intersects(window_->recordList->visualRect(list.index(500)))) << way.way;
+        window_.reset();
+    }
 }
 
 TEST_F(AddingFiles, TheWindowsOwnDragsAreLeftToTheViews) {
