@@ -138,8 +138,8 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
     label->setText(text);
     // A text longer than foreseen (a count of eight digits) widens its panel rather than lose
     // digits.
-    if (WidthFor(panel, text) > label->minimumWidth()) {
-        label->setFixedWidth(WidthFor(panel, text));
+    if (const int needed = WidthFor(panel, text); needed > label->minimumWidth()) {
+        label->setFixedWidth(needed);
     }
 }
 
