@@ -30,8 +30,8 @@ protected:
         for (int r = 1; r <= 6; ++r) {
             // Appended rather than added up: GCC 12 warns wrongly of overlapping copies otherwise.
             const std::string number = std::to_string(r);
-            records.push_back({std::string("r").append(number).append(".mid"),
-                               std::string("曲").append(number)});
+            records.push_back(
+                {std::string("r").append(number).append(".mid"), std::string("曲").append(number)});
         }
         std::vector<StoredAlbum> albums;
         for (int a = 0; a < kAlbums; ++a) {
