@@ -11,7 +11,6 @@
 #include "ui/window_application.h"
 
 #include <QApplication>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QItemSelectionModel>
