@@ -1,5 +1,6 @@
 // velmo and velmo-tool as a shell or a script sees them: exit status, standard output and
 // standard error for each kind of call.
+#include "../file_bytes.h"
 #include "program_run.h"
 
 #include <csignal>
@@ -13,6 +14,7 @@ namespace velmo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileBytes;
 using test::Output;
 using test::ProgramOptions;
 using test::ProgramRun;
@@ -26,11 +28,6 @@ const std::string kNoSpace =
     "標準出力に書き込めません / cannot write to standard output: No space left on device\n";
 const std::vector<std::string> kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY",
                                                     "QT_QPA_PLATFORM"};
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class CommandLineConventionsTest : public ::testing::Test {
 protected:
@@ -116,14 +113,14 @@ TEST_F(CommandLineConventionsTest, VelmoToolReplacesAFileOnlyWhenForced) {
                    {{"midi", "render", kMidiFile, "@library.dfm"}, 1, "", "velmo-tool: " + exists},
                },
                path);
-    EXPECT_EQ(Contents(folder_ / "library.dfm"), "a user's library");
+    EXPECT_EQ(FileBytes(folder_ / "library.dfm"), "a user's library");
 
     ExpectRuns(kTool, {{{"db", "copy", "--force", kDatabase, "@library.dfm"}, 0, "", ""}}, path);
-    EXPECT_EQ(Contents(folder_ / "library.dfm"), Contents(kDatabase));
+    EXPECT_EQ(FileBytes(folder_ / "library.dfm"), FileBytes(kDatabase));
     ExpectRuns(kTool, {{{"db", "new", "@library.dfm", "--force"}, 0, "", ""}}, path);
-    EXPECT_EQ(Contents(folder_ / "library.dfm").size(), 293u);
+    EXPECT_EQ(FileBytes(folder_ / "library.dfm").size(), 293u);
     ExpectRuns(kTool, {{{"db", "new", "@fresh.dfm"}, 0, "", ""}}, path);
-    EXPECT_EQ(Contents(folder_ / "fresh.dfm").size(), 293u);
+    EXPECT_EQ(FileBytes(folder_ / "fresh.dfm").size(), 293u);
 }
 
 TEST_F(CommandLineConventionsTest, VelmoToolReportsOutputThatWasLost) {

@@ -1,3 +1,4 @@
+#include "../file_bytes.h"
 #include "../non_files.h"
 #include "../printed_text.h"
 #include "library/midi_records.h"
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
-#include <iterator>
 #include <optional>
 #include <ostream>
 
@@ -26,11 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Kind = ScriptedPrompter::Kind;
-
-std::string FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::FileBytes;
 
 const std::string kReplaceQuestion =
     "song.mid\r\nすでに同名のファイルが存在します。\r\n入れ替えますか？";

@@ -1,3 +1,4 @@
+#include "../file_bytes.h"
 #include "playback/playback_controller.h"
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
-#include <iterator>
 
 namespace velmo {
 namespace {
@@ -17,11 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Kind = ScriptedPrompter::Kind;
-
-std::string FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::FileBytes;
 
 using StartUp = WindowTest;
 
