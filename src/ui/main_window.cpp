@@ -76,6 +76,15 @@ QLabel* MakeCaption(const QString& text, int height, QWidget* parent) {
     return label;
 }
 
+// One side of the work area: its caption above, its view below it.
+QVBoxLayout* MakeCaptionedColumn(QWidget* side, QLabel* caption) {
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(caption);
+    return column;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem::path dataFolder,
@@ -212,12 +221,9 @@ void MainWindow::CreateWorkArea() {
 
     albumSide = MakePanel(sideSplitter);
     albumSide->setMinimumWidth(scale_(kSplitterMinimum));
-    auto* albumColumn = new QVBoxLayout(albumSide);
-    albumColumn->setContentsMargins(0, 0, 0, 0);
-    albumColumn->setSpacing(0);
     albumCaption =
         MakeCaption(QStringLiteral(" アルバムリスト"), scale_(kAlbumLabelHeight), albumSide);
-    albumColumn->addWidget(albumCaption);
+    auto* albumColumn = MakeCaptionedColumn(albumSide, albumCaption);
     albumTree = new TAlbumTreeView(albumSide);
     albumTree->setIndentation(scale_(kTreeIndent));
     albumTreeModel_ = new AlbumTreeModel(this);
@@ -227,12 +233,9 @@ void MainWindow::CreateWorkArea() {
 
     recordSide = MakePanel(sideSplitter);
     recordSide->setMinimumWidth(scale_(kSplitterMinimum));
-    auto* recordColumn = new QVBoxLayout(recordSide);
-    recordColumn->setContentsMargins(0, 0, 0, 0);
-    recordColumn->setSpacing(0);
     recordCaption =
         MakeCaption(QStringLiteral(" アイコンボックス"), scale_(kRecordLabelHeight), recordSide);
-    recordColumn->addWidget(recordCaption);
+    auto* recordColumn = MakeCaptionedColumn(recordSide, recordCaption);
     recordList = new TRecordListView(recordSide);
     recordListModel_ = new RecordListModel(this);
     recordListModel_->SetImages(
