@@ -31,7 +31,8 @@ constexpr const char* kHelp =
 
 } // namespace
 
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            AfterToolCommand after) {
     const std::string group = args.empty() ? "" : args.front();
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     const auto asksForHelp = [](const std::string& word) {
@@ -48,7 +49,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 0;
     }
     if (group == "db") {
-        return RunDbCommand(rest, out, err);
+        return RunDbCommand(rest, out, err, after);
     }
     if (group == "midi") {
         return RunMidiCommand(rest, out, err);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/after_tool_command.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@ namespace velmo {
 
 // velmo-tool as a whole: args are the words after the program's name. Help and the version go
 // to out with status 0; db and midi go to their commands; anything else is wrong usage (2).
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            AfterToolCommand after = AfterToolCommand::FreeEverything);
 
 } // namespace velmo

@@ -10,6 +10,8 @@
 #include "store/database_json.h"
 #include "store/store_errors.h"
 
+#include <memory>
+
 namespace velmo {
 
 namespace {
@@ -36,7 +38,8 @@ int AlbumEntryCount(const TDataModule& container) {
 
 } // namespace
 
-int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 AfterToolCommand after) {
     const std::string command = args.empty() ? "" : args[0];
     bool force = false;
     std::vector<std::string> files;
@@ -64,7 +67,11 @@ int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             WriteFreshDatabase(target);
             return 0;
         }
-        TDataModule container(nullptr);
+        auto read = std::make_unique<TDataModule>(nullptr);
+        TDataModule& container = *read;
+        if (after == AfterToolCommand::ProcessEnds) {
+            static_cast<void>(read.release());
+        }
         ReadDatabaseFile(files[0], container);
         if (command == "check") {
             out << "ok records=" << TopLevelCount(container, "SourceVessel")

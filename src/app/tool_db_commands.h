@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/after_tool_command.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ namespace velmo {
 // copy and new leave an existing OUT or FILE alone unless "--force" is among the words.
 // Answers the exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.
 // Every message on err begins with "velmo-tool: ".
-int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 AfterToolCommand after = AfterToolCommand::FreeEverything);
 
 } // namespace velmo

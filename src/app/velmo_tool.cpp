@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     velmo::CheckedOutput out(STDOUT_FILENO);
-    const int status = velmo::RunTool({argv + 1, argv + argc}, out.Stream(), std::cerr);
+    const int status = velmo::RunTool({argv + 1, argv + argc}, out.Stream(), std::cerr,
+                                      velmo::AfterToolCommand::ProcessEnds);
     return out.Finish(status, "velmo-tool", std::cerr);
 }
