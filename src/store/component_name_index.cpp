@@ -67,7 +67,7 @@ void ComponentNameIndex::Place(TComponent* component, std::uint32_t mark) {
     MakeRoom();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = mark & mask;; i = (i + 1) & mask) {
-        if (marks_[i] == kEmpty || marks_[i] == kErased) {
+        if (slots_[i].mark == kEmpty || slots_[i].mark == kErased) {
             Occupy(i, component, mark);
             return;
         }
@@ -75,11 +75,10 @@ void ComponentNameIndex::Place(TComponent* component, std::uint32_t mark) {
 }
 
 void ComponentNameIndex::Occupy(std::size_t slot, TComponent* component, std::uint32_t mark) {
-    if (marks_[slot] == kEmpty) {
+    if (slots_[slot].mark == kEmpty) {
         ++used_;
     }
-    marks_[slot] = mark;
-    slots_[slot] = component;
+    slots_[slot] = {mark, component};
     ++live_;
 }
 
@@ -89,11 +88,11 @@ TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::st
     const std::size_t mask = slots_.size() - 1;
     std::size_t free = slots_.size();
     std::size_t i = mark & mask;
-    for (; marks_[i] != kEmpty; i = (i + 1) & mask) {
-        if (marks_[i] == kErased) {
+    for (; slots_[i].mark != kEmpty; i = (i + 1) & mask) {
+        if (slots_[i].mark == kErased) {
             free = std::min(free, i);
-        } else if (marks_[i] == mark && SameTextAscii(slots_[i]->Name(), name)) {
-            return slots_[i];
+        } else if (slots_[i].mark == mark && SameTextAscii(slots_[i].component->Name(), name)) {
+            return slots_[i].component;
         }
     }
     Occupy(free != slots_.size() ? free : i, component, mark);
@@ -106,10 +105,9 @@ void ComponentNameIndex::Erase(const TComponent* component, std::string_view nam
     }
     const std::uint32_t mark = MarkOf(Hash(name));
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = mark & mask; marks_[i] != kEmpty; i = (i + 1) & mask) {
-        if (marks_[i] == mark && slots_[i] == component) {
-            marks_[i] = kErased;
-            slots_[i] = nullptr;
+    for (std::size_t i = mark & mask; slots_[i].mark != kEmpty; i = (i + 1) & mask) {
+        if (slots_[i].mark == mark && slots_[i].component == component) {
+            slots_[i] = {kErased, nullptr};
             --live_;
             return;
         }
@@ -122,9 +120,9 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
     }
     const std::uint32_t mark = MarkOf(Hash(name));
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = mark & mask; marks_[i] != kEmpty; i = (i + 1) & mask) {
-        if (marks_[i] == mark && SameTextAscii(slots_[i]->Name(), name)) {
-            return slots_[i];
+    for (std::size_t i = mark & mask; slots_[i].mark != kEmpty; i = (i + 1) & mask) {
+        if (slots_[i].mark == mark && SameTextAscii(slots_[i].component->Name(), name)) {
+            return slots_[i].component;
         }
     }
     return nullptr;
@@ -135,20 +133,17 @@ void ComponentNameIndex::Prefetch(std::string_view name) const {
         return;
     }
     const std::size_t slot = MarkOf(Hash(name)) & (slots_.size() - 1);
-    __builtin_prefetch(&marks_[slot]);
     __builtin_prefetch(&slots_[slot]);
 }
 
 void ComponentNameIndex::Rehash(std::size_t capacity) {
-    std::vector<TComponent*> oldSlots = std::move(slots_);
-    std::vector<std::uint32_t> oldMarks = std::move(marks_);
-    slots_.assign(capacity, nullptr);
-    marks_.assign(capacity, kEmpty);
+    std::vector<Slot> oldSlots = std::move(slots_);
+    slots_.assign(capacity, Slot{kEmpty, nullptr});
     live_ = 0;
     used_ = 0;
-    for (std::size_t i = 0; i < oldSlots.size(); ++i) {
-        if ((oldMarks[i] & kLive) != 0) {
-            Place(oldSlots[i], oldMarks[i]);
+    for (const Slot& slot : oldSlots) {
+        if ((slot.mark & kLive) != 0) {
+            Place(slot.component, slot.mark);
         }
     }
 }

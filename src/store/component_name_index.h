@@ -32,11 +32,15 @@ private:
     void Occupy(std::size_t slot, TComponent* component, std::uint32_t mark);
     void Rehash(std::size_t capacity);
 
-    // Each slot's mark: kEmpty, kErased, or the low bits of the name's hash with kLive set. A
+    // Each slot's mark is kEmpty, kErased, or the low bits of the name's hash with kLive set. A
     // probe reads another component's name only when the marks match, and growing the table
-    // needs no name at all: the components are not touched.
-    std::vector<std::uint32_t> marks_;
-    std::vector<TComponent*> slots_;
+    // needs no name at all: the components are not touched. Mark and component share a slot, so
+    // that a probe costs one cache line, not two.
+    struct Slot {
+        std::uint32_t mark;
+        TComponent* component;
+    };
+    std::vector<Slot> slots_;
     std::size_t live_ = 0;
     std::size_t used_ = 0; // live and erased slots
 };
