@@ -8,7 +8,8 @@ build_dir=$(cd "$1" && pwd)
 app_id=io.github.velmo.Velmo
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$stage" "$scratch"' EXIT
 failures=0
 passed=0
 
@@ -50,6 +51,13 @@ for page in velmo velmo-tool; do
 done
 check "the installed velmo-tool runs" \
     test "$("$usr/bin/velmo-tool" --version)" = "velmo-tool $version"
+module=$usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build_dir/CMakeCache.txt")/velmo/velmo-midi-render.so
+check "installs the renderer module" test -f "$module"
+check "velmo-tool starts without FluidSynth" sh -c "! ldd '$usr/bin/velmo-tool' | grep -q fluidsynth"
+top=$(cd "$(dirname "$0")/.." && pwd)
+check "the installed velmo-tool renders through its module" \
+    env XDG_DATA_HOME="$scratch" "$usr/bin/velmo-tool" midi render \
+    "$top/tests/playback/data/ultimate_run.mid" "$scratch/render.wav" >/dev/null
 
 echo "== cpack -G DEB"
 rm -f "$build_dir"/velmo_*.deb

@@ -32,7 +32,7 @@ constexpr const char* kHelp =
 } // namespace
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            AfterToolCommand after) {
+            AfterToolCommand after, MidiWaveRenderer render) {
     const std::string group = args.empty() ? "" : args.front();
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     const auto asksForHelp = [](const std::string& word) {
@@ -52,7 +52,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return RunDbCommand(rest, out, err, after);
     }
     if (group == "midi") {
-        return RunMidiCommand(rest, out, err);
+        return RunMidiCommand(rest, out, err, render);
     }
     return ReportWrongToolUsage(err, "", group, false, kUsage);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/after_tool_command.h"
+#include "app/midi_wave_render.h"
 
 #include <ostream>
 #include <string>
@@ -10,7 +11,8 @@ namespace velmo {
 
 // velmo-tool as a whole: args are the words after the program's name. Help and the version go
 // to out with status 0; db and midi go to their commands; anything else is wrong usage (2).
+// render does the rendering of "midi render".
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            AfterToolCommand after = AfterToolCommand::FreeEverything);
+            AfterToolCommand after, MidiWaveRenderer render);
 
 } // namespace velmo

@@ -1,26 +1,16 @@
 #include "app/tool_midi_commands.h"
 
 #include "app/data_folder.h"
-#include "app/removal_on_interrupt.h"
+#include "app/length_text.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
-#include "playback/fluid_media_device.h"
-#include "playback/offline_renderer.h"
-#include "playback/smf_error.h"
 #include "playback/smf_reader.h"
-#include "playback/soundfont_locator.h"
-#include "playback/wav_writer.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <unistd.h>
 
 namespace velmo {
@@ -41,16 +31,6 @@ std::string DescribeDivision(std::uint16_t division) {
            " frames per second, " + std::to_string(division & 0xFF) + " ticks per frame";
 }
 
-std::string FormatLength(std::uint64_t milliseconds) {
-    const std::uint64_t seconds = milliseconds / 1000;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02llu:%02llu (%llu ms)",
-                  static_cast<unsigned long long>(seconds / 60),
-                  static_cast<unsigned long long>(seconds % 60),
-                  static_cast<unsigned long long>(milliseconds));
-    return text;
-}
-
 int Info(const std::string& path, std::ostream& out) {
     const SmfFile file = ReadSmfFile(path);
     out << "format: " << file.format << '\n'
@@ -60,87 +40,10 @@ int Info(const std::string& path, std::ostream& out) {
     return 0;
 }
 
-std::uint64_t Milliseconds(std::uint64_t frames) {
-    return frames * 1000 / FluidMediaDevice::kSampleRate;
-}
-
-// Shows how far a render has come on one line of a terminal, at most a few times a second.
-class RenderProgress {
-public:
-    RenderProgress(std::ostream* err, std::uint64_t totalFrames)
-        : err_(err), totalFrames_(std::max<std::uint64_t>(totalFrames, 1)) {}
-    ~RenderProgress() {
-        if (shown_) {
-            *err_ << '\n' << std::flush;
-        }
-    }
-    RenderProgress(const RenderProgress&) = delete;
-    RenderProgress& operator=(const RenderProgress&) = delete;
-
-    void Advance(std::uint64_t frames) {
-        done_ += frames;
-        const auto now = std::chrono::steady_clock::now();
-        if (err_ == nullptr ||
-            (now - lastShown_ < std::chrono::milliseconds(200) && done_ < totalFrames_)) {
-            return;
-        }
-        lastShown_ = now;
-        shown_ = true;
-        *err_ << "\rrendering " << FormatLength(Milliseconds(done_)) << " of "
-              << FormatLength(Milliseconds(totalFrames_)) << ", "
-              << std::min<std::uint64_t>(done_ * 100 / totalFrames_, 100) << "%" << std::flush;
-    }
-
-private:
-    std::ostream* err_;
-    std::uint64_t totalFrames_;
-    std::uint64_t done_ = 0;
-    std::chrono::steady_clock::time_point lastShown_{};
-    bool shown_ = false;
-};
-
-// progress: where to show how far the render has come, or nothing.
-int Render(const std::string& path, const std::string& wavPath,
-           const std::vector<std::filesystem::path>& soundFonts, std::ostream& out,
-           std::ostream* progress) {
-    // The length is known before anything is written: music too long for a WAVE file is
-    // refused at once instead of after hours of writing.
-    const SmfFile file = ReadSmfFile(path);
-    const std::uint64_t frames = OfflineRenderFrames(file.lengthMicroseconds);
-    if (frames > WavWriter::kMaxFrames) {
-        throw std::runtime_error(path + " lasts " + FormatLength(file.LengthMilliseconds()) +
-                                 ": too long for a WAVE file, which holds at most " +
-                                 FormatLength(Milliseconds(WavWriter::kMaxFrames)));
-    }
-    // Written beside the output and renamed once complete, so that a render that fails or is
-    // interrupted leaves a file already there as it was, and nothing of its own.
-    const std::filesystem::path partial = wavPath + ".part";
-    const RemovalOnInterrupt removal(partial);
-    OfflineRenderResult result;
-    try {
-        WavWriter wav(partial, FluidMediaDevice::kSampleRate);
-        RenderProgress shown(progress, frames);
-        result = RenderOffline(
-            path, soundFonts,
-            [&wav, &shown](std::span<const float> left, std::span<const float> right) {
-                wav.Append(left, right);
-                shown.Advance(left.size());
-            });
-        wav.Finish();
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw;
-    }
-    std::filesystem::rename(partial, wavPath);
-    out << "soundfont: " << result.soundFont.string() << '\n'
-        << "rendered: " << FormatLength(Milliseconds(result.frames)) << '\n';
-    return 0;
-}
-
 } // namespace
 
-int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   MidiWaveRenderer render) {
     try {
         if (args.size() == 2 && args[0] == "info") {
             return Info(args[1], out);
@@ -154,15 +57,15 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
             if (RefuseExistingOutput(words[2], force, err)) {
                 return 1;
             }
-            std::vector<std::filesystem::path> soundFonts;
+            MidiRenderRequest request{words[1], words[2], std::nullopt, {}};
             if (words.size() == 5) {
-                soundFonts.push_back(words[4]);
+                request.soundFont = words[4];
             } else {
-                soundFonts = SoundFontLocator(DataFolder()).Candidates();
+                request.dataFolder = DataFolder();
             }
             // Progress only for a person watching the terminal, never into a log or a pipe.
             const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-            return Render(words[1], words[2], soundFonts, out, watched ? &err : nullptr);
+            return render(request, out, watched ? &err : nullptr);
         }
     } catch (const std::exception& error) { // SmfError, EMCIDeviceError, file errors
         err << "velmo-tool: " << error.what() << '\n';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/midi_wave_render.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@ namespace velmo {
 //   render FILE OUT.wav [--soundfont SF2]  plays the file offline into a WAVE file
 // Answers the exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.
 // Every message on err begins with "velmo-tool: ".
-int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// render does the rendering, in this process or through the renderer module.
+int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   MidiWaveRenderer render);
 
 } // namespace velmo

@@ -1,5 +1,6 @@
 // velmo-tool: the database and MIDI files from the command line, for people and scripts.
 #include "app/checked_output.h"
+#include "app/midi_renderer_loader.h"
 #include "app/tool_command.h"
 
 #include <iostream>
@@ -7,7 +8,8 @@
 
 int main(int argc, char** argv) {
     velmo::CheckedOutput out(STDOUT_FILENO);
-    const int status = velmo::RunTool({argv + 1, argv + argc}, out.Stream(), std::cerr,
-                                      velmo::AfterToolCommand::ProcessEnds);
+    const int status =
+        velmo::RunTool({argv + 1, argv + argc}, out.Stream(), std::cerr,
+                       velmo::AfterToolCommand::ProcessEnds, &velmo::RenderThroughModule);
     return out.Finish(status, "velmo-tool", std::cerr);
 }

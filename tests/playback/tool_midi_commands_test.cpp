@@ -31,7 +31,7 @@ struct ToolRun {
 
 ToolRun Midi(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = RunMidiCommand(args, out, err);
+    const int status = RunMidiCommand(args, out, err, &RenderMidiToWave);
     return {status, out.str(), err.str()};
 }
 

@@ -1,0 +1,53 @@
+#include "app/midi_renderer_loader.h"
+
+#include "app/data_folder.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace velmo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kModuleName = "velmo-midi-render.so";
+
+// The module's place, found from the executable's own folder only, never from the environment.
+fs::path ModulePath() {
+    const fs::path executableFolder = ExecutableFolder();
+    const fs::path inBuild = executableFolder / kModuleName;
+    std::error_code ignored;
+    if (fs::is_regular_file(inBuild, ignored)) {
+        return inBuild;
+    }
+    return (executableFolder / VELMO_MODULES_FROM_BINARIES / kModuleName).lexically_normal();
+}
+
+MidiWaveRenderer LoadRenderer() {
+    const fs::path path = ModulePath();
+    // Kept loaded for the rest of the process, as what it renders with may still run.
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        throw std::runtime_error("the renderer " + path.string() +
+                                 " cannot be loaded: " + ::dlerror());
+    }
+    auto* answer = reinterpret_cast<MidiWaveRenderer (*)()>(::dlsym(module, kMidiRendererSymbol));
+    if (answer == nullptr) {
+        throw std::runtime_error("the renderer " + path.string() + " is not Velmo's");
+    }
+    return answer();
+}
+
+} // namespace
+
+int RenderThroughModule(const MidiRenderRequest& request, std::ostream& out,
+                        std::ostream* progress) {
+    static const MidiWaveRenderer render = LoadRenderer();
+    return render(request, out, progress);
+}
+
+} // namespace velmo

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/midi_wave_render.h"
+
+namespace velmo {
+
+// RenderMidiToWave through the renderer module, loaded on the first call from beside the
+// executable (a build) or from the installed program's library folder. Throws
+// std::runtime_error when the module cannot be loaded.
+int RenderThroughModule(const MidiRenderRequest& request, std::ostream& out,
+                        std::ostream* progress);
+
+} // namespace velmo
