@@ -19,27 +19,32 @@ constexpr char32_t kReplacement = 0xFFFD;
 // character that no CP932 bytes decode to, so that any stored text is written back unchanged.
 constexpr std::uint16_t kStrayByteBase = 0xF700;
 
-// Both directions of ICU's Windows-31J converter, tabulated once: the conversion runs for every
-// string of every record, and ICU's per-call set-up would dominate reading and writing.
-struct Cp932Tables {
+using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
+
+// ICU's Windows-31J converter, stopping at the first byte or character it cannot convert.
+Converter OpenWindows31J() {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open("windows-31j", &status), &ucnv_close);
+    if (U_FAILURE(status)) {
+        throw std::runtime_error("ICU has no windows-31j converter");
+    }
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    return converter;
+}
+
+// ICU's Windows-31J decoding, tabulated once: the conversion runs for every string of every
+// record, and ICU's per-call set-up would dominate reading.
+struct DecodeTables {
     std::array<std::uint16_t, 256> single{}; // byte -> code point, or kNone
     std::array<bool, 256> lead{};            // first byte of a two-byte character
     std::vector<std::uint16_t> pair;         // (lead << 8 | trail) -> code point, or kNone
-    std::vector<std::uint16_t> encode;       // BMP code point -> bytes (single < 0x100), or kNone
 
-    Cp932Tables() : pair(0x10000, kNone), encode(0x10000, kNone) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(
-            ucnv_open("windows-31j", &status), &ucnv_close);
-        if (U_FAILURE(status)) {
-            throw std::runtime_error("ICU has no windows-31j converter");
-        }
-        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
-        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                              &status);
+    DecodeTables() : pair(0x10000, kNone) {
+        const Converter converter = OpenWindows31J();
         UConverter* cnv = converter.get();
-
         auto decode = [cnv](const char* bytes, int length, UErrorCode& error) -> std::uint16_t {
             UChar units[4];
             error = U_ZERO_ERROR;
@@ -63,6 +68,22 @@ struct Cp932Tables {
                 pair[b << 8 | t] = decode(bytes, 2, error);
             }
         }
+        // Windows keeps every byte below 80h as it is; ICU's table follows IBM in swapping the
+        // controls 1Ah, 1Ch and 7Fh. Callers rely on ASCII text being the same in both.
+        for (std::uint16_t c = 0; c < 0x80; ++c) {
+            single[c] = c;
+        }
+    }
+};
+
+// The way back, tabulated from the decoding: needed only to write, so a program that only reads
+// never builds it.
+struct EncodeTable {
+    std::vector<std::uint16_t> encode; // BMP code point -> bytes (single < 0x100), or kNone
+
+    explicit EncodeTable(const DecodeTables& decoding) : encode(0x10000, kNone) {
+        const Converter converter = OpenWindows31J();
+        UConverter* cnv = converter.get();
         // Only code points that some bytes decode to can be held; ICU picks the bytes Windows
         // writes (IBM extensions over NEC-selected ones), and a choice that would not decode
         // back to the same code point is refused.
@@ -83,15 +104,18 @@ struct Cp932Tables {
                 length == 1
                     ? b0
                     : static_cast<std::uint16_t>(b0 << 8 | static_cast<std::uint8_t>(bytes[1]));
-            const std::uint16_t back = length == 1 ? single[b0] : pair[coded];
+            const std::uint16_t back = length == 1 ? decoding.single[b0] : decoding.pair[coded];
             if (back == codePoint) {
                 encode[codePoint] = coded;
             }
         };
-        for (std::uint16_t codePoint : single) {
+        for (std::uint16_t c = 0; c < 0x80; ++c) {
+            encode[c] = c;
+        }
+        for (std::uint16_t codePoint : decoding.single) {
             learn(codePoint);
         }
-        for (std::uint16_t codePoint : pair) {
+        for (std::uint16_t codePoint : decoding.pair) {
             learn(codePoint);
         }
         for (std::uint16_t b = 0x80; b < 0x100; ++b) {
@@ -100,21 +124,17 @@ struct Cp932Tables {
             }
             encode[kStrayByteBase + b] = b;
         }
-        // Windows keeps every byte below 80h as it is; ICU's table follows IBM in swapping the
-        // controls 1Ah, 1Ch and 7Fh. Callers rely on ASCII text being the same in both.
-        for (std::uint16_t c = 0; c < 0x80; ++c) {
-            if (encode[single[c]] == c) {
-                encode[single[c]] = kNone;
-            }
-            single[c] = c;
-            encode[c] = c;
-        }
     }
 };
 
-const Cp932Tables& Tables() {
-    static const Cp932Tables tables;
+const DecodeTables& Decoding() {
+    static const DecodeTables tables;
     return tables;
+}
+
+const EncodeTable& Encoding() {
+    static const EncodeTable table(Decoding());
+    return table;
 }
 
 char* PutUtf8(char* out, char32_t codePoint) {
@@ -133,7 +153,7 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 namespace {
 
 template <class Put> void ForEachCodePoint(std::string_view bytes, Put put) {
-    const Cp932Tables& tables = Tables();
+    const DecodeTables& tables = Decoding();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         if (b < 0x80) { // the same in both, as the tables say
@@ -192,7 +212,8 @@ bool AppendCp932(std::string_view text, std::string& out) {
         out.append(text);
         return true;
     }
-    const Cp932Tables& tables = Tables();
+    const DecodeTables& decoding = Decoding();
+    const EncodeTable& encoding = Encoding();
     // CP932 never needs more bytes than UTF-8 for the same text.
     const std::size_t start = out.size();
     out.resize(start + text.size());
@@ -203,16 +224,16 @@ bool AppendCp932(std::string_view text, std::string& out) {
     for (std::int32_t i = 0; i < length;) {
         UChar32 codePoint = 0;
         U8_NEXT(units, i, length, codePoint);
-        if (codePoint < 0 || codePoint > 0xFFFF || tables.encode[codePoint] == kNone) {
+        if (codePoint < 0 || codePoint > 0xFFFF || encoding.encode[codePoint] == kNone) {
             out.resize(start);
             return false;
         }
-        const std::uint16_t coded = tables.encode[codePoint];
+        const std::uint16_t coded = encoding.encode[codePoint];
         if (coded > 0xFF) {
             *end++ = static_cast<char>(coded >> 8);
         }
         *end++ = static_cast<char>(coded & 0xFF);
-        strayLead = strayLead || (coded <= 0xFF && tables.lead[coded]);
+        strayLead = strayLead || (coded <= 0xFF && decoding.lead[coded]);
     }
     out.resize(static_cast<std::size_t>(end - out.data()));
     // A stray lead byte may pair with the byte after it when read again; such text is held only
