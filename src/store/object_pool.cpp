@@ -1,9 +1,10 @@
 #include "object_pool.h"
 
+#include "slab_arena.h"
+
 #include <algorithm>
 #include <array>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMO_PLAIN_HEAP 1
@@ -78,8 +79,7 @@ private:
         const std::size_t count =
             std::clamp(sizeClass.blocks / 8, kFewestBlocksPerSlab, kMostBlocksPerSlab);
         sizeClass.blocks += count;
-        auto* slab = static_cast<char*>(::operator new(count* blockSize));
-        slabs_.push_back(slab);
+        auto* slab = static_cast<char*>(arena_.Take(count * blockSize));
         // Threaded from the end, so that blocks are handed out in address order.
         for (std::size_t i = count; i-- > 0;) {
             auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
@@ -89,7 +89,7 @@ private:
     }
 
     std::array<SizeClass, kLargestBlock / kGranule + 1> classes_{};
-    std::vector<char*> slabs_; // kept for the program's life, as the blocks return to the pool
+    SlabArena arena_; // slabs are kept for the program's life, as the blocks return to the pool
 };
 
 BlockPool& Pool() {
