@@ -5,6 +5,8 @@
 #include "property_filer.h"
 #include "store_errors.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace velmo {
@@ -58,15 +60,35 @@ TComponent* TComponent::Components(int index) const {
     return owned_->At(index);
 }
 
+namespace {
+
+// What a byte may be in a name, looked up rather than tested, as every component read is named.
+enum NameByte : std::uint8_t { kNotInNames, kStartsNames, kDigit };
+
+constexpr std::array<NameByte, 256> kNameBytes = [] {
+    std::array<NameByte, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
+            kinds[c] = kStartsNames;
+        } else if (c >= '0' && c <= '9') {
+            kinds[c] = kDigit;
+        }
+    }
+    return kinds;
+}();
+
+NameByte KindOf(char c) {
+    return kNameBytes[static_cast<unsigned char>(c)];
+}
+
+} // namespace
+
 bool TComponent::IsValidIdentifier(std::string_view name) {
-    auto isLetter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    };
-    if (name.empty() || !isLetter(name.front())) {
+    if (name.empty() || KindOf(name.front()) != kStartsNames) {
         return false;
     }
     for (char c : name) {
-        if (!isLetter(c) && !(c >= '0' && c <= '9')) {
+        if (KindOf(c) == kNotInNames) {
             return false;
         }
     }

@@ -22,15 +22,6 @@ std::uint32_t MarkOf(std::size_t hash) {
 // Eight bytes at a time, with the letters A to Z turned to lower case in place: names are hashed
 // once for every component read.
 std::size_t ComponentNameIndex::Hash(std::string_view name) {
-    constexpr std::uint64_t kLows = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    auto lowered = [](std::uint64_t word) {
-        const std::uint64_t sevenBits = word & ~kHighs;
-        const std::uint64_t fromA = sevenBits + kLows * (0x80 - 'A');
-        const std::uint64_t pastZ = sevenBits + kLows * (0x80 - 'Z' - 1);
-        const std::uint64_t upper = fromA & ~pastZ & ~word & kHighs;
-        return word | (upper >> 2);
-    };
     auto mix = [](std::uint64_t hash, std::uint64_t word) {
         hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
         return hash ^ (hash >> 32);
@@ -40,12 +31,12 @@ std::size_t ComponentNameIndex::Hash(std::string_view name) {
     for (; i + 8 <= name.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, name.data() + i, 8);
-        hash = mix(hash, lowered(word));
+        hash = mix(hash, LowerAsciiWord(word));
     }
     if (i < name.size()) {
         std::uint64_t word = 0;
         std::memcpy(&word, name.data() + i, name.size() - i);
-        hash = mix(hash, lowered(word));
+        hash = mix(hash, LowerAsciiWord(word));
     }
     return static_cast<std::size_t>(hash ^ (hash >> 29));
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -49,11 +50,34 @@ inline char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Eight bytes with the letters A to Z turned to lower case, each byte on its own.
+inline std::uint64_t LowerAsciiWord(std::uint64_t word) {
+    constexpr std::uint64_t kLows = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::uint64_t sevenBits = word & ~kHighs;
+    const std::uint64_t fromA = sevenBits + kLows * (0x80 - 'A');
+    const std::uint64_t pastZ = sevenBits + kLows * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = fromA & ~pastZ & ~word & kHighs;
+    return word | (upper >> 2);
+}
+
+// Names are compared for every property read and every component named: eight bytes at a time,
+// folded only where they differ.
 inline bool SameTextAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t left;
+        std::uint64_t right;
+        std::memcpy(&left, a.data() + i, 8);
+        std::memcpy(&right, b.data() + i, 8);
+        if (left != right && LowerAsciiWord(left) != LowerAsciiWord(right)) {
+            return false;
+        }
+    }
+    for (; i < a.size(); ++i) {
         if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i])) {
             return false;
         }

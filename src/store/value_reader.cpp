@@ -59,8 +59,8 @@ std::span<const std::uint8_t> ValueReader::Ahead(std::size_t count) {
     return bytes_.subspan(position_, std::min(count, bytes_.size() - position_));
 }
 
-std::span<const std::uint8_t> ValueReader::Bytes(std::uint64_t count) {
-    if (count > bytes_.size() - position_ && !Fill(count)) {
+std::span<const std::uint8_t> ValueReader::BytesAfterFill(std::uint64_t count) {
+    if (!Fill(count)) {
         throw EReadError::EndOfStream();
     }
     const auto bytes = bytes_.subspan(position_, static_cast<std::size_t>(count));
@@ -77,11 +77,6 @@ std::uint32_t ValueReader::UInt32() {
     const auto bytes = Bytes(4);
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-std::string_view ValueReader::ShortString() {
-    const auto bytes = Bytes(Byte());
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::int32_t ValueReader::Integer() {

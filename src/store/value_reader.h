@@ -34,13 +34,23 @@ public:
         return value;
     }
     ValueTag Tag() { return static_cast<ValueTag>(Byte()); }
-    std::span<const std::uint8_t> Bytes(std::uint64_t count);
+    std::span<const std::uint8_t> Bytes(std::uint64_t count) {
+        if (count > bytes_.size() - position_) {
+            return BytesAfterFill(count);
+        }
+        const auto bytes = bytes_.subspan(position_, static_cast<std::size_t>(count));
+        position_ += static_cast<std::size_t>(count);
+        return bytes;
+    }
     // Up to count bytes from here on without reading past them; fewer only at the end.
     std::span<const std::uint8_t> Ahead(std::size_t count);
     std::uint16_t UInt16();
     std::uint32_t UInt32();
     // The raw bytes behind a length byte.
-    std::string_view ShortString();
+    std::string_view ShortString() {
+        const auto bytes = Bytes(Byte());
+        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
     // 8-, 16- or 32-bit integer value, sign-extended; another tag is an invalid value.
     std::int32_t Integer();
     // A string value of any of the string tags, as UTF-8; another tag is an invalid value.
@@ -57,6 +67,8 @@ private:
     // Makes at least count bytes from here on readable from the source; false when the stream
     // ends before.
     bool Fill(std::uint64_t count);
+    // Bytes when they are not all in memory yet.
+    std::span<const std::uint8_t> BytesAfterFill(std::uint64_t count);
 
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;

@@ -1,4 +1,5 @@
 #include "store/component.h"
+#include "store/component_name_index.h"
 #include "store/store_errors.h"
 
 #include <algorithm>
@@ -132,6 +133,35 @@ TEST(ComponentTest, FindFollowsRenamesAndFrees) {
     auto* again = new TComponent(&owner);
     again->SetName("new");
     EXPECT_EQ(owner.FindOwnedComponent("NEW"), again);
+}
+
+// Names are compared eight bytes at a time: case folding must reach every byte of a word and
+// of the rest, and only the letters A to Z fold; "@" and "`", "[" and "{", and bytes from 80h
+// on differ from their neighbours 20h away.
+TEST(ComponentTest, NameComparisonFoldsOnlyAsciiLettersInEveryPosition) {
+    struct Pair {
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    const std::vector<Pair> pairs = {
+        {"SourceVessel_12", "sourcevessel_12", true},
+        {"SOURCEVESSEL_12345", "sourceVessel_12345", true},
+        {"Abcdefgh", "aBCDEFGH", true},
+        {"Abcdefghi", "aBCDEFGHI", true},
+        {"Abcdefghi", "aBCDEFGHJ", false},
+        {"Abcdefgh@", "abcdefgh`", false},
+        {"@bcdefghi", "`bcdefghi", false},
+        {"[bcdefghi", "{bcdefghi", false},
+        {"abcdefg\xC1", "abcdefg\xE1", false},
+        {"abcdefgh\xC1", "ABCDEFGH\xE1", false},
+        {"abcdefghZ", "abcdefghz", true},
+        {"abcdefgh", "abcdefg", false},
+    };
+    for (const Pair& pair : pairs) {
+        EXPECT_EQ(SameTextAscii(pair.a, pair.b), pair.same) << pair.a << " / " << pair.b;
+        EXPECT_EQ(SameTextAscii(pair.b, pair.a), pair.same) << pair.b << " / " << pair.a;
+    }
 }
 
 // Random renames, frees and additions, checked against a scan of the owner's list: the index
