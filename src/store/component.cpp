@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velmo {
@@ -126,6 +127,31 @@ void TComponent::SetName(std::string_view name) {
 
 TComponent* TComponent::FindOwnedComponent(std::string_view name) const {
     return owned_ ? owned_->Find(name) : nullptr;
+}
+
+void TComponent::DeferOwnedNames() {
+    if (!owned_) {
+        owned_ = std::make_unique<TComponentList>();
+    }
+    owned_->DeferNames();
+}
+
+void TComponent::IndexOwnedNames() {
+    if (!owned_) {
+        return;
+    }
+    const TComponent* taken = owned_->IndexDeferredNames();
+    if (taken == nullptr) {
+        return;
+    }
+    // As when a name is checked at once, the reading ends there: that component and the ones
+    // acquired after it go.
+    const std::string name(taken->Name());
+    const int kept = owned_->IndexOf(taken);
+    while (owned_->Count() > kept) {
+        delete owned_->Last();
+    }
+    throw EComponentError::DuplicateName(name);
 }
 
 void TComponent::AnticipateOwnedName(std::string_view name) const {

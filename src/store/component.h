@@ -44,6 +44,14 @@ public:
     // being read is given its name: the lookup's memory is fetched meanwhile.
     void AnticipateOwnedName(std::string_view name) const;
 
+    // While a stream is read, the names of the components this one comes to own are checked and
+    // indexed all at once by IndexOwnedNames, which is much faster for many components; lookups
+    // meanwhile answer as ever. A name already taken is reported then, as EComponentError, and
+    // the component that took it again goes, with every one acquired after it, as if reading had
+    // stopped at it.
+    void DeferOwnedNames();
+    void IndexOwnedNames();
+
     virtual std::string_view ClassName() const { return "TComponent"; }
 
     // Set while the component streaming is reading this component.

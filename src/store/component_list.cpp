@@ -40,6 +40,13 @@ TComponent* TComponentList::At(int index) const {
     return slots_[static_cast<std::size_t>(index)];
 }
 
+int TComponentList::IndexOf(const TComponent* component) const {
+    if (emptySlots_ > 0) {
+        Compact();
+    }
+    return component->ownerSlot_;
+}
+
 void TComponentList::Rename(TComponent* component, std::string_view oldName) {
     if (!oldName.empty()) {
         names_.Erase(component, oldName);

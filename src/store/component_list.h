@@ -20,6 +20,8 @@ public:
     int Count() const { return static_cast<int>(slots_.size()) - emptySlots_; }
     TComponent* At(int index) const;
     TComponent* Last() const { return slots_.empty() ? nullptr : slots_.back(); }
+    // The position of a component in the list.
+    int IndexOf(const TComponent* component) const;
 
     TComponent* Find(std::string_view name) const {
         return freeingAll_ ? nullptr : names_.Find(name);
@@ -34,6 +36,9 @@ public:
         return names_.InsertUnlessTaken(component, name);
     }
     void Rename(TComponent* component, std::string_view oldName);
+    // See ComponentNameIndex::Defer and IndexDeferred.
+    void DeferNames() { names_.Defer(); }
+    TComponent* IndexDeferredNames() { return names_.IndexDeferred(); }
     // The owner is being freed: names are no longer looked up, so leaving needs no index work.
     void BeginFreeingAll() { freeingAll_ = true; }
 

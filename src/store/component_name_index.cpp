@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace velmo {
 
@@ -42,6 +43,7 @@ std::size_t ComponentNameIndex::Hash(std::string_view name) {
 }
 
 void ComponentNameIndex::Insert(TComponent* component) {
+    EnterDeferred();
     Place(component, MarkOf(Hash(component->Name())));
 }
 
@@ -74,15 +76,24 @@ void ComponentNameIndex::Occupy(std::size_t slot, TComponent* component, std::ui
 }
 
 TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::string_view name) {
+    if (deferring_) {
+        deferred_.push_back({MarkOf(Hash(name)), component});
+        return nullptr;
+    }
+    return InsertUnlessTaken(component, MarkOf(Hash(name)), [name] { return name; });
+}
+
+template <class NameOf>
+TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::uint32_t mark,
+                                                  NameOf nameOf) {
     MakeRoom();
-    const std::uint32_t mark = MarkOf(Hash(name));
     const std::size_t mask = slots_.size() - 1;
     std::size_t free = slots_.size();
     std::size_t i = mark & mask;
     for (; slots_[i].mark != kEmpty; i = (i + 1) & mask) {
         if (slots_[i].mark == kErased) {
             free = std::min(free, i);
-        } else if (slots_[i].mark == mark && SameTextAscii(slots_[i].component->Name(), name)) {
+        } else if (slots_[i].mark == mark && SameTextAscii(slots_[i].component->Name(), nameOf())) {
             return slots_[i].component;
         }
     }
@@ -91,6 +102,7 @@ TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::st
 }
 
 void ComponentNameIndex::Erase(const TComponent* component, std::string_view name) {
+    EnterDeferred();
     if (slots_.empty()) {
         return;
     }
@@ -106,6 +118,7 @@ void ComponentNameIndex::Erase(const TComponent* component, std::string_view nam
 }
 
 TComponent* ComponentNameIndex::Find(std::string_view name) const {
+    EnterDeferredForLookup();
     if (slots_.empty() || name.empty()) {
         return nullptr;
     }
@@ -120,7 +133,7 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
 }
 
 void ComponentNameIndex::Prefetch(std::string_view name) const {
-    if (slots_.empty() || name.empty()) {
+    if (deferring_ || slots_.empty() || name.empty()) {
         return;
     }
     const std::size_t slot = MarkOf(Hash(name)) & (slots_.size() - 1);
@@ -136,6 +149,57 @@ void ComponentNameIndex::Rehash(std::size_t capacity) {
         if ((slot.mark & kLive) != 0) {
             Place(slot.component, slot.mark);
         }
+    }
+}
+
+TComponent* ComponentNameIndex::IndexDeferred() {
+    EnterDeferred();
+    return std::exchange(firstDuplicate_, nullptr);
+}
+
+void ComponentNameIndex::EnterDeferred() {
+    deferring_ = false;
+    if (deferred_.empty()) {
+        return;
+    }
+    std::vector<Slot> noted = std::move(deferred_);
+    deferred_ = {};
+    // Room for all at once, then the components in the order of the slots their names hash to,
+    // by a stable counting sort on the slot's upper bits: equal names keep the order they were
+    // noted in, so the first one is entered and the later ones found taken.
+    std::size_t capacity = std::max<std::size_t>(16, slots_.size());
+    while ((used_ + noted.size() + 1) * 4 > capacity * 3) {
+        capacity *= 2;
+    }
+    if (capacity != slots_.size()) {
+        Rehash(capacity);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    int shift = 0;
+    while ((mask >> shift) >= 0x10000) {
+        ++shift;
+    }
+    std::vector<std::uint32_t> firstOfBucket((mask >> shift) + 2, 0);
+    for (const Slot& slot : noted) {
+        ++firstOfBucket[((slot.mark & mask) >> shift) + 1];
+    }
+    for (std::size_t bucket = 1; bucket < firstOfBucket.size(); ++bucket) {
+        firstOfBucket[bucket] += firstOfBucket[bucket - 1];
+    }
+    std::vector<std::uint32_t> order(noted.size());
+    for (std::size_t i = 0; i < noted.size(); ++i) {
+        order[firstOfBucket[(noted[i].mark & mask) >> shift]++] = static_cast<std::uint32_t>(i);
+    }
+    std::size_t firstDuplicateAt = noted.size();
+    for (const std::uint32_t i : order) {
+        TComponent* component = noted[i].component;
+        if (InsertUnlessTaken(component, noted[i].mark,
+                              [component] { return component->Name(); }) != nullptr) {
+            firstDuplicateAt = std::min<std::size_t>(firstDuplicateAt, i);
+        }
+    }
+    if (firstDuplicate_ == nullptr && firstDuplicateAt != noted.size()) {
+        firstDuplicate_ = noted[firstDuplicateAt].component;
     }
 }
 

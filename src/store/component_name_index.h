@@ -26,12 +26,33 @@ public:
     // such as the one that checks a new name, finds them at hand.
     void Prefetch(std::string_view name) const;
 
+    // While a stream is read, InsertUnlessTaken only notes each component, and
+    // IndexDeferred enters them all at once in the order of their slots, walking the table's
+    // memory once instead of once in a random place per component. Any other use of the index
+    // enters the noted components first and ends the deferral.
+    void Defer() { deferring_ = true; }
+    // Enters the noted components and ends the deferral. Answers the first of them, in the order
+    // they were noted, whose name an earlier component has (ASCII letter case ignored), which is
+    // left out, as are all later ones of the same name; null when there is none.
+    TComponent* IndexDeferred();
+
 private:
     static std::size_t Hash(std::string_view name);
     void MakeRoom();
     void Place(TComponent* component, std::uint32_t mark);
     void Occupy(std::size_t slot, TComponent* component, std::uint32_t mark);
     void Rehash(std::size_t capacity);
+    void EnterDeferred();
+    // Entering noted components leaves what lookups answer as it is, so const lookups may.
+    void EnterDeferredForLookup() const {
+        if (!deferred_.empty()) {
+            const_cast<ComponentNameIndex*>(this)->EnterDeferred();
+        }
+    }
+    // InsertUnlessTaken once the probe's mark is known; nameOf() gives the name, asked for only
+    // when another component's mark matches.
+    template <class NameOf>
+    TComponent* InsertUnlessTaken(TComponent* component, std::uint32_t mark, NameOf nameOf);
 
     // Each slot's mark is kEmpty, kErased, or the low bits of the name's hash with kLive set. A
     // probe reads another component's name only when the marks match, and growing the table
@@ -44,6 +65,10 @@ private:
     std::vector<Slot> slots_;
     std::size_t live_ = 0;
     std::size_t used_ = 0; // live and erased slots
+    bool deferring_ = false;
+    // Noted while deferring, and the first duplicate met when they were entered.
+    std::vector<Slot> deferred_;
+    TComponent* firstDuplicate_ = nullptr;
 };
 
 inline char LowerAscii(char c) {

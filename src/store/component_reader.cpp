@@ -190,11 +190,15 @@ public:
         in_.ShortString(); // the root's class name is not checked
         root_.SetName(UniqueRootName(Cp932ToUtf8(in_.ShortString())));
         root_.SetLoading(true);
+        root_.DeferOwnedNames();
         try {
             ReadProperties(root_, {&root_, {}});
             ReadChildren(&root_, 1);
+            root_.IndexOwnedNames();
         } catch (...) {
             LeaveLoading();
+            // A name taken twice came before whatever else ended the reading.
+            root_.IndexOwnedNames();
             throw;
         }
         LeaveLoading();

@@ -555,6 +555,54 @@ TEST_F(DatabaseStreamTest, BadComponentNamesAreComponentErrors) {
     EXPECT_EQ(duplicate.ComponentCount(), 1);
 }
 
+// Thousands of records, whose names are checked and indexed all at once at the end of reading:
+// every one is found by its name in any letter case, and a name taken again deep in the stream
+// is reported as at once, with the container holding only what came before it, also when the
+// stream breaks off later.
+TEST_F(DatabaseStreamTest, ManyRecordsAreFoundByNameAndALateDuplicateEndsTheReading) {
+    TDataModule source(nullptr);
+    BuildFreshDatabase(source);
+    TVessel* records = FindVessel(source, "SourceVessel");
+    constexpr int kRecords = 5000;
+    for (int i = 1; i <= kRecords; ++i) {
+        auto* record = new TDataItem(&source);
+        records->AddItem(record);
+        record->SetName("Record_" + std::to_string(10000 + i));
+    }
+    const auto bytes = WriteDatabaseStream(source);
+
+    TDataModule whole(nullptr);
+    ReadDatabaseStream(bytes, whole);
+    ASSERT_EQ(whole.ComponentCount(), source.ComponentCount());
+    for (int i = 1; i <= kRecords; ++i) {
+        const std::string name = "RECORD_" + std::to_string(10000 + i);
+        const TComponent* found = whole.FindOwnedComponent(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->Name(), "Record_" + std::to_string(10000 + i));
+    }
+
+    const std::size_t at = Find(bytes, AsBytes("Record_14321"));
+    const auto duplicated = Splice(bytes, at, 12, AsBytes("record_11234"));
+    int before = 0; // the components read before the one whose name is taken again
+    while (whole.Components(before)->Name() != "Record_14321") {
+        ++before;
+    }
+    for (const auto& variant :
+         {duplicated, Splice(duplicated, duplicated.size() - 40, 40, AsBytes(""))}) {
+        TDataModule read(nullptr);
+        try {
+            ReadDatabaseStream(variant, read);
+            FAIL() << "read succeeded";
+        } catch (const EComponentError& error) {
+            EXPECT_STREQ(error.what(), "ｺﾝﾎﾟｰﾈﾝﾄ名 record_11234 はすでに使われています");
+        }
+        EXPECT_EQ(read.ComponentCount(), before);
+        EXPECT_EQ(read.FindOwnedComponent("record_11234")->Name(), "Record_11234");
+        EXPECT_EQ(read.FindOwnedComponent("Record_14320")->Name(), "Record_14320");
+        EXPECT_EQ(read.FindOwnedComponent("Record_14322"), nullptr);
+    }
+}
+
 TEST_F(DatabaseStreamTest, CollectionEntryMayCarryItsPosition) {
     // "01" of the first text entry (at 247) preceded by a position value.
     const auto bytes = Splice(kFreshDatabase, 247, 1, HexBytes("02 00 01"));
