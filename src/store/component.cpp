@@ -140,24 +140,19 @@ void TComponent::IndexOwnedNames() {
     if (!owned_) {
         return;
     }
-    const TComponent* taken = owned_->IndexDeferredNames();
-    if (taken == nullptr) {
+    const auto taken = owned_->IndexDeferredNames();
+    if (!taken) {
         return;
     }
     // As when a name is checked at once, the reading ends there: that component and the ones
-    // acquired after it go.
-    const std::string name(taken->Name());
-    const int kept = owned_->IndexOf(taken);
-    while (owned_->Count() > kept) {
-        delete owned_->Last();
+    // acquired after it go. One that has left already is only reported.
+    if (taken->component != nullptr) {
+        const int kept = owned_->IndexOf(taken->component);
+        while (owned_->Count() > kept) {
+            delete owned_->Last();
+        }
     }
-    throw EComponentError::DuplicateName(name);
-}
-
-void TComponent::AnticipateOwnedName(std::string_view name) const {
-    if (owned_) {
-        owned_->Prefetch(name);
-    }
+    throw EComponentError::DuplicateName(taken->name);
 }
 
 void TComponent::ListStreamChildren(FunctionRef<void(const TComponent&)>, const TComponent*) const {

@@ -40,9 +40,6 @@ public:
 
     // The owned component whose name matches, ASCII letter case ignored; null for "".
     TComponent* FindOwnedComponent(std::string_view name) const;
-    // A hint that name is about to be looked up among the owned components, as when a component
-    // being read is given its name: the lookup's memory is fetched meanwhile.
-    void AnticipateOwnedName(std::string_view name) const;
 
     // While a stream is read, the names of the components this one comes to own are checked and
     // indexed all at once by IndexOwnedNames, which is much faster for many components; lookups

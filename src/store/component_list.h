@@ -26,11 +26,6 @@ public:
     TComponent* Find(std::string_view name) const {
         return freeingAll_ ? nullptr : names_.Find(name);
     }
-    void Prefetch(std::string_view name) const {
-        if (!freeingAll_) {
-            names_.Prefetch(name);
-        }
-    }
     // For a component without a name so far; see ComponentNameIndex.
     TComponent* InsertUnlessTaken(TComponent* component, std::string_view name) {
         return names_.InsertUnlessTaken(component, name);
@@ -38,7 +33,9 @@ public:
     void Rename(TComponent* component, std::string_view oldName);
     // See ComponentNameIndex::Defer and IndexDeferred.
     void DeferNames() { names_.Defer(); }
-    TComponent* IndexDeferredNames() { return names_.IndexDeferred(); }
+    std::optional<ComponentNameIndex::TakenAgain> IndexDeferredNames() {
+        return names_.IndexDeferred();
+    }
     // The owner is being freed: names are no longer looked up, so leaving needs no index work.
     void BeginFreeingAll() { freeingAll_ = true; }
 

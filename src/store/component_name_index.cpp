@@ -103,6 +103,9 @@ TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::ui
 
 void ComponentNameIndex::Erase(const TComponent* component, std::string_view name) {
     EnterDeferred();
+    if (takenAgain_ && takenAgain_->component == component) {
+        takenAgain_->component = nullptr; // never entered, and gone
+    }
     if (slots_.empty()) {
         return;
     }
@@ -132,14 +135,6 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
     return nullptr;
 }
 
-void ComponentNameIndex::Prefetch(std::string_view name) const {
-    if (deferring_ || slots_.empty() || name.empty()) {
-        return;
-    }
-    const std::size_t slot = MarkOf(Hash(name)) & (slots_.size() - 1);
-    __builtin_prefetch(&slots_[slot]);
-}
-
 void ComponentNameIndex::Rehash(std::size_t capacity) {
     std::vector<Slot> oldSlots = std::move(slots_);
     slots_.assign(capacity, Slot{kEmpty, nullptr});
@@ -152,9 +147,9 @@ void ComponentNameIndex::Rehash(std::size_t capacity) {
     }
 }
 
-TComponent* ComponentNameIndex::IndexDeferred() {
+std::optional<ComponentNameIndex::TakenAgain> ComponentNameIndex::IndexDeferred() {
     EnterDeferred();
-    return std::exchange(firstDuplicate_, nullptr);
+    return std::exchange(takenAgain_, std::nullopt);
 }
 
 void ComponentNameIndex::EnterDeferred() {
@@ -198,8 +193,9 @@ void ComponentNameIndex::EnterDeferred() {
             firstDuplicateAt = std::min<std::size_t>(firstDuplicateAt, i);
         }
     }
-    if (firstDuplicate_ == nullptr && firstDuplicateAt != noted.size()) {
-        firstDuplicate_ = noted[firstDuplicateAt].component;
+    if (!takenAgain_ && firstDuplicateAt != noted.size()) {
+        TComponent* component = noted[firstDuplicateAt].component;
+        takenAgain_ = TakenAgain{component, std::string(component->Name())};
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,19 +24,22 @@ public:
     // The component of that name, if there is one; otherwise inserts component under name, which
     // it is about to take, and answers null. One probe serves both.
     TComponent* InsertUnlessTaken(TComponent* component, std::string_view name);
-    // Starts fetching the slots a lookup of name probes first, so that a lookup soon after,
-    // such as the one that checks a new name, finds them at hand.
-    void Prefetch(std::string_view name) const;
 
     // While a stream is read, InsertUnlessTaken only notes each component, and
     // IndexDeferred enters them all at once in the order of their slots, walking the table's
     // memory once instead of once in a random place per component. Any other use of the index
     // enters the noted components first and ends the deferral.
     void Defer() { deferring_ = true; }
+    // A component that took again a name an earlier one has (ASCII letter case ignored): null
+    // once it has left, and the name it took.
+    struct TakenAgain {
+        TComponent* component = nullptr;
+        std::string name;
+    };
     // Enters the noted components and ends the deferral. Answers the first of them, in the order
-    // they were noted, whose name an earlier component has (ASCII letter case ignored), which is
-    // left out, as are all later ones of the same name; null when there is none.
-    TComponent* IndexDeferred();
+    // they were noted, that took a name already taken; it is left out, as are all later ones of
+    // the same name.
+    std::optional<TakenAgain> IndexDeferred();
 
 private:
     static std::size_t Hash(std::string_view name);
@@ -66,9 +71,9 @@ private:
     std::size_t live_ = 0;
     std::size_t used_ = 0; // live and erased slots
     bool deferring_ = false;
-    // Noted while deferring, and the first duplicate met when they were entered.
+    // Noted while deferring, and the first one met that took a name again.
     std::vector<Slot> deferred_;
-    TComponent* firstDuplicate_ = nullptr;
+    std::optional<TakenAgain> takenAgain_;
 };
 
 inline char LowerAscii(char c) {

@@ -329,8 +329,6 @@ private:
         const std::string className(in_.ShortString());
         std::string scratch;
         const std::string_view name = Cp932ToUtf8(in_.ShortString(), scratch);
-        // Creating the component takes long enough to fetch what checking its name needs.
-        root_.AnticipateOwnedName(name);
         TComponent* component = nullptr;
         if (prefix.inherited) {
             component = root_.FindOwnedComponent(name);

@@ -152,22 +152,30 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 
 namespace {
 
+// The character that starts at bytes[i], a byte from 80h on; i moves past it.
+char32_t NonAsciiAt(const DecodeTables& tables, std::string_view bytes, std::size_t& i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    std::uint16_t codePoint = tables.single[b];
+    if (tables.lead[b] && i + 1 < bytes.size()) {
+        codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
+        if (codePoint != kNone) {
+            ++i;
+        }
+    }
+    ++i;
+    return codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint};
+}
+
 template <class Put> void ForEachCodePoint(std::string_view bytes, Put put) {
     const DecodeTables& tables = Decoding();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         if (b < 0x80) { // the same in both, as the tables say
             put(char32_t{b});
+            ++i;
             continue;
         }
-        std::uint16_t codePoint = tables.single[b];
-        if (tables.lead[b] && i + 1 < bytes.size()) {
-            codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
-            if (codePoint != kNone) {
-                ++i;
-            }
-        }
-        put(codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint});
+        put(NonAsciiAt(tables, bytes, i));
     }
 }
 
@@ -179,8 +187,36 @@ std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
     if (buffer.size() < 3 * bytes.size()) {
         buffer.resize(3 * bytes.size());
     }
+    // Runs of ASCII, as in file names and mixed titles, go eight bytes at a time; every other
+    // character is one of the Basic Multilingual Plane from 80h on, two or three UTF-8 bytes.
+    const DecodeTables& tables = Decoding();
     char* end = buffer.data();
-    ForEachCodePoint(bytes, [&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::uint64_t word;
+        if (i + 8 <= bytes.size() &&
+            (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            std::memcpy(end, &word, 8);
+            end += 8;
+            i += 8;
+            continue;
+        }
+        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
+            *end++ = bytes[i++];
+            continue;
+        }
+        const char32_t codePoint = NonAsciiAt(tables, bytes, i);
+        if (codePoint < 0x80) {
+            *end++ = static_cast<char>(codePoint);
+            continue;
+        }
+        if (codePoint < 0x800) {
+            *end++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        } else {
+            *end++ = static_cast<char>(0xE0 | (codePoint >> 12));
+            *end++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        }
+        *end++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 

@@ -553,6 +553,19 @@ TEST_F(DatabaseStreamTest, BadComponentNamesAreComponentErrors) {
         EXPECT_STREQ(error.what(), "ｺﾝﾎﾟｰﾈﾝﾄ名 sourceVESSEL はすでに使われています");
     }
     EXPECT_EQ(duplicate.ComponentCount(), 1);
+
+    // The component that took the name again is freed as its own reading fails: the name is
+    // still what is reported, as it was met first.
+    const auto brokenOff =
+        Splice(kFreshDatabase, 125, kFreshDatabase.size() - 125, AsBytes("\x0CsourceVESSEL\x03Ta"));
+    TDataModule failing(nullptr);
+    try {
+        ReadDatabaseStream(brokenOff, failing);
+        FAIL() << "read succeeded";
+    } catch (const EComponentError& error) {
+        EXPECT_STREQ(error.what(), "ｺﾝﾎﾟｰﾈﾝﾄ名 sourceVESSEL はすでに使われています");
+    }
+    EXPECT_EQ(failing.ComponentCount(), 1);
 }
 
 // Thousands of records, whose names are checked and indexed all at once at the end of reading:
