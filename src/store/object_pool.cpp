@@ -76,8 +76,13 @@ private:
     void Refill(SizeClass& sizeClass, std::size_t blockSize) {
         constexpr std::size_t kFewestBlocksPerSlab = 16;
         constexpr std::size_t kMostBlocksPerSlab = 1024;
-        const std::size_t count =
+        std::size_t count =
             std::clamp(sizeClass.blocks / 8, kFewestBlocksPerSlab, kMostBlocksPerSlab);
+        // A smaller slab that fills the end of the arena's chunk, rather than leaving it unused.
+        if (const std::size_t fit = arena_.Left() / blockSize;
+            fit >= kFewestBlocksPerSlab && fit < count) {
+            count = fit;
+        }
         sizeClass.blocks += count;
         auto* slab = static_cast<char*>(arena_.Take(count * blockSize));
         // Threaded from the end, so that blocks are handed out in address order.

@@ -22,7 +22,7 @@ char* MapChunk(std::size_t size) {
 } // namespace
 
 void* SlabArena::Take(std::size_t size) {
-    size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);
     if (current_.base == nullptr || size > current_.size - used_) {
         const bool first = current_.base == nullptr;
         current_ = NextChunk(size);

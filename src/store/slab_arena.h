@@ -17,6 +17,8 @@ public:
     // size bytes, aligned for objects of up to pointer alignment; std::bad_alloc when the
     // system has no memory to map.
     void* Take(std::size_t size);
+    // What Take can still give without mapping another chunk.
+    std::size_t Left() const { return current_.size - used_; }
 
 private:
     struct Chunk {
