@@ -144,8 +144,8 @@ void TComponent::IndexOwnedNames() {
     if (!taken) {
         return;
     }
-    // As when a name is checked at once, the reading ends there: that component and the ones
-    // acquired after it go. One that has left already is only reported.
+    // As when a name is checked at once, the reading ends there: the component that took it and
+    // the ones acquired after it go.
     if (taken->component != nullptr) {
         const int kept = owned_->IndexOf(taken->component);
         while (owned_->Count() > kept) {

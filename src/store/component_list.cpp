@@ -18,6 +18,13 @@ void TComponentList::Remove(TComponent* component) {
         names_.Erase(component, component->Name());
     }
     const auto slot = static_cast<std::size_t>(component->ownerSlot_);
+    if (!freeingAll_ && names_.ReadingEndsWith(component)) {
+        TComponent* next = nullptr;
+        for (std::size_t after = slot + 1; after < slots_.size() && next == nullptr; ++after) {
+            next = slots_[after];
+        }
+        names_.SetReadingEndsWith(next);
+    }
     component->ownerSlot_ = -1;
     slots_[slot] = nullptr;
     ++emptySlots_;

@@ -103,9 +103,6 @@ TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::ui
 
 void ComponentNameIndex::Erase(const TComponent* component, std::string_view name) {
     EnterDeferred();
-    if (takenAgain_ && takenAgain_->component == component) {
-        takenAgain_->component = nullptr; // never entered, and gone
-    }
     if (slots_.empty()) {
         return;
     }

@@ -30,8 +30,9 @@ public:
     // memory once instead of once in a random place per component. Any other use of the index
     // enters the noted components first and ends the deferral.
     void Defer() { deferring_ = true; }
-    // A component that took again a name an earlier one has (ASCII letter case ignored): null
-    // once it has left, and the name it took.
+    // A name an earlier component has (ASCII letter case ignored), taken again, and the first of
+    // the components that came with or after the one that took it: the reading ends with it.
+    // Null when none of them is left.
     struct TakenAgain {
         TComponent* component = nullptr;
         std::string name;
@@ -40,6 +41,12 @@ public:
     // they were noted, that took a name already taken; it is left out, as are all later ones of
     // the same name.
     std::optional<TakenAgain> IndexDeferred();
+    // Whether component is the one the reading ends with; when it leaves its owner, the first
+    // one acquired after it that stays takes its place.
+    bool ReadingEndsWith(const TComponent* component) const {
+        return takenAgain_ && takenAgain_->component == component;
+    }
+    void SetReadingEndsWith(TComponent* component) { takenAgain_->component = component; }
 
 private:
     static std::size_t Hash(std::string_view name);

@@ -566,6 +566,23 @@ TEST_F(DatabaseStreamTest, BadComponentNamesAreComponentErrors) {
         EXPECT_STREQ(error.what(), "ｺﾝﾎﾟｰﾈﾝﾄ名 sourceVESSEL はすでに使われています");
     }
     EXPECT_EQ(failing.ComponentCount(), 1);
+
+    // One that took the name again and then renames itself by its own Name property still ends
+    // the reading, and what was read before it is a database that reads back.
+    const auto renamed = Splice(Splice(kFreshDatabase, 125, 11, AsBytes("\x0CsourceVESSEL")), 138,
+                                0, Property("Name", "06 05 4F 74 68 65 72"));
+    TDataModule partial(nullptr);
+    try {
+        ReadDatabaseStream(renamed, partial);
+        FAIL() << "read succeeded";
+    } catch (const EComponentError& error) {
+        EXPECT_STREQ(error.what(), "ｺﾝﾎﾟｰﾈﾝﾄ名 sourceVESSEL はすでに使われています");
+    }
+    EXPECT_EQ(partial.ComponentCount(), 1);
+    EXPECT_EQ(partial.FindOwnedComponent("Other"), nullptr);
+    TDataModule again(nullptr);
+    ReadDatabaseStream(WriteDatabaseStream(partial), again);
+    EXPECT_EQ(again.ComponentCount(), 1);
 }
 
 // Thousands of records, whose names are checked and indexed all at once at the end of reading:
