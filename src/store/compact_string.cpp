@@ -1,6 +1,7 @@
 #include "compact_string.h"
 
 #include "object_pool.h"
+#include "short_copy.h"
 
 #include <cstring>
 #include <limits>
@@ -28,12 +29,12 @@ void CompactString::Assign(std::string_view text) {
         word = 0;
     } else if (text.size() <= kMostInline) {
         word = (text.size() << 1) | kInlineMark;
-        std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), text.size());
+        CopyShort(text.data(), text.size(), reinterpret_cast<char*>(&word) + 1);
     } else {
         auto* block = static_cast<char*>(AllocatePooled(BlockSize(text.size())));
         const auto length = static_cast<Length>(text.size());
         std::memcpy(block, &length, sizeof length);
-        std::memcpy(block + sizeof length, text.data(), text.size());
+        CopyShort(text.data(), text.size(), block + sizeof length);
         word = reinterpret_cast<std::uintptr_t>(block);
     }
     Release();

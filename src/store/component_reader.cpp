@@ -6,6 +6,7 @@
 #include "cp932.h"
 #include "data_module.h"
 #include "property_filer.h"
+#include "short_copy.h"
 #include "store_errors.h"
 #include "string_list.h"
 #include "value_reader.h"
@@ -399,7 +400,7 @@ void PropertyLookup::ReadNextName() {
         return;
     }
     const std::string_view stored = In().ShortString();
-    std::memcpy(pendingName_.data(), stored.data(), stored.size());
+    CopyShort(stored.data(), stored.size(), pendingName_.data());
     name_ = {pendingName_.data(), stored.size()};
 }
 

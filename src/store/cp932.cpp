@@ -192,16 +192,16 @@ std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
     const DecodeTables& tables = Decoding();
     char* end = buffer.data();
     for (std::size_t i = 0; i < bytes.size();) {
-        std::uint64_t word;
-        if (i + 8 <= bytes.size() &&
-            (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
-            std::memcpy(end, &word, 8);
-            end += 8;
-            i += 8;
-            continue;
-        }
         if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-            *end++ = bytes[i++];
+            std::uint64_t word;
+            if (i + 8 <= bytes.size() &&
+                (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+                std::memcpy(end, &word, 8);
+                end += 8;
+                i += 8;
+            } else {
+                *end++ = bytes[i++];
+            }
             continue;
         }
         const char32_t codePoint = NonAsciiAt(tables, bytes, i);

@@ -1,6 +1,7 @@
 // The one-word strings and small vectors that names, captions, text values and their lines
 // are kept in.
 #include "store/compact_string.h"
+#include "store/short_copy.h"
 #include "store/small_vector.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,22 @@ TEST(SmallVectorTest, ErasingFreesTheOwnedElement) {
     EXPECT_EQ(*owned[0], 0);
     EXPECT_EQ(*owned[1], 2);
     EXPECT_EQ(*owned[2], 3);
+}
+
+// Short copies go as overlapping pieces: every size copies exactly its bytes and touches none
+// beyond them.
+TEST(CopyShortTest, EverySizeCopiesExactlyItsBytes) {
+    std::string from(40, '\0');
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        from[i] = static_cast<char>('A' + i);
+    }
+    for (std::size_t size = 0; size <= from.size(); ++size) {
+        std::string into(48, '#');
+        CopyShort(from.data(), size, into.data() + 2);
+        EXPECT_EQ(into.substr(0, 2), "##") << size;
+        EXPECT_EQ(into.substr(2, size), from.substr(0, size)) << size;
+        EXPECT_EQ(into.substr(2 + size), std::string(46 - size, '#')) << size;
+    }
 }
 
 } // namespace
