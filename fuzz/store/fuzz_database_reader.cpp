@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a database, from memory and a few bytes at a time as from a file.
 // Whatever was read, completely or in part, must be the same both ways, and must write and read
 // back to the same bytes.
-#include "store/byte_source.h"
+#include "../../tests/trickle_source.h"
 #include "store/class_registry.h"
 #include "store/data_module.h"
 #include "store/database_file.h"
@@ -15,24 +15,6 @@
 #include <vector>
 
 namespace {
-
-class TrickleSource final : public velmo::ByteSource {
-public:
-    TrickleSource(std::span<const std::uint8_t> bytes, std::size_t piece)
-        : bytes_(bytes), piece_(piece) {}
-
-    std::size_t Read(std::uint8_t* into, std::size_t size) override {
-        const std::size_t count = std::min({size, piece_, bytes_.size()});
-        std::copy_n(bytes_.begin(), count, into);
-        bytes_ = bytes_.subspan(count);
-        return count;
-    }
-    std::uint64_t Remaining() const override { return bytes_.size(); }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t piece_;
-};
 
 // The container's name and bytes once source has been read, completely or in part.
 template <class Source> std::pair<std::string, std::vector<std::uint8_t>> Read(Source&& source) {
@@ -52,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
 
     const auto [name, written] = Read(std::span(data, size));
-    TrickleSource pieces(std::span(data, size), 1 + size % 7);
+    velmo::test::TrickleSource pieces(std::span(data, size), 1 + size % 7);
     if (Read(pieces) != std::pair(name, written)) {
         std::abort();
     }

@@ -18,6 +18,11 @@ std::uint32_t MarkOf(std::size_t hash) {
     return kLive | static_cast<std::uint32_t>(hash);
 }
 
+// At most three quarters of the slots in use: the marks keep long probes cheap.
+bool Crowded(std::size_t used, std::size_t capacity) {
+    return used * 4 > capacity * 3;
+}
+
 } // namespace
 
 // Eight bytes at a time, with the letters A to Z turned to lower case in place: names are hashed
@@ -48,9 +53,8 @@ void ComponentNameIndex::Insert(TComponent* component) {
 }
 
 void ComponentNameIndex::MakeRoom() {
-    // At most three quarters of the slots in use: the marks keep long probes cheap. A table
-    // crowded mostly by erased slots is rebuilt at its size.
-    if ((used_ + 1) * 4 > slots_.size() * 3) {
+    // A table crowded mostly by erased slots is rebuilt at its size.
+    if (Crowded(used_ + 1, slots_.size())) {
         Rehash(live_ * 8 >= slots_.size() * 3 ? std::max<std::size_t>(16, slots_.size() * 2)
                                               : slots_.size());
     }
@@ -160,7 +164,7 @@ void ComponentNameIndex::EnterDeferred() {
     // by a stable counting sort on the slot's upper bits: equal names keep the order they were
     // noted in, so the first one is entered and the later ones found taken.
     std::size_t capacity = std::max<std::size_t>(16, slots_.size());
-    while ((used_ + noted.size() + 1) * 4 > capacity * 3) {
+    while (Crowded(used_ + noted.size() + 1, capacity)) {
         capacity *= 2;
     }
     if (capacity != slots_.size()) {

@@ -148,10 +148,6 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     out.append(buffer, static_cast<std::size_t>(PutUtf8(buffer, codePoint) - buffer));
 }
 
-} // namespace
-
-namespace {
-
 // The character that starts at bytes[i], a byte from 80h on; i moves past it.
 char32_t NonAsciiAt(const DecodeTables& tables, std::string_view bytes, std::size_t& i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
@@ -166,19 +162,6 @@ char32_t NonAsciiAt(const DecodeTables& tables, std::string_view bytes, std::siz
     return codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint};
 }
 
-template <class Put> void ForEachCodePoint(std::string_view bytes, Put put) {
-    const DecodeTables& tables = Decoding();
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b < 0x80) { // the same in both, as the tables say
-            put(char32_t{b});
-            ++i;
-            continue;
-        }
-        put(NonAsciiAt(tables, bytes, i));
-    }
-}
-
 } // namespace
 
 std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
@@ -187,60 +170,30 @@ std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
     if (buffer.size() < 3 * bytes.size()) {
         buffer.resize(3 * bytes.size());
     }
-    // Runs of ASCII, as in file names and mixed titles, go eight bytes at a time; every other
-    // character is one of the Basic Multilingual Plane from 80h on, two or three UTF-8 bytes.
+    // Runs of ASCII, as in file names and mixed titles, go eight bytes at a time.
     const DecodeTables& tables = Decoding();
     char* end = buffer.data();
     for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-            std::uint64_t word;
-            if (i + 8 <= bytes.size() &&
-                (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
-                std::memcpy(end, &word, 8);
-                end += 8;
-                i += 8;
-            } else {
-                *end++ = bytes[i++];
-            }
+        if (static_cast<std::uint8_t>(bytes[i]) >= 0x80) {
+            end = PutUtf8(end, NonAsciiAt(tables, bytes, i));
             continue;
         }
-        const char32_t codePoint = NonAsciiAt(tables, bytes, i);
-        if (codePoint < 0x80) {
-            *end++ = static_cast<char>(codePoint);
-            continue;
-        }
-        if (codePoint < 0x800) {
-            *end++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        std::uint64_t word;
+        if (i + 8 <= bytes.size() &&
+            (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            std::memcpy(end, &word, 8);
+            end += 8;
+            i += 8;
         } else {
-            *end++ = static_cast<char>(0xE0 | (codePoint >> 12));
-            *end++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            *end++ = bytes[i++];
         }
-        *end++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     }
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 std::string Cp932ToUtf8(std::string_view bytes) {
-    if (IsAsciiText(bytes)) {
-        return std::string(bytes);
-    }
-    auto decode = [&](auto&& put) { ForEachCodePoint(bytes, put); };
-    // Every byte gives at most three UTF-8 bytes. Short text, as most is, is decoded once into
-    // a buffer on the stack; longer text is measured first, so that it holds no more heap than
-    // it needs.
-    constexpr std::size_t kShortText = 256;
-    if (bytes.size() <= kShortText) {
-        char buffer[3 * kShortText];
-        char* end = buffer;
-        decode([&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
-        return std::string(buffer, end);
-    }
-    std::size_t length = 0;
-    decode([&](char32_t codePoint) { length += U8_LENGTH(codePoint); });
-    std::string out(length, '\0');
-    char* end = out.data();
-    decode([&](char32_t codePoint) { end = PutUtf8(end, codePoint); });
-    return out;
+    std::string buffer;
+    return std::string(Cp932ToUtf8(bytes, buffer));
 }
 
 bool AppendCp932(std::string_view text, std::string& out) {

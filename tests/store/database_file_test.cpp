@@ -1,3 +1,4 @@
+#include "../trickle_source.h"
 #include "store/byte_source.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
@@ -715,25 +716,6 @@ TEST_F(DatabaseStreamTest, PropertiesOutOfTheirOrderReadTheSame) {
     ReadDatabaseStream(bytes, container);
     EXPECT_EQ(HexString(WriteDatabaseStream(container)), HexString(kOneRecordOneAlbum));
 }
-
-// Hands out a stream's bytes a few at a time, as a file may.
-class TrickleSource final : public ByteSource {
-public:
-    TrickleSource(std::span<const std::uint8_t> bytes, std::size_t piece)
-        : bytes_(bytes), piece_(piece) {}
-
-    std::size_t Read(std::uint8_t* into, std::size_t size) override {
-        const std::size_t count = std::min({size, piece_, bytes_.size()});
-        std::copy_n(bytes_.begin(), count, into);
-        bytes_ = bytes_.subspan(count);
-        return count;
-    }
-    std::uint64_t Remaining() const override { return bytes_.size(); }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t piece_;
-};
 
 // What a read leaves: the error's message, if any, and the container written again.
 template <class Source> std::string ReadOutcome(Source&& source) {
