@@ -8,13 +8,16 @@
 #include "property_filer.h"
 #include "short_copy.h"
 #include "store_errors.h"
+#include "stored_text_list.h"
 #include "string_list.h"
+#include "strings_collection.h"
 #include "value_reader.h"
 
 #include <array>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 namespace velmo {
 
@@ -238,6 +241,7 @@ public:
         if (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
             collection.Clear();
         }
+        const bool textValues = typeid(collection) == typeid(TStringsCollection);
         while (in_.Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
             const auto tag = static_cast<ValueTag>(in_.Peek());
             if (tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32) {
@@ -245,9 +249,32 @@ public:
             }
             TCollectionItem& entry = collection.AddEntry();
             in_.ExpectTag(ValueTag::List);
-            ReadProperties(entry, {nullptr, entry.ClassName()});
+            if (!textValues || !ReadStoredTextList(static_cast<TTextList&>(entry))) {
+                ReadProperties(entry, {nullptr, entry.ClassName()});
+            }
         }
         in_.Byte();
+    }
+
+    // A text value in the form the writer stores, read as the general reading would read it;
+    // false, with nothing read, for any other form.
+    bool ReadStoredTextList(TTextList& text) {
+        StoredTextList stored;
+        const std::size_t length =
+            ParseStoredTextList(in_.Ahead(StoredTextList::kMostBytes), stored);
+        if (length == 0) {
+            return false;
+        }
+        if (stored.name) {
+            text.SetName(Cp932ToUtf8(*stored.name, decoded_));
+        }
+        TStringList& lines = text.Strings();
+        lines.Clear();
+        for (std::size_t i = 0; i < stored.lineCount; ++i) {
+            lines.Add(std::string(Cp932ToUtf8(stored.lines[i], decoded_)));
+        }
+        in_.Bytes(length);
+        return true;
     }
 
     // Reads the property that path names, starting at object.
@@ -383,6 +410,7 @@ private:
     TDataModule& root_;
     std::string lastClassName_;
     const TStreamClass* lastClass_ = nullptr;
+    std::string decoded_; // room for decoding stored text values
 };
 
 PropertyLookup::PropertyLookup(ComponentReader& reader, const PropertyOwner& owner)

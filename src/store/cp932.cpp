@@ -1,6 +1,7 @@
 #include "cp932.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -41,8 +42,12 @@ struct DecodeTables {
     std::array<std::uint16_t, 256> single{}; // byte -> code point, or kNone
     std::array<bool, 256> lead{};            // first byte of a two-byte character
     std::vector<std::uint16_t> pair;         // (lead << 8 | trail) -> code point, or kNone
+    // The same as UTF-8, for reading: the bytes from the lowest on and their count in the top
+    // byte; a byte that starts no character as its stray code point, a pair without one as 0.
+    std::array<std::uint32_t, 256> singleUtf8{};
+    std::vector<std::uint32_t> pairUtf8;
 
-    DecodeTables() : pair(0x10000, kNone) {
+    DecodeTables() : pair(0x10000, kNone), pairUtf8(0x10000, 0) {
         const Converter converter = OpenWindows31J();
         UConverter* cnv = converter.get();
         auto decode = [cnv](const char* bytes, int length, UErrorCode& error) -> std::uint16_t {
@@ -73,6 +78,21 @@ struct DecodeTables {
         for (std::uint16_t c = 0; c < 0x80; ++c) {
             single[c] = c;
         }
+        for (int b = 0x80; b < 0x100; ++b) {
+            singleUtf8[b] = PackedUtf8(single[b] == kNone ? kStrayByteBase + b : single[b]);
+        }
+        for (std::size_t p = 0; p < pair.size(); ++p) {
+            pairUtf8[p] = pair[p] == kNone ? 0 : PackedUtf8(pair[p]);
+        }
+    }
+
+    static_assert(std::endian::native == std::endian::little, "a packed character is put as is");
+    static std::uint32_t PackedUtf8(char32_t codePoint) {
+        std::uint8_t bytes[4] = {};
+        std::int32_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, codePoint);
+        return static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) |
+               static_cast<std::uint32_t>(length) << 24;
     }
 };
 
@@ -148,34 +168,39 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     out.append(buffer, static_cast<std::size_t>(PutUtf8(buffer, codePoint) - buffer));
 }
 
-// The character that starts at bytes[i], a byte from 80h on; i moves past it.
-char32_t NonAsciiAt(const DecodeTables& tables, std::string_view bytes, std::size_t& i) {
+// The UTF-8 of the character that starts at bytes[i], a byte from 80h on, packed as in
+// DecodeTables; i moves past it.
+std::uint32_t NonAsciiAt(const DecodeTables& tables, std::string_view bytes, std::size_t& i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
-    std::uint16_t codePoint = tables.single[b];
     if (tables.lead[b] && i + 1 < bytes.size()) {
-        codePoint = tables.pair[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
-        if (codePoint != kNone) {
-            ++i;
+        const std::uint32_t packed =
+            tables.pairUtf8[b << 8 | static_cast<std::uint8_t>(bytes[i + 1])];
+        if (packed != 0) {
+            i += 2;
+            return packed;
         }
     }
     ++i;
-    return codePoint == kNone ? char32_t{kStrayByteBase} + b : char32_t{codePoint};
+    return tables.singleUtf8[b];
 }
 
 } // namespace
 
 std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
-    // Every byte gives at most three UTF-8 bytes. The buffer only grows, so that decoding one
-    // string after another neither allocates nor clears room again.
-    if (buffer.size() < 3 * bytes.size()) {
-        buffer.resize(3 * bytes.size());
+    // Every byte gives at most three UTF-8 bytes, and a character is put as four. The buffer
+    // only grows, so that decoding one string after another neither allocates nor clears room
+    // again.
+    if (buffer.size() < 3 * bytes.size() + 1) {
+        buffer.resize(3 * bytes.size() + 1);
     }
     // Runs of ASCII, as in file names and mixed titles, go eight bytes at a time.
     const DecodeTables& tables = Decoding();
     char* end = buffer.data();
     for (std::size_t i = 0; i < bytes.size();) {
         if (static_cast<std::uint8_t>(bytes[i]) >= 0x80) {
-            end = PutUtf8(end, NonAsciiAt(tables, bytes, i));
+            const std::uint32_t packed = NonAsciiAt(tables, bytes, i);
+            std::memcpy(end, &packed, 4);
+            end += packed >> 24;
             continue;
         }
         std::uint64_t word;

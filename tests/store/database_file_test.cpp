@@ -5,6 +5,7 @@
 #include "store/data_module.h"
 #include "store/database_file.h"
 #include "store/store_errors.h"
+#include "store/text_list.h"
 #include "store/vessel.h"
 #include "store_fixtures.h"
 
@@ -716,6 +717,86 @@ TEST_F(DatabaseStreamTest, PropertiesOutOfTheirOrderReadTheSame) {
     ReadDatabaseStream(bytes, container);
     EXPECT_EQ(HexString(WriteDatabaseStream(container)), HexString(kOneRecordOneAlbum));
 }
+
+struct TextValueCase {
+    std::string what;
+    std::string properties; // in place of the record's first text value's Name and Strings
+    std::string name;
+    std::vector<std::string> lines;
+
+    friend void PrintTo(const TextValueCase& textCase, std::ostream* out) { *out << textCase.what; }
+};
+
+class TextValueFormTest : public DatabaseStreamTest,
+                          public ::testing::WithParamInterface<TextValueCase> {};
+
+// A text value reads the same in the form the writer stores and in every other form.
+TEST_P(TextValueFormTest, ReadsItsNameAndLines) {
+    const auto bytes = Splice(kOneRecordOneAlbum, 193, 36, HexBytes(GetParam().properties));
+    TDataModule container(nullptr);
+    ReadDatabaseStream(bytes, container);
+    const auto* record = dynamic_cast<TDataItem*>(container.FindOwnedComponent("SourceVessel_1"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->TextList().Count(), 2);
+    const TTextList& text = record->TextList().Items(0);
+    EXPECT_EQ(text.Name(), GetParam().name);
+    const auto lines = text.Strings().Lines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), GetParam().lines);
+    EXPECT_EQ(record->TextList().Items(1).Name(), "Artist");
+}
+
+std::string PropertyHex(std::string_view name, std::string_view valueHex) {
+    return HexString(Property(name, valueHex)) + " ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TextValueFormTest,
+    ::testing::Values(TextValueCase{"as written",
+                                    PropertyHex("Name", "06 04 46 69 6C 65") +
+                                        PropertyHex("Strings.Strings", "01 06 01 61 00"),
+                                    "File",
+                                    {"a"}},
+                      TextValueCase{"without a name",
+                                    PropertyHex("Strings.Strings", "01 06 01 61 00"),
+                                    "",
+                                    {"a"}},
+                      TextValueCase{"without lines",
+                                    PropertyHex("Name", "06 04 46 69 6C 65") +
+                                        PropertyHex("Strings.Strings", "01 00"),
+                                    "File",
+                                    {}},
+                      TextValueCase{"Japanese",
+                                    PropertyHex("Name", "06 02 8B C8") +
+                                        PropertyHex("Strings.Strings", "01 06 04 88 9F 82 A0 00"),
+                                    "曲",
+                                    {"亜あ"}},
+                      TextValueCase{"nine lines",
+                                    PropertyHex("Name", "06 01 4E") +
+                                        PropertyHex("Strings.Strings",
+                                                    "01 06 01 31 06 01 32 06 01 33 06 01 34 06 "
+                                                    "01 35 06 01 36 06 01 37 06 01 38 06 01 39 00"),
+                                    "N",
+                                    {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+                      TextValueCase{"names in another letter case",
+                                    PropertyHex("NAME", "06 04 46 69 6C 65") +
+                                        PropertyHex("strings.strings", "01 06 01 61 00"),
+                                    "File",
+                                    {"a"}},
+                      TextValueCase{"lines before the name",
+                                    PropertyHex("Strings.Strings", "01 06 01 61 00") +
+                                        PropertyHex("Name", "06 04 46 69 6C 65"),
+                                    "File",
+                                    {"a"}},
+                      TextValueCase{"long strings",
+                                    PropertyHex("Name", "0C 04 00 00 00 46 69 6C 65") +
+                                        PropertyHex("Strings.Strings", "01 0C 01 00 00 00 61 00"),
+                                    "File",
+                                    {"a"}}),
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 // What a read leaves: the error's message, if any, and the container written again.
 template <class Source> std::string ReadOutcome(Source&& source) {
