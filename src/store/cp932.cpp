@@ -63,14 +63,41 @@ struct DecodeTables {
             single[b] = decode(&byte, 1, error);
             lead[b] = error == U_TRUNCATED_CHAR_FOUND;
         }
+        // The pairs of a lead byte in one conversion, each followed by a space so that a pair
+        // that does not decode cannot take bytes of the next. Bytes that do not decode are
+        // skipped; the pair at offset i decodes when exactly one unit, not the space, starts
+        // there.
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        constexpr int kStride = 3;
+        std::array<char, 256 * kStride> row{};
+        std::array<UChar, 256 * kStride> units{};
+        std::array<std::int32_t, 256 * kStride> offsets{};
         for (int b = 0; b < 256; ++b) {
             if (!lead[b]) {
                 continue;
             }
             for (int t = 0; t < 256; ++t) {
-                const char bytes[2] = {static_cast<char>(b), static_cast<char>(t)};
-                UErrorCode error = U_ZERO_ERROR;
-                pair[b << 8 | t] = decode(bytes, 2, error);
+                row[t * kStride] = static_cast<char>(b);
+                row[t * kStride + 1] = static_cast<char>(t);
+                row[t * kStride + 2] = ' ';
+            }
+            ucnv_resetToUnicode(cnv);
+            UChar* target = units.data();
+            const char* source = row.data();
+            UErrorCode error = U_ZERO_ERROR;
+            ucnv_toUnicode(cnv, &target, units.data() + units.size(), &source,
+                           row.data() + row.size(), offsets.data(), true, &error);
+            if (U_FAILURE(error)) {
+                throw std::runtime_error("ICU's windows-31j cannot convert a row of pairs");
+            }
+            const auto count = static_cast<std::size_t>(target - units.data());
+            for (std::size_t u = 0; u < count; ++u) {
+                const std::int32_t offset = offsets[u];
+                const bool alone = u + 1 == count || offsets[u + 1] != offset;
+                if (offset % kStride == 0 && alone && (u == 0 || offsets[u - 1] != offset)) {
+                    pair[b << 8 | offset / kStride] = units[u];
+                }
             }
         }
         // Windows keeps every byte below 80h as it is; ICU's table follows IBM in swapping the
