@@ -16,7 +16,7 @@ TCheckStringItem::~TCheckStringItem() {
     }
     if (children_) {
         // Detach them all first, so that no child searches this list when it is freed.
-        const std::unique_ptr<std::vector<TCheckStringItem*>> children = std::move(children_);
+        const std::unique_ptr<TrivialVector<TCheckStringItem*>> children = std::move(children_);
         for (TCheckStringItem* child : *children) {
             child->parent_ = nullptr;
         }
@@ -72,12 +72,12 @@ void TCheckStringItem::Insert(int index, TCheckStringItem* item) {
         return;
     }
     if (!children_) {
-        children_ = std::make_unique<std::vector<TCheckStringItem*>>();
+        children_ = std::make_unique<TrivialVector<TCheckStringItem*>>();
     }
     if (index < 0 || index > Count()) {
         throw EListError::IndexOutOfRange(index);
     }
-    children_->insert(children_->begin() + index, item);
+    children_->insert(static_cast<std::size_t>(index), item);
     item->parent_ = this;
 }
 
@@ -86,7 +86,7 @@ void TCheckStringItem::Delete(int index) {
         return;
     }
     (*children_)[static_cast<std::size_t>(index)]->parent_ = nullptr;
-    children_->erase(children_->begin() + index);
+    children_->erase(static_cast<std::size_t>(index));
 }
 
 void TCheckStringItem::Remove(TCheckStringItem* item) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "component.h"
+#include "trivial_vector.h"
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace velmo {
 
@@ -53,7 +53,7 @@ public:
 private:
     bool checked_ = true; // first, so that it fills the padding the component base leaves
     CompactString caption_;
-    std::unique_ptr<std::vector<TCheckStringItem*>> children_; // created on the first insertion
+    std::unique_ptr<TrivialVector<TCheckStringItem*>> children_; // created on the first insertion
     TCheckStringItem* parent_ = nullptr;
 };
 

@@ -71,7 +71,7 @@ void TComponentList::Compact() const {
             slots_[kept++] = component;
         }
     }
-    slots_.resize(kept);
+    slots_.truncate(kept);
     emptySlots_ = 0;
 }
 

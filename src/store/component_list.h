@@ -1,9 +1,9 @@
 #pragma once
 
 #include "component_name_index.h"
+#include "trivial_vector.h"
 
 #include <string_view>
-#include <vector>
 
 namespace velmo {
 
@@ -42,7 +42,7 @@ public:
 private:
     void Compact() const;
 
-    mutable std::vector<TComponent*> slots_; // null: left
+    mutable TrivialVector<TComponent*> slots_; // null: left
     mutable int emptySlots_ = 0;
     ComponentNameIndex names_;
     bool freeingAll_ = false;

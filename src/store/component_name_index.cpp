@@ -158,8 +158,7 @@ void ComponentNameIndex::EnterDeferred() {
     if (deferred_.empty()) {
         return;
     }
-    std::vector<Slot> noted = std::move(deferred_);
-    deferred_ = {};
+    const TrivialVector<Slot> noted = std::move(deferred_);
     // Room for all at once, then the components in the order of the slots their names hash to,
     // by a stable counting sort on the slot's upper bits: equal names keep the order they were
     // noted in, so the first one is entered and the later ones found taken.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trivial_vector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -79,7 +81,7 @@ private:
     std::size_t used_ = 0; // live and erased slots
     bool deferring_ = false;
     // Noted while deferring, and the first one met that took a name again.
-    std::vector<Slot> deferred_;
+    TrivialVector<Slot> deferred_;
     std::optional<TakenAgain> takenAgain_;
 };
 

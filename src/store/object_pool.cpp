@@ -29,22 +29,28 @@ void FreePooled(void* block, std::size_t) noexcept {
 #else
 namespace {
 
-// Blocks of one size class per 8 bytes up to 512, each class a free list threaded through its
-// free blocks: taking and giving back a block is a pointer swap, with no search for the chunk a
-// block came from. Blocks are cut from slabs of an eighth of what the class already has (within
-// bounds), so the last, partly used slab wastes little at any size of database.
+// Blocks of one size class per 8 bytes up to 512, each class a free list threaded through the
+// blocks given back: taking and giving back a block is a pointer swap, with no search for the
+// chunk a block came from. Blocks are cut from slabs of an eighth of what the class already has
+// (within bounds), so the last, partly used slab wastes little at any size of database.
 class BlockPool {
 public:
     void* Allocate(std::size_t bytes) {
         if (bytes == 0 || bytes > kLargestBlock) {
             return ::operator new(bytes);
         }
+        const std::size_t blockSize = ClassOf(bytes) * kGranule;
         SizeClass& sizeClass = classes_[ClassOf(bytes)];
-        if (sizeClass.free == nullptr) {
-            Refill(sizeClass, ClassOf(bytes) * kGranule);
+        if (sizeClass.free != nullptr) {
+            FreeBlock* block = sizeClass.free;
+            sizeClass.free = block->next;
+            return block;
         }
-        FreeBlock* block = sizeClass.free;
-        sizeClass.free = block->next;
+        if (sizeClass.uncut == sizeClass.slabEnd) {
+            Refill(sizeClass, blockSize);
+        }
+        void* block = sizeClass.uncut;
+        sizeClass.uncut += blockSize;
         return block;
     }
 
@@ -67,8 +73,12 @@ private:
         FreeBlock* next;
     };
     struct SizeClass {
-        FreeBlock* free = nullptr;
-        std::size_t blocks = 0; // cut so far
+        FreeBlock* free = nullptr; // blocks given back
+        // The part of the class's last slab not handed out yet: blocks are cut from it one after
+        // another, in address order, so a fresh slab is not written before its blocks are used.
+        char* uncut = nullptr;
+        char* slabEnd = nullptr;
+        std::size_t blocks = 0; // in the slabs so far
     };
 
     static std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }
@@ -84,13 +94,8 @@ private:
             count = fit;
         }
         sizeClass.blocks += count;
-        auto* slab = static_cast<char*>(arena_.Take(count * blockSize));
-        // Threaded from the end, so that blocks are handed out in address order.
-        for (std::size_t i = count; i-- > 0;) {
-            auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
-            block->next = sizeClass.free;
-            sizeClass.free = block;
-        }
+        sizeClass.uncut = static_cast<char*>(arena_.Take(count * blockSize));
+        sizeClass.slabEnd = sizeClass.uncut + count * blockSize;
     }
 
     std::array<SizeClass, kLargestBlock / kGranule + 1> classes_{};
