@@ -24,16 +24,18 @@ char* MapChunk(std::size_t size) {
 void* SlabArena::Take(std::size_t size) {
     size = (size + alignof(void*) - 1) & ~(alignof(void*) - 1);
     if (current_.base == nullptr || size > current_.size - used_) {
-        const bool first = current_.base == nullptr;
+        beyondFirst_ = current_.base != nullptr;
         current_ = NextChunk(size);
         used_ = 0;
-        if (!first) {
-            ahead_ = NextChunk(0);
-            FaultInAhead(ahead_);
-        }
     }
     void* block = current_.base + used_;
     used_ += size;
+    // A process that fills half of its first chunk will most likely go on: from then on the next
+    // chunk is always ready before it is needed.
+    if (ahead_.base == nullptr && (beyondFirst_ || used_ * 2 >= current_.size)) {
+        ahead_ = NextChunk(0);
+        FaultInAhead(ahead_);
+    }
     return block;
 }
 

@@ -7,7 +7,7 @@
 namespace velmo {
 
 // The memory the object pool cuts its slabs from: chunks mapped from the system, growing with
-// use. Once a process needs more than the first chunk, the next one is mapped ahead of need and
+// use. Once a process has used half of its first chunk, the next one is mapped ahead of need and
 // a helper thread has the kernel fault in its pages while the current one fills, so that the
 // cost of fresh memory (a fault per page, much of the time it takes to read a large library)
 // runs beside the work instead of inside it. Chunks are never given back; like the pool, the
@@ -33,6 +33,7 @@ private:
     std::size_t used_ = 0;
     Chunk ahead_;
     std::size_t nextSize_ = kFirstChunk;
+    bool beyondFirst_ = false;
     bool helperStarted_ = false;
     // The chunk the helper is to fault in next, as its page-aligned address with its size in
     // MiB in the low bits, so that one atomic word carries both; 0 when there is none.
