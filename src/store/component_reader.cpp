@@ -333,7 +333,7 @@ private:
     }
 
     // Records of one class follow each other: the class found last is asked first.
-    const TStreamClass* StreamClass(const std::string& name) {
+    const TStreamClass* StreamClass(std::string_view name) {
         if (lastClass_ == nullptr || name != lastClassName_) {
             lastClass_ = FindStreamClass(name);
             lastClassName_ = name;
@@ -353,8 +353,13 @@ private:
             throw EReadError::TooDeep();
         }
         const Prefix prefix = SkipPrefix();
-        // A copy: reading the name may take the next bytes into the room of these.
-        const std::string className(in_.ShortString());
+        // The class is found before the name is read, which may take the next bytes into the room
+        // of the class name's; the name of a class that is not there is kept for the message.
+        const std::string_view storedClass = in_.ShortString();
+        const TStreamClass* cls = prefix.inherited ? nullptr : StreamClass(storedClass);
+        const bool creatable = cls != nullptr && cls->create != nullptr;
+        const std::string missingClass(prefix.inherited || creatable ? std::string_view()
+                                                                     : storedClass);
         std::string scratch;
         const std::string_view name = Cp932ToUtf8(in_.ShortString(), scratch);
         TComponent* component = nullptr;
@@ -364,9 +369,8 @@ private:
                 throw EReadError::AncestorNotFound(name);
             }
         } else {
-            const TStreamClass* cls = StreamClass(className);
-            if (cls == nullptr || cls->create == nullptr) {
-                throw EClassNotFound(Cp932ToUtf8(className));
+            if (!creatable) {
+                throw EClassNotFound(Cp932ToUtf8(missingClass));
             }
             component = cls->create(&root_);
         }
