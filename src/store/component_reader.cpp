@@ -4,10 +4,12 @@
 #include "collection.h"
 #include "component_name_index.h"
 #include "cp932.h"
+#include "data_item.h"
 #include "data_module.h"
 #include "property_filer.h"
 #include "short_copy.h"
 #include "store_errors.h"
+#include "stored_item_head.h"
 #include "stored_text_list.h"
 #include "string_list.h"
 #include "strings_collection.h"
@@ -265,8 +267,8 @@ public:
         if (length == 0) {
             return false;
         }
-        if (stored.name) {
-            text.SetName(Cp932ToUtf8(*stored.name, decoded_));
+        if (stored.named) {
+            text.SetName(Cp932ToUtf8(stored.name, decoded_));
         }
         TStringList& lines = text.Strings();
         lines.Clear();
@@ -275,6 +277,32 @@ public:
         }
         in_.Bytes(length);
         return true;
+    }
+
+    // The first properties of a data item, when they are in the forms the writer stores, read as
+    // the general reading would read them; it reads the rest.
+    void ReadStoredItemHead(TDataItem& item) {
+        StoredItemHead head;
+        const std::size_t length = ParseStoredItemHead(in_.Ahead(StoredItemHead::kMostBytes), head);
+        if (length == 0) {
+            return;
+        }
+        if ((head.fields & StoredItemHead::kTag) != 0) {
+            item.SetTag(head.tag);
+        }
+        if ((head.fields & StoredItemHead::kCaption) != 0) {
+            item.SetCaption(Cp932ToUtf8(head.caption, decoded_));
+        }
+        if ((head.fields & StoredItemHead::kChecked) != 0) {
+            item.SetChecked(head.checked);
+        }
+        if ((head.fields & StoredItemHead::kId) != 0) {
+            item.SetID(static_cast<std::uint32_t>(head.id));
+        }
+        if ((head.fields & StoredItemHead::kTemplate) != 0) {
+            item.SetTemplate(Cp932ToUtf8(head.templateName, decoded_));
+        }
+        in_.Bytes(length);
     }
 
     // Reads the property that path names, starting at object.
@@ -381,6 +409,9 @@ private:
             if (!prefix.inherited) {
                 component->AttachStreamParent(parent);
                 component->SetName(name);
+            }
+            if (typeid(*component) == typeid(TDataItem)) {
+                ReadStoredItemHead(static_cast<TDataItem&>(*component));
             }
             ReadProperties(*component, {component, {}});
             ReadChildren(component, depth + 1);

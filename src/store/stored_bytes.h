@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,14 +38,61 @@ public:
         return true;
     }
     // A string value with a length byte.
-    std::optional<std::string_view> TakeShortString() {
+    bool TakeShortString(std::string_view& text) {
         if (Left() < 2 || at_[0] != static_cast<std::uint8_t>(ValueTag::String) ||
             Left() - 2 < at_[1]) {
-            return std::nullopt;
+            return false;
         }
-        const std::string_view text(reinterpret_cast<const char*>(at_ + 2), at_[1]);
+        text = {reinterpret_cast<const char*>(at_ + 2), at_[1]};
         at_ += 2 + text.size();
-        return text;
+        return true;
+    }
+    // An 8-, 16- or 32-bit integer value, sign-extended.
+    bool TakeInteger(std::int32_t& value) {
+        if (at_ == end_) {
+            return false;
+        }
+        switch (static_cast<ValueTag>(*at_)) {
+        case ValueTag::Int8:
+            if (Left() < 2) {
+                return false;
+            }
+            value = static_cast<std::int8_t>(at_[1]);
+            at_ += 2;
+            return true;
+        case ValueTag::Int16:
+            if (Left() < 3) {
+                return false;
+            }
+            value = static_cast<std::int16_t>(at_[1] | at_[2] << 8);
+            at_ += 3;
+            return true;
+        case ValueTag::Int32: {
+            if (Left() < 5) {
+                return false;
+            }
+            value = static_cast<std::int32_t>(static_cast<std::uint32_t>(at_[1]) |
+                                              static_cast<std::uint32_t>(at_[2]) << 8 |
+                                              static_cast<std::uint32_t>(at_[3]) << 16 |
+                                              static_cast<std::uint32_t>(at_[4]) << 24);
+            at_ += 5;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    // A boolean value stored as its own tag.
+    bool TakeBoolean(bool& value) {
+        if (Take(ValueTag::False)) {
+            value = false;
+            return true;
+        }
+        if (Take(ValueTag::True)) {
+            value = true;
+            return true;
+        }
+        return false;
     }
 
 private:

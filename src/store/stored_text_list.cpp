@@ -6,13 +6,10 @@ namespace velmo {
 
 std::size_t ParseStoredTextList(std::span<const std::uint8_t> bytes, StoredTextList& stored) {
     StoredBytes in(bytes);
-    stored.name.reset();
+    stored.named = in.TakeName("\x04Name");
     stored.lineCount = 0;
-    if (in.TakeName("\x04Name")) {
-        stored.name = in.TakeShortString();
-        if (!stored.name) {
-            return 0;
-        }
+    if (stored.named && !in.TakeShortString(stored.name)) {
+        return 0;
     }
     if (!in.TakeName("\x0FStrings.Strings") || !in.Take(ValueTag::List)) {
         return 0;
@@ -21,11 +18,10 @@ std::size_t ParseStoredTextList(std::span<const std::uint8_t> bytes, StoredTextL
         if (stored.lineCount == StoredTextList::kMostLines) {
             return 0;
         }
-        const auto line = in.TakeShortString();
-        if (!line) {
+        if (!in.TakeShortString(stored.lines[stored.lineCount])) {
             return 0;
         }
-        stored.lines[stored.lineCount++] = *line;
+        ++stored.lineCount;
     }
     // The end of the properties.
     return in.Take(ValueTag::Null) ? in.Position() : 0;

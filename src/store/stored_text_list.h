@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -18,7 +17,8 @@ struct StoredTextList {
     // The longest stored form: the name, the lines and the names and tags around them.
     static constexpr std::size_t kMostBytes = 5 + 257 + 17 + kMostLines * 257 + 2;
 
-    std::optional<std::string_view> name; // CP932 bytes
+    bool named = false;
+    std::string_view name; // CP932 bytes
     std::array<std::string_view, kMostLines> lines;
     std::size_t lineCount = 0;
 };

@@ -798,6 +798,79 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+struct ItemHeadCase {
+    std::string what;
+    std::string properties; // in place of the record's Tag, Caption, ID and Template
+    std::int32_t tag;
+    std::string caption;
+    bool checked;
+    std::uint32_t id;
+    std::string templateName;
+
+    friend void PrintTo(const ItemHeadCase& headCase, std::ostream* out) { *out << headCase.what; }
+};
+
+class ItemHeadFormTest : public DatabaseStreamTest,
+                         public ::testing::WithParamInterface<ItemHeadCase> {};
+
+// A record's first properties read the same in the forms the writer stores and in every other
+// form, order and letter case, whichever of them comes first.
+TEST_P(ItemHeadFormTest, ReadsTheRecordsProperties) {
+    const auto bytes = Splice(kOneRecordOneAlbum, 141, 41, HexBytes(GetParam().properties));
+    TDataModule container(nullptr);
+    ReadDatabaseStream(bytes, container);
+    const auto* record = dynamic_cast<TDataItem*>(container.FindOwnedComponent("SourceVessel_1"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Tag(), GetParam().tag);
+    EXPECT_EQ(record->Caption(), GetParam().caption);
+    EXPECT_EQ(record->Checked(), GetParam().checked);
+    EXPECT_EQ(record->ID(), GetParam().id);
+    EXPECT_EQ(record->Template(), GetParam().templateName);
+    EXPECT_EQ(record->TextList().Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ItemHeadFormTest,
+    ::testing::Values(
+        ItemHeadCase{"as written",
+                     PropertyHex("Tag", "02 01") + PropertyHex("Caption", "06 05 61 2E 6D 69 64") +
+                         PropertyHex("ID", "02 01") + PropertyHex("Template", "06 04 4D 69 64 69"),
+                     1, "a.mid", true, 1, "Midi"},
+        ItemHeadCase{"all five, wide integers",
+                     PropertyHex("Tag", "04 FE FF FF FF") + PropertyHex("Caption", "06 02 8B C8") +
+                         PropertyHex("Checked", "08") + PropertyHex("ID", "04 00 00 00 80") +
+                         PropertyHex("Template", "06 01 54"),
+                     -2, "曲", false, 0x80000000u, "T"},
+        ItemHeadCase{"only some",
+                     PropertyHex("ID", "03 34 12") + PropertyHex("Template", "06 04 4D 69 64 69"),
+                     0, "", true, 0x1234, "Midi"},
+        ItemHeadCase{"a long caption",
+                     PropertyHex("Tag", "02 07") +
+                         PropertyHex("Caption", "0C 05 00 00 00 61 2E 6D 69 64") +
+                         PropertyHex("ID", "02 03") + PropertyHex("Template", "06 01 54"),
+                     7, "a.mid", true, 3, "T"},
+        ItemHeadCase{"checked as a word",
+                     PropertyHex("Checked", "07 05 46 61 6C 73 65") + PropertyHex("ID", "02 05"), 0,
+                     "", false, 5, ""},
+        ItemHeadCase{"out of order",
+                     PropertyHex("ID", "02 09") + PropertyHex("Tag", "02 04") +
+                         PropertyHex("Caption", "06 01 78"),
+                     4, "x", true, 9, ""},
+        ItemHeadCase{"in another letter case",
+                     PropertyHex("TAG", "02 01") + PropertyHex("caption", "06 01 78") +
+                         PropertyHex("Id", "02 02"),
+                     1, "x", true, 2, ""},
+        ItemHeadCase{"a property twice",
+                     PropertyHex("Tag", "02 01") + PropertyHex("Tag", "02 02") +
+                         PropertyHex("ID", "02 06"),
+                     2, "", true, 6, ""}),
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::replace(name.begin(), name.end(), ',', '_');
+        return name;
+    });
+
 // What a read leaves: the error's message, if any, and the container written again.
 template <class Source> std::string ReadOutcome(Source&& source) {
     TDataModule container(nullptr);
