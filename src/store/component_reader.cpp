@@ -279,14 +279,11 @@ public:
         return true;
     }
 
-    // The first properties of a data item, when they are in the forms the writer stores, read as
-    // the general reading would read them; it reads the rest.
-    void ReadStoredItemHead(TDataItem& item) {
+    // A data item's properties as far as they are in the forms and the order the writer stores
+    // them, read as the general reading would read them; it reads the rest.
+    void ReadStoredItemProperties(TDataItem& item) {
         StoredItemHead head;
         const std::size_t length = ParseStoredItemHead(in_.Ahead(StoredItemHead::kMostBytes), head);
-        if (length == 0) {
-            return;
-        }
         if ((head.fields & StoredItemHead::kTag) != 0) {
             item.SetTag(head.tag);
         }
@@ -303,6 +300,34 @@ public:
             item.SetTemplate(Cp932ToUtf8(head.templateName, decoded_));
         }
         in_.Bytes(length);
+        // Then the text values and the binary values, which are most often none.
+        static constexpr std::string_view kTextList("\010TextList\016", 10);
+        static constexpr std::string_view kNoBinaryList("\012BinaryList\016\000", 13);
+        if (!TakeStored(kTextList)) {
+            return;
+        }
+        try {
+            // An empty collection leaves the item's one as it is.
+            if (in_.Peek() == static_cast<std::uint8_t>(ValueTag::Null)) {
+                in_.Byte();
+            } else {
+                ReadCollection(item.TextList());
+            }
+        } catch (const EStoreError& error) {
+            throw EReadError::InProperty(PropertyOwner{&item, {}}.Name(), "TextList", error.what());
+        }
+        TakeStored(kNoBinaryList);
+    }
+
+    // Whether the next bytes are stored, which are then read.
+    bool TakeStored(std::string_view stored) {
+        const auto next = in_.Ahead(stored.size());
+        if (next.size() != stored.size() ||
+            std::memcmp(next.data(), stored.data(), stored.size()) != 0) {
+            return false;
+        }
+        in_.Bytes(stored.size());
+        return true;
     }
 
     // Reads the property that path names, starting at object.
@@ -411,7 +436,7 @@ private:
                 component->SetName(name);
             }
             if (typeid(*component) == typeid(TDataItem)) {
-                ReadStoredItemHead(static_cast<TDataItem&>(*component));
+                ReadStoredItemProperties(static_cast<TDataItem&>(*component));
             }
             ReadProperties(*component, {component, {}});
             ReadChildren(component, depth + 1);
