@@ -213,6 +213,10 @@ public:
     ValueReader& In() { return in_; }
 
     void ReadProperties(TPersistent& object, const PropertyOwner& owner) {
+        if (in_.Peek() == static_cast<std::uint8_t>(ValueTag::Null)) {
+            in_.Byte(); // none, or all read already
+            return;
+        }
         PropertyLookup inOrder(*this, owner);
         if (inOrder.Pending()) {
             object.ListPublishedProperties(inOrder);

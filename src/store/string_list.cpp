@@ -17,11 +17,6 @@ void TStringList::SetStrings(int index, std::string line) {
     lines_[static_cast<std::size_t>(index)] = std::move(line);
 }
 
-int TStringList::Add(std::string line) {
-    lines_.push_back(std::move(line));
-    return Count() - 1;
-}
-
 void TStringList::Insert(int index, std::string line) {
     if (index < 0 || index > Count()) {
         throw EListError::IndexOutOfRange(index);

@@ -20,7 +20,11 @@ public:
     void SetStrings(int index, std::string line);
     std::span<const std::string> Lines() const { return {lines_.begin(), lines_.end()}; }
 
-    int Add(std::string line);                // answers the new line's position
+    // Answers the new line's position.
+    int Add(std::string line) {
+        lines_.push_back(std::move(line));
+        return Count() - 1;
+    }
     void Insert(int index, std::string line); // EListError outside 0..Count()
     void Delete(int index);                   // EListError outside 0..Count()-1
     void Clear() { lines_.clear(); }

@@ -51,7 +51,7 @@ bool ValueReader::Fill(std::uint64_t count) {
     return held >= needed;
 }
 
-std::span<const std::uint8_t> ValueReader::Ahead(std::size_t count) {
+std::span<const std::uint8_t> ValueReader::AheadAfterFill(std::size_t count) {
     const std::size_t kept = bytes_.size() - position_;
     if (count > kept && source_ != nullptr) {
         Fill(std::min<std::uint64_t>(count, kept + source_->Remaining()));

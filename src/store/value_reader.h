@@ -43,7 +43,12 @@ public:
         return bytes;
     }
     // Up to count bytes from here on without reading past them; fewer only at the end.
-    std::span<const std::uint8_t> Ahead(std::size_t count);
+    std::span<const std::uint8_t> Ahead(std::size_t count) {
+        if (count <= bytes_.size() - position_) {
+            return bytes_.subspan(position_, count);
+        }
+        return AheadAfterFill(count);
+    }
     std::uint16_t UInt16();
     std::uint32_t UInt32();
     // The raw bytes behind a length byte.
@@ -67,7 +72,8 @@ private:
     // Makes at least count bytes from here on readable from the source; false when the stream
     // ends before.
     bool Fill(std::uint64_t count);
-    // Bytes when they are not all in memory yet.
+    // Ahead and Bytes when they are not all in memory yet.
+    std::span<const std::uint8_t> AheadAfterFill(std::size_t count);
     std::span<const std::uint8_t> BytesAfterFill(std::uint64_t count);
 
     std::span<const std::uint8_t> bytes_;
