@@ -9,6 +9,7 @@
 #include "property_filer.h"
 #include "short_copy.h"
 #include "store_errors.h"
+#include "stored_bytes.h"
 #include "stored_item_head.h"
 #include "stored_text_list.h"
 #include "string_list.h"
@@ -16,7 +17,6 @@
 #include "value_reader.h"
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -286,28 +286,9 @@ public:
     // A data item's properties as far as they are in the forms and the order the writer stores
     // them, read as the general reading would read them; it reads the rest.
     void ReadStoredItemProperties(TDataItem& item) {
-        StoredItemHead head;
-        const std::size_t length = ParseStoredItemHead(in_.Ahead(StoredItemHead::kMostBytes), head);
-        if ((head.fields & StoredItemHead::kTag) != 0) {
-            item.SetTag(head.tag);
-        }
-        if ((head.fields & StoredItemHead::kCaption) != 0) {
-            item.SetCaption(Cp932ToUtf8(head.caption, decoded_));
-        }
-        if ((head.fields & StoredItemHead::kChecked) != 0) {
-            item.SetChecked(head.checked);
-        }
-        if ((head.fields & StoredItemHead::kId) != 0) {
-            item.SetID(static_cast<std::uint32_t>(head.id));
-        }
-        if ((head.fields & StoredItemHead::kTemplate) != 0) {
-            item.SetTemplate(Cp932ToUtf8(head.templateName, decoded_));
-        }
-        in_.Bytes(length);
+        in_.Bytes(ReadStoredItemHead(in_.Ahead(kMostStoredItemHeadBytes), item, decoded_));
         // Then the text values and the binary values, which are most often none.
-        static constexpr std::string_view kTextList("\010TextList\016", 10);
-        static constexpr std::string_view kNoBinaryList("\012BinaryList\016\000", 13);
-        if (!TakeStored(kTextList)) {
+        if (!TakeStored("\010TextList\016")) {
             return;
         }
         try {
@@ -320,17 +301,16 @@ public:
         } catch (const EStoreError& error) {
             throw EReadError::InProperty(PropertyOwner{&item, {}}.Name(), "TextList", error.what());
         }
-        TakeStored(kNoBinaryList);
+        TakeStored("\012BinaryList\016\000");
     }
 
     // Whether the next bytes are stored, which are then read.
-    bool TakeStored(std::string_view stored) {
-        const auto next = in_.Ahead(stored.size());
-        if (next.size() != stored.size() ||
-            std::memcmp(next.data(), stored.data(), stored.size()) != 0) {
+    template <std::size_t N> bool TakeStored(const char (&stored)[N]) {
+        StoredBytes next(in_.Ahead(N - 1));
+        if (!next.TakeExactly(stored)) {
             return false;
         }
-        in_.Bytes(stored.size());
+        in_.Bytes(N - 1);
         return true;
     }
 

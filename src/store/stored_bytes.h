@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integer_value.h"
 #include "value_tag.h"
 
 #include <cstddef>
@@ -28,10 +29,11 @@ public:
         ++at_;
         return true;
     }
-    // A property name with its length byte in front, as in "\x04Name".
-    template <std::size_t N> bool TakeName(const char (&name)[N]) {
+    // These bytes exactly, as stored: a property name with its length byte in front, as in
+    // "\004Name", with a value's tag after it, and the like.
+    template <std::size_t N> bool TakeExactly(const char (&stored)[N]) {
         constexpr std::size_t kLength = N - 1;
-        if (Left() < kLength || std::memcmp(at_, name, kLength) != 0) {
+        if (Left() < kLength || std::memcmp(at_, stored, kLength) != 0) {
             return false;
         }
         at_ += kLength;
@@ -49,38 +51,13 @@ public:
     }
     // An 8-, 16- or 32-bit integer value, sign-extended.
     bool TakeInteger(std::int32_t& value) {
-        if (at_ == end_) {
+        const std::size_t size = at_ == end_ ? 0 : IntegerValueSize(static_cast<ValueTag>(*at_));
+        if (size == 0 || Left() - 1 < size) {
             return false;
         }
-        switch (static_cast<ValueTag>(*at_)) {
-        case ValueTag::Int8:
-            if (Left() < 2) {
-                return false;
-            }
-            value = static_cast<std::int8_t>(at_[1]);
-            at_ += 2;
-            return true;
-        case ValueTag::Int16:
-            if (Left() < 3) {
-                return false;
-            }
-            value = static_cast<std::int16_t>(at_[1] | at_[2] << 8);
-            at_ += 3;
-            return true;
-        case ValueTag::Int32: {
-            if (Left() < 5) {
-                return false;
-            }
-            value = static_cast<std::int32_t>(static_cast<std::uint32_t>(at_[1]) |
-                                              static_cast<std::uint32_t>(at_[2]) << 8 |
-                                              static_cast<std::uint32_t>(at_[3]) << 16 |
-                                              static_cast<std::uint32_t>(at_[4]) << 24);
-            at_ += 5;
-            return true;
-        }
-        default:
-            return false;
-        }
+        value = IntegerValue(at_ + 1, size);
+        at_ += 1 + size;
+        return true;
     }
     // A boolean value stored as its own tag.
     bool TakeBoolean(bool& value) {

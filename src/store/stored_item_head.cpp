@@ -1,5 +1,7 @@
 #include "stored_item_head.h"
 
+#include "cp932.h"
+#include "data_item.h"
 #include "stored_bytes.h"
 
 namespace velmo {
@@ -7,55 +9,55 @@ namespace velmo {
 namespace {
 
 // The names with their length bytes, as stored.
-constexpr char kTagName[] = "\003Tag";
-constexpr char kCaptionName[] = "\007Caption";
-constexpr char kCheckedName[] = "\007Checked";
-constexpr char kIdName[] = "\002ID";
-constexpr char kTemplateName[] = "\010Template";
+constexpr char kTag[] = "\003Tag";
+constexpr char kCaption[] = "\007Caption";
+constexpr char kChecked[] = "\007Checked";
+constexpr char kId[] = "\002ID";
+constexpr char kTemplate[] = "\010Template";
+
+bool TakeValue(StoredBytes& at, std::int32_t& value) {
+    return at.TakeInteger(value);
+}
+bool TakeValue(StoredBytes& at, std::string_view& value) {
+    return at.TakeShortString(value);
+}
+bool TakeValue(StoredBytes& at, bool& value) {
+    return at.TakeBoolean(value);
+}
+
+// The property called name, when it is next, with its value given to set. A property that is not
+// there is simply not stored; one whose value is in another form ends the head before it (false).
+template <class Value, std::size_t N, class Set>
+bool TakeProperty(StoredBytes& in, const char (&name)[N], Set set) {
+    StoredBytes at = in;
+    if (!at.TakeExactly(name)) {
+        return true;
+    }
+    Value value{};
+    if (!TakeValue(at, value)) {
+        return false;
+    }
+    set(value);
+    in = at;
+    return true;
+}
 
 } // namespace
 
-std::size_t ParseStoredItemHead(std::span<const std::uint8_t> bytes, StoredItemHead& head) {
+std::size_t ReadStoredItemHead(std::span<const std::uint8_t> bytes, TDataItem& item,
+                               std::string& decoded) {
     StoredBytes in(bytes);
-    head.fields = 0;
-    // A property that is not there is not stored; one that is there with its value in another
-    // form ends the head before it.
-    StoredBytes value = in;
-    if (value.TakeName(kTagName)) {
-        if (!value.TakeInteger(head.tag)) {
-            return in.Position();
-        }
-        head.fields |= StoredItemHead::kTag;
-        in = value;
-    }
-    if (value.TakeName(kCaptionName)) {
-        if (!value.TakeShortString(head.caption)) {
-            return in.Position();
-        }
-        head.fields |= StoredItemHead::kCaption;
-        in = value;
-    }
-    if (value.TakeName(kCheckedName)) {
-        if (!value.TakeBoolean(head.checked)) {
-            return in.Position();
-        }
-        head.fields |= StoredItemHead::kChecked;
-        in = value;
-    }
-    if (value.TakeName(kIdName)) {
-        if (!value.TakeInteger(head.id)) {
-            return in.Position();
-        }
-        head.fields |= StoredItemHead::kId;
-        in = value;
-    }
-    if (value.TakeName(kTemplateName)) {
-        if (!value.TakeShortString(head.templateName)) {
-            return in.Position();
-        }
-        head.fields |= StoredItemHead::kTemplate;
-        in = value;
-    }
+    TakeProperty<std::int32_t>(in, kTag, [&](std::int32_t tag) { item.SetTag(tag); }) &&
+        TakeProperty<std::string_view>(
+            in, kCaption,
+            [&](std::string_view caption) { item.SetCaption(Cp932ToUtf8(caption, decoded)); }) &&
+        TakeProperty<bool>(in, kChecked, [&](bool checked) { item.SetChecked(checked); }) &&
+        // The number is unsigned; the file holds its 32 bits as a signed integer.
+        TakeProperty<std::int32_t>(
+            in, kId, [&](std::int32_t id) { item.SetID(static_cast<std::uint32_t>(id)); }) &&
+        TakeProperty<std::string_view>(in, kTemplate, [&](std::string_view name) {
+            item.SetTemplate(Cp932ToUtf8(name, decoded));
+        });
     return in.Position();
 }
 

@@ -6,12 +6,12 @@ namespace velmo {
 
 std::size_t ParseStoredTextList(std::span<const std::uint8_t> bytes, StoredTextList& stored) {
     StoredBytes in(bytes);
-    stored.named = in.TakeName("\x04Name");
+    stored.named = in.TakeExactly("\x04Name");
     stored.lineCount = 0;
     if (stored.named && !in.TakeShortString(stored.name)) {
         return 0;
     }
-    if (!in.TakeName("\x0FStrings.Strings") || !in.Take(ValueTag::List)) {
+    if (!in.TakeExactly("\x0FStrings.Strings") || !in.Take(ValueTag::List)) {
         return 0;
     }
     while (!in.Take(ValueTag::Null)) {

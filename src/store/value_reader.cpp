@@ -2,6 +2,7 @@
 
 #include "byte_source.h"
 #include "cp932.h"
+#include "integer_value.h"
 #include "store_errors.h"
 
 #include <algorithm>
@@ -52,9 +53,8 @@ bool ValueReader::Fill(std::uint64_t count) {
 }
 
 std::span<const std::uint8_t> ValueReader::AheadAfterFill(std::size_t count) {
-    const std::size_t kept = bytes_.size() - position_;
-    if (count > kept && source_ != nullptr) {
-        Fill(std::min<std::uint64_t>(count, kept + source_->Remaining()));
+    if (source_ != nullptr) {
+        Fill(std::min<std::uint64_t>(count, bytes_.size() - position_ + source_->Remaining()));
     }
     return bytes_.subspan(position_, std::min(count, bytes_.size() - position_));
 }
@@ -69,27 +69,19 @@ std::span<const std::uint8_t> ValueReader::BytesAfterFill(std::uint64_t count) {
 }
 
 std::uint16_t ValueReader::UInt16() {
-    const auto bytes = Bytes(2);
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    return static_cast<std::uint16_t>(LittleEndianBits(Bytes(2).data(), 2));
 }
 
 std::uint32_t ValueReader::UInt32() {
-    const auto bytes = Bytes(4);
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return LittleEndianBits(Bytes(4).data(), 4);
 }
 
 std::int32_t ValueReader::Integer() {
-    switch (Tag()) {
-    case ValueTag::Int8:
-        return static_cast<std::int8_t>(Byte());
-    case ValueTag::Int16:
-        return static_cast<std::int16_t>(UInt16());
-    case ValueTag::Int32:
-        return static_cast<std::int32_t>(UInt32());
-    default:
+    const std::size_t size = IntegerValueSize(Tag());
+    if (size == 0) {
         throw EReadError::InvalidPropertyValue();
     }
+    return IntegerValue(Bytes(size).data(), size);
 }
 
 std::string_view ValueReader::StringView() {

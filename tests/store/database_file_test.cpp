@@ -718,6 +718,12 @@ TEST_F(DatabaseStreamTest, PropertiesOutOfTheirOrderReadTheSame) {
     EXPECT_EQ(HexString(WriteDatabaseStream(container)), HexString(kOneRecordOneAlbum));
 }
 
+// The record of the listing with one record and one album, read from a variant of it.
+const TDataItem* ReadRecordOf(const std::vector<std::uint8_t>& bytes, TDataModule& container) {
+    ReadDatabaseStream(bytes, container);
+    return dynamic_cast<TDataItem*>(container.FindOwnedComponent("SourceVessel_1"));
+}
+
 struct TextValueCase {
     std::string what;
     std::string properties; // in place of the record's first text value's Name and Strings
@@ -732,10 +738,9 @@ class TextValueFormTest : public DatabaseStreamTest,
 
 // A text value reads the same in the form the writer stores and in every other form.
 TEST_P(TextValueFormTest, ReadsItsNameAndLines) {
-    const auto bytes = Splice(kOneRecordOneAlbum, 193, 36, HexBytes(GetParam().properties));
     TDataModule container(nullptr);
-    ReadDatabaseStream(bytes, container);
-    const auto* record = dynamic_cast<TDataItem*>(container.FindOwnedComponent("SourceVessel_1"));
+    const TDataItem* record = ReadRecordOf(
+        Splice(kOneRecordOneAlbum, 193, 36, HexBytes(GetParam().properties)), container);
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->TextList().Count(), 2);
     const TTextList& text = record->TextList().Items(0);
@@ -792,11 +797,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         PropertyHex("Strings.Strings", "01 0C 01 00 00 00 61 00"),
                                     "File",
                                     {"a"}}),
-    [](const auto& testInfo) {
-        std::string name = testInfo.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    [](const auto& testInfo) { return CaseName(testInfo.param.what); });
 
 struct ItemHeadCase {
     std::string what;
@@ -816,10 +817,9 @@ class ItemHeadFormTest : public DatabaseStreamTest,
 // A record's first properties read the same in the forms the writer stores and in every other
 // form, order and letter case, whichever of them comes first.
 TEST_P(ItemHeadFormTest, ReadsTheRecordsProperties) {
-    const auto bytes = Splice(kOneRecordOneAlbum, 141, 41, HexBytes(GetParam().properties));
     TDataModule container(nullptr);
-    ReadDatabaseStream(bytes, container);
-    const auto* record = dynamic_cast<TDataItem*>(container.FindOwnedComponent("SourceVessel_1"));
+    const TDataItem* record = ReadRecordOf(
+        Splice(kOneRecordOneAlbum, 141, 41, HexBytes(GetParam().properties)), container);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->Tag(), GetParam().tag);
     EXPECT_EQ(record->Caption(), GetParam().caption);
@@ -836,7 +836,7 @@ INSTANTIATE_TEST_SUITE_P(
                      PropertyHex("Tag", "02 01") + PropertyHex("Caption", "06 05 61 2E 6D 69 64") +
                          PropertyHex("ID", "02 01") + PropertyHex("Template", "06 04 4D 69 64 69"),
                      1, "a.mid", true, 1, "Midi"},
-        ItemHeadCase{"all five, wide integers",
+        ItemHeadCase{"all five with wide integers",
                      PropertyHex("Tag", "04 FE FF FF FF") + PropertyHex("Caption", "06 02 8B C8") +
                          PropertyHex("Checked", "08") + PropertyHex("ID", "04 00 00 00 80") +
                          PropertyHex("Template", "06 01 54"),
@@ -864,12 +864,7 @@ INSTANTIATE_TEST_SUITE_P(
                      PropertyHex("Tag", "02 01") + PropertyHex("Tag", "02 02") +
                          PropertyHex("ID", "02 06"),
                      2, "", true, 6, ""}),
-    [](const auto& testInfo) {
-        std::string name = testInfo.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        std::replace(name.begin(), name.end(), ',', '_');
-        return name;
-    });
+    [](const auto& testInfo) { return CaseName(testInfo.param.what); });
 
 // What a read leaves: the error's message, if any, and the container written again.
 template <class Source> std::string ReadOutcome(Source&& source) {
