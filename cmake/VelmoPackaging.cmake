@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder makes velmo_VERSION_ARCH.deb of what
 # `cmake --install` puts in place, under /usr.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds each subsystem folder below the current one that has a CMakeLists.txt, in dependency order.
 function(velmo_add_subsystems)
     foreach(subsystem store library playback ui app)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target on its kept inputs (regression fixtures and seeds), then fuzzes it briefly.
 # Usage: fuzz/smoke.sh BUILD_DIR SECONDS
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built Velmo into a scratch folder as a package would, checks the desktop entry, the
 # AppStream metadata and the manual pages that were installed there, then builds the Debian
 # package and shows what it holds (dpkg-deb -c) and what it depends on (dpkg-deb -I).

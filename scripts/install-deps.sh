@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Velmo needs: `run` for building and running it, `test` (the
 # default) for that and for the tests, benchmarks, fuzz targets and the package checks too.
 # Runs apt-get directly as root, through sudo otherwise; does nothing when all are present.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up everything (packages, build with warnings as errors) and runs the tests, checks what
 # an installation puts in place and builds the Debian package, then builds the fuzz targets with
 # clang and the sanitizers and runs each briefly.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up everything (packages, build) and starts Velmo's window.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's operations on a large library: N records and N/100 albums holding N/2 entries,
 // at several sizes so that the growth can be read off; N = 100000 is the size to meet.
 #include "library/album_tree_view.h"

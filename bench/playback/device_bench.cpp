@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the media device: how fast it renders compared with FluidSynth's own fast render
 // (fluidsynth -F) on the same file and SoundFont, and how soon a play command is heard.
 #include "playback/fluid_media_device.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing, reading and freeing generated libraries of 1,000 to 1,000,000 records, in memory and
 // through files; reports time per record, bytes per second, and the heap held and the memory
 // taken at the peak per record.

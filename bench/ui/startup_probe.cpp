@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the window over the data folder given as the first argument, as the velmo program does,
 // and reports on standard output the monotonic time of the window's first frame, then, once the
 // SoundFont has had time to load, the resident memory. With --close it then asks the window to

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with libraries shaped like a user's (see large_library.h), of 100,000 and
 // 1,000,000 records: start to the first frame, resident memory and the close through
 // velmo_startup_probe; reading the database alone through velmo-tool; and every album and record

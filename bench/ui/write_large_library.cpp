@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a large library into a data folder, for running the real program at a user's scale:
 //   velmo_write_large_library DATA_FOLDER RECORDS
 

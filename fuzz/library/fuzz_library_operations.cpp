@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every library operation on whatever a database stream holds once read (a damaged stream
 // leaves a partly read container), with parameters taken from the input's first bytes. The
 // operations must never fail nor leave the album tree out of step with the albums.

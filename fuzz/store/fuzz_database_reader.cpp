@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a database, from memory and a few bytes at a time as from a file.
 // Whatever was read, completely or in part, must be the same both ways, and must write and read
 // back to the same bytes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool_db_commands.h"
 
 #include "app/tool_output_guard.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmo-tool: the database and MIDI files from the command line, for people and scripts.
 #include "app/checked_output.h"
 #include "app/midi_renderer_loader.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmo and velmo-tool as a shell or a script sees them: exit status, standard output and
 // standard error for each kind of call.
 #include "../file_bytes.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 #include "playback/playback_messages.h"

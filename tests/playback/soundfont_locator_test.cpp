@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../non_files.h"
 #include "playback/soundfont_locator.h"
 #include "temp_path.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/check_string_item.h"
 #include "store/check_strings.h"
 #include "store/store_errors.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-word strings and small vectors that names, captions, text values and their lines
 // are kept in.
 #include "store/compact_string.h"

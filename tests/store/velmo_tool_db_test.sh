@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs velmo-tool db check, dump and copy on the one-record database and on damaged copies.
 # Usage: velmo_tool_db_test.sh VELMO_TOOL FIXTURE_DIR
 set -uo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/midi_records.h"
 #include "playback/playback_controller.h"
 #include "ui/album_tree_model.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under a real window manager (openbox on a virtual X server): the dialogs' outer
 // size with the frame, their placement, what the window manager lets the user do with them.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lengths of MIDI files as python3-mido gives them, to check those of velmo-tool.
 
   midi_lengths_against_mido.py --print FILE...      prints "PATH SECONDS" for each file
