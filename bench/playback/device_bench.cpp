@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the media device: how fast it renders compared with FluidSynth's own fast render
-// (fluidsynth -F) on the same file and SoundFont, and how soon a play command is heard.
+// (fluidsynth -F) on the same file and SoundFont, and how soon a play or a resume is rendered
+// when the sound stream was given up before.
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 #include "playback/paced_silent_output.h"
+#include "playback/system_audio_output.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 namespace velmo {
 namespace {
@@ -117,51 +121,138 @@ BENCHMARK(BM_FluidsynthFastRender)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Watches the blocks an output asks of the device: when the first block of a play is rendered,
+// and whether the output has gone quiet, its stream given up.
+class BlockWatch {
+public:
+    RenderFunction Wrap(RenderFunction render) {
+        return [this, render](int frames, float* left, float* right) {
+            const bool sounding = render(frames, left, right);
+            std::lock_guard lock(mutex_);
+            lastBlock_ = Clock::now();
+            if (waiting_ && device_->IsPlaying()) {
+                waiting_ = false;
+                firstBlock_ = lastBlock_;
+                rendered_.notify_all();
+            }
+            return sounding;
+        };
+    }
+    void Watch(FluidMediaDevice& device) { device_ = &device; }
+
+    // Until no block has been asked for a while longer than the silence before a release.
+    void WaitUntilReleased() {
+        const auto quiet = std::chrono::milliseconds(300);
+        while (true) {
+            std::unique_lock lock(mutex_);
+            if (Clock::now() - lastBlock_ > quiet) {
+                return;
+            }
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // Runs the command and answers the time from it to the first block of the play.
+    double SecondsToFirstBlock(const std::function<void()>& command) {
+        const auto start = Clock::now();
+        {
+            std::lock_guard lock(mutex_);
+            waiting_ = true;
+        }
+        command();
+        std::unique_lock lock(mutex_);
+        rendered_.wait(lock, [this] { return !waiting_; });
+        return Seconds(firstBlock_ - start);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable rendered_;
+    FluidMediaDevice* device_ = nullptr;
+    bool waiting_ = false;
+    Clock::time_point firstBlock_;
+    Clock::time_point lastBlock_;
+};
+
+// The outputs a play may start: 0 the silent real-time output this machine falls back to, 1 the
+// desktop's sound (PulseAudio when a server runs).
+AudioOutputFactory OutputOfKind(int kind, BlockWatch& watch) {
+    return [kind, &watch](fluid_settings_t* settings, RenderFunction render) {
+        if (kind == 0) {
+            return std::unique_ptr<AudioOutput>(std::make_unique<PacedSilentOutput>(
+                FluidMediaDevice::kSampleRate, FluidMediaDevice::kBlockFrames,
+                watch.Wrap(std::move(render))));
+        }
+        return OpenSystemAudioOutput(settings, watch.Wrap(std::move(render)));
+    };
+}
+
+const char* OutputLabel(int kind) {
+    return kind == 0 ? "silent output" : "system output";
+}
+
 // From the play command (open and play, as the window gives it) to the first block of the play
-// handed to the output, on the real-time output this machine falls back to.
+// rendered, with the stream given up before each play.
 void BM_PlayToFirstBlock(benchmark::State& state) {
     DropNotices notices;
-    std::mutex mutex;
-    std::condition_variable delivered;
-    bool waiting = false;
-    Clock::time_point deliveredAt;
-    FluidMediaDevice* devicePointer = nullptr;
+    BlockWatch watch;
     FluidMediaDevice device(notices, {kSoundFonts[1]},
-                            [&](fluid_settings_t*, RenderFunction render) {
-                                return std::make_unique<PacedSilentOutput>(
-                                    FluidMediaDevice::kSampleRate, FluidMediaDevice::kBlockFrames,
-                                    [&, render](int frames, float* left, float* right) {
-                                        render(frames, left, right);
-                                        std::lock_guard lock(mutex);
-                                        if (waiting && devicePointer->IsPlaying()) {
-                                            waiting = false;
-                                            deliveredAt = Clock::now();
-                                            delivered.notify_all();
-                                        }
-                                    });
-                            });
-    devicePointer = &device;
+                            OutputOfKind(static_cast<int>(state.range(0)), watch));
+    watch.Watch(device);
     device.WaitUntilReady();
     device.SetFileName(kFile.string());
     double worst = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        {
-            std::lock_guard lock(mutex);
-            waiting = true;
-        }
-        device.Open();
-        device.Play();
-        std::unique_lock lock(mutex);
-        delivered.wait(lock, [&] { return !waiting; });
-        const double latency = Seconds(deliveredAt - start);
+        watch.WaitUntilReleased();
+        const double latency = watch.SecondsToFirstBlock([&] {
+            device.Open();
+            device.Play();
+        });
+        device.Stop();
         worst = std::max(worst, latency);
         state.SetIterationTime(latency);
     }
     device.Close();
     state.counters["worst_ms"] = worst * 1000;
+    state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_PlayToFirstBlock)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayToFirstBlock)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// From the play command that resumes a paused file to its first block, with the stream given up
+// during the pause.
+void BM_ResumeToFirstBlock(benchmark::State& state) {
+    DropNotices notices;
+    BlockWatch watch;
+    FluidMediaDevice device(notices, {kSoundFonts[1]},
+                            OutputOfKind(static_cast<int>(state.range(0)), watch));
+    watch.Watch(device);
+    device.SetFileName(kFile.string());
+    device.Open();
+    device.Play();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    double worst = 0;
+    for (auto _ : state) {
+        device.Pause();
+        watch.WaitUntilReleased();
+        const double latency = watch.SecondsToFirstBlock([&] { device.Play(); });
+        worst = std::max(worst, latency);
+        state.SetIterationTime(latency);
+    }
+    device.Close();
+    state.counters["worst_ms"] = worst * 1000;
+    state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ResumeToFirstBlock)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmo

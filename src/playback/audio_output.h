@@ -8,14 +8,41 @@
 
 namespace velmo {
 
-// Fills left and right with the next frames of sound, one float sample per frame each.
-using RenderFunction = std::function<void(int frames, float* left, float* right)>;
+// Fills left and right with the next frames of sound, one float sample per frame each; answers
+// whether anything sounds, or is about to: false once the block is silent and stays so until the
+// output is woken again.
+using RenderFunction = std::function<bool(int frames, float* left, float* right)>;
 
-// Where the rendered sound goes. An output calls its render function from the moment it is made
-// until it is destroyed; the destructor returns only once no call is running any more.
+// Where the rendered sound goes. An output holds a sound stream and calls its render function
+// only while there is something to hear: from Wake until the render function has answered
+// "silent" for a while, long enough for what the stream still holds to have been heard. Then it
+// gives the stream up, so that the sound server may put the sound card to sleep, and no thread of
+// it runs until the next Wake. A new output holds no stream. The destructor returns only once no
+// call of the render function is running any more.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
+
+    // Something is about to sound: takes the stream again, or keeps it if still held.
+    virtual void Wake() = 0;
+};
+
+// Counts the silent frames rendered in a row, to tell when a stream may be given up.
+class SilenceCount {
+public:
+    // About 0.2 s at 44.1 kHz: more than a stream buffers, so the last sound is heard in full and
+    // the stream ends on silence, without a click.
+    static constexpr long kFramesBeforeRelease = 8192;
+
+    // Answers true once the stream has been silent long enough.
+    bool Add(bool sounding, int frames) {
+        silent_ = sounding ? 0 : silent_ + frames;
+        return silent_ >= kFramesBeforeRelease;
+    }
+    void Reset() { silent_ = 0; }
+
+private:
+    long silent_ = 0;
 };
 
 // Makes the output for a synthesizer set up with these settings (sample rate, period size).

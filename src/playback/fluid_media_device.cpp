@@ -19,6 +19,15 @@ namespace {
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 
+// What the effects still give after the last voice has ended counts as sound down to about
+// -80 dB; below that a stream may end without a click.
+constexpr float kAudibleLevel = 1e-4f;
+
+bool IsAudible(int frames, const float* left, const float* right) {
+    const auto loud = [](float sample) { return std::fabs(sample) > kAudibleLevel; };
+    return std::any_of(left, left + frames, loud) || std::any_of(right, right + frames, loud);
+}
+
 } // namespace
 
 std::uint64_t FluidMediaDevice::FramesOf(double lengthMicroseconds) {
@@ -88,7 +97,7 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         }
         if (!soundFont_.empty()) {
             output_ = openOutput(settings_, [this](int frames, float* left, float* right) {
-                Render(frames, left, right);
+                return Render(frames, left, right);
             });
         }
     }
@@ -109,8 +118,9 @@ std::filesystem::path FluidMediaDevice::SoundFont() {
     return soundFont_;
 }
 
-void FluidMediaDevice::Render(int frames, float* left, float* right) {
+bool FluidMediaDevice::Render(int frames, float* left, float* right) {
     Notices notices;
+    bool sounding = false;
     {
         std::lock_guard lock(renderMutex_);
         int rendered = 0;
@@ -130,8 +140,11 @@ void FluidMediaDevice::Render(int frames, float* left, float* right) {
             fluid_synth_write_float(synth_, frames - rendered, left, rendered, 1, right, rendered,
                                     1);
         }
+        sounding = playing_ || fluid_synth_get_active_voice_count(synth_) > 0 ||
+                   IsAudible(frames, left, right);
     }
     Post(notices);
+    return sounding;
 }
 
 void FluidMediaDevice::Post(const Notices& notices) {
@@ -279,6 +292,7 @@ void FluidMediaDevice::Play() {
         playNoticePending_ = true;
     }
     paused_ = false;
+    output_->Wake(); // the stream is held only while something sounds
     Post(notices);
 }
 

@@ -22,7 +22,9 @@ namespace velmo {
 // Time is counted in frames rendered while a file plays, so positions follow the sound heard,
 // whatever the output. A play ends when that count reaches the file's length as its tempo map
 // gives it; the notice is posted from the render thread. One mutex serialises rendering and every
-// change of the player, which FluidSynth does not allow while a block renders.
+// change of the player, which FluidSynth does not allow while a block renders. The output holds
+// its stream and renders only while something sounds: a play wakes it, and after a stop, a pause
+// or the end it gives the stream up once the sound has died away.
 class FluidMediaDevice final : public MediaDevice {
 public:
     static constexpr int kSampleRate = 44100;
@@ -67,7 +69,8 @@ private:
     using Notices = std::vector<NoticeKind>;
 
     void Load(std::vector<std::filesystem::path> soundFonts, AudioOutputFactory openOutput);
-    void Render(int frames, float* left, float* right);
+    // Answers whether anything sounds: the play, the voices it left ringing, the effects' tail.
+    bool Render(int frames, float* left, float* right);
     void RequireOpen() const;
     bool TakeNotify();
 

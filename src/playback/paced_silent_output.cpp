@@ -27,16 +27,45 @@ PacedSilentOutput::~PacedSilentOutput() {
     thread_.join();
 }
 
+void PacedSilentOutput::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        awake_ = true;
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 void PacedSilentOutput::Run() {
     using Clock = std::chrono::steady_clock;
     std::vector<float> left(blockFrames_), right(blockFrames_);
-    Clock::time_point start = Clock::now();
+    Clock::time_point start;
     std::uint64_t blocks = 0;
+    bool asleep = true;
+    SilenceCount silence;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
+        if (!awake_) {
+            asleep = true;
+            wake_.wait(lock, [this] { return awake_ || stopping_; });
+            continue;
+        }
+        if (asleep) {
+            asleep = false;
+            start = Clock::now();
+            blocks = 0;
+        }
+        if (woken_) {
+            woken_ = false;
+            silence.Reset();
+        }
         lock.unlock();
-        render_(blockFrames_, left.data(), right.data());
+        const bool sounding = render_(blockFrames_, left.data(), right.data());
         lock.lock();
+        if (silence.Add(sounding, blockFrames_) && !woken_) {
+            awake_ = false;
+            continue;
+        }
         ++blocks;
         const auto due =
             start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(

@@ -13,7 +13,8 @@ namespace velmo {
 
 // Renders in real time and throws the sound away, for a machine without sound: positions and
 // notices behave as if the sound were heard. Each block is due at an absolute time from the
-// start, so the pace does not drift with the time spent rendering.
+// wake, so the pace does not drift with the time spent rendering. Between a silence and the next
+// wake its thread sleeps.
 class PacedSilentOutput final : public AudioOutput {
 public:
     PacedSilentOutput(int sampleRate, int blockFrames, RenderFunction render);
@@ -21,6 +22,8 @@ public:
 
     PacedSilentOutput(const PacedSilentOutput&) = delete;
     PacedSilentOutput& operator=(const PacedSilentOutput&) = delete;
+
+    void Wake() override;
 
 private:
     void Run();
@@ -30,6 +33,8 @@ private:
     RenderFunction render_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    bool awake_ = false;
+    bool woken_ = false; // a wake came while awake: the silence counts afresh
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -9,7 +9,8 @@
 namespace velmo {
 
 // The desktop's sound: PulseAudio (also served by PipeWire), else ALSA, else silent rendering in
-// real time. JACK is never tried: its client may start a sound server of its own.
+// real time. JACK is never tried: its client may start a sound server of its own. The stream is
+// open only while something sounds.
 std::unique_ptr<AudioOutput> OpenSystemAudioOutput(fluid_settings_t* settings,
                                                    RenderFunction render);
 

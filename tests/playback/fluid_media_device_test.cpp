@@ -74,7 +74,11 @@ protected:
     std::unique_ptr<FluidMediaDevice> MakeDevice(std::vector<fs::path> soundFonts) {
         auto device = std::make_unique<FluidMediaDevice>(
             poster_, std::move(soundFonts), [this](fluid_settings_t*, RenderFunction render) {
-                auto output = std::make_unique<ManualAudioOutput>(std::move(render));
+                auto output = std::make_unique<ManualAudioOutput>(
+                    [this, render](int frames, float* left, float* right) {
+                        ++renderedBlocks_;
+                        return render(frames, left, right);
+                    });
                 output_ = output.get();
                 return output;
             });
@@ -129,6 +133,7 @@ protected:
 
     QueuedPoster poster_;
     ManualAudioOutput* output_ = nullptr;
+    int renderedBlocks_ = 0; // asked of the device by the output
     std::unique_ptr<FluidMediaDevice> device_;
     std::vector<NoticeKind> notices_;
     std::vector<fs::path> fixtures_;
@@ -277,6 +282,65 @@ TEST_F(DeviceOnTestClock, NotesLeftSoundingAtTheEndAreSilenced) {
     RenderMilliseconds(2000);
     EXPECT_LT(RenderMilliseconds(100), 1e-4f);
 }
+
+struct ReleaseCase {
+    const char* name;
+    void (*command)(FluidMediaDevice&); // null: the music plays to its end
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StreamIsReleased : public DeviceOnTestClock,
+                         public ::testing::WithParamInterface<ReleaseCase> {};
+
+// While nothing sounds the output holds no stream and nothing is rendered; the next play takes
+// the stream again and sounds at once, with the SoundFont still loaded.
+TEST_P(StreamIsReleased, WhenTheSoundHasDiedAwayAndPlayTakesItAgain) {
+    const bool toTheEnd = GetParam().command == nullptr;
+    RenderMilliseconds(500);
+    EXPECT_FALSE(output_->IsStreaming());
+    OpenFile(toTheEnd ? WriteFixture(test::OneQuarterNote()) : kRealFile);
+    EXPECT_FALSE(output_->IsStreaming());
+    EXPECT_EQ(renderedBlocks_, 0) << "blocks rendered before anything played";
+
+    device_->Play();
+    EXPECT_TRUE(output_->IsStreaming());
+    ASSERT_GT(RenderMilliseconds(1000), 0.01f);
+    if (!toTheEnd) {
+        GetParam().command(*device_);
+    }
+    float lastPeak = 1;
+    for (int block = 0; block < 2 * kRate / kBlock && output_->IsStreaming(); ++block) {
+        lastPeak = RenderBlock();
+    }
+    EXPECT_FALSE(output_->IsStreaming()) << "the stream is held two seconds after the sound";
+    EXPECT_LT(lastPeak, 1e-4f) << "the stream ended on a sound";
+    const int renderedBefore = renderedBlocks_;
+    RenderMilliseconds(3000);
+    EXPECT_EQ(renderedBlocks_, renderedBefore) << "blocks rendered while nothing plays";
+
+    if (std::string(GetParam().name) == "Close") {
+        device_->Open();
+    }
+    device_->Play();
+    EXPECT_TRUE(output_->IsStreaming());
+    EXPECT_GT(RenderMilliseconds(1000), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halts, StreamIsReleased,
+    ::testing::Values(ReleaseCase{"Pause", [](FluidMediaDevice& d) { d.Pause(); }},
+                      ReleaseCase{"Stop", [](FluidMediaDevice& d) { d.Stop(); }},
+                      ReleaseCase{"StopAndSeekToStart",
+                                  [](FluidMediaDevice& d) {
+                                      d.Stop();
+                                      d.SeekToStart();
+                                  }},
+                      ReleaseCase{"Close", [](FluidMediaDevice& d) { d.Close(); }},
+                      ReleaseCase{"EndOfMusic", nullptr}),
+    CaseName());
 
 struct NoticeCase {
     const char* name;

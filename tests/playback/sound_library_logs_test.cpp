@@ -17,7 +17,8 @@ std::string StderrOfAFailedAlsaOpen() {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setstr(settings, "audio.alsa.device", "velmo_no_such_device");
     ::testing::internal::CaptureStderr();
-    auto output = FluidDriverOutput::Open(settings, "alsa", [](int, float*, float*) {});
+    auto output =
+        FluidDriverOutput::Open(settings, "alsa", [](int, float*, float*) { return false; });
     std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(output, nullptr);
     output.reset();
