@@ -11,13 +11,15 @@ std::unique_ptr<FluidDriverOutput>
 FluidDriverOutput::Open(fluid_settings_t* settings, const char* driver, RenderFunction render) {
     std::unique_ptr<FluidDriverOutput> output(
         new FluidDriverOutput(settings, driver, std::move(render)));
-    // Opened once to see that it can be, and closed until something plays.
+    // Opened once to see that it can be; closed again at once unless a play comes first.
     if (!output->TryWake()) {
         return nullptr;
     }
-    std::lock_guard lock(output->driverMutex_);
-    delete_fluid_audio_driver(output->driver_);
-    output->driver_ = nullptr;
+    {
+        std::lock_guard lock(output->renderMutex_);
+        output->closeRequested_ = true;
+    }
+    output->closeDue_.notify_one();
     return output;
 }
 
@@ -28,58 +30,66 @@ FluidDriverOutput::FluidDriverOutput(fluid_settings_t* settings, const char* dri
 
 FluidDriverOutput::~FluidDriverOutput() {
     {
-        std::lock_guard lock(silenceMutex_);
+        std::lock_guard lock(renderMutex_);
         ending_ = true;
     }
     closeDue_.notify_all();
     closer_.join();
-    if (driver_ != nullptr) {
-        delete_fluid_audio_driver(driver_); // joins the driver's thread
+    if (stream_ != nullptr) {
+        Close(std::move(stream_));
     }
 }
 
 bool FluidDriverOutput::TryWake() {
-    std::lock_guard lock(driverMutex_);
+    std::lock_guard lock(streamMutex_);
     {
-        std::lock_guard silenceLock(silenceMutex_);
+        std::lock_guard renderLock(renderMutex_);
         closeRequested_ = false;
         silence_.Reset();
     }
-    if (driver_ != nullptr) {
+    if (stream_ != nullptr) {
         return true;
     }
     // The settings are shared with the other drivers tried; each open names its own.
     if (fluid_settings_setstr(settings_, "audio.driver", driverName_.c_str()) != FLUID_OK) {
         return false;
     }
-    driver_ = new_fluid_audio_driver2(settings_, &FluidDriverOutput::Callback, this);
-    return driver_ != nullptr;
+    auto stream = std::make_unique<Stream>(Stream{this});
+    stream->driver = new_fluid_audio_driver2(settings_, &FluidDriverOutput::Callback, stream.get());
+    if (stream->driver == nullptr) {
+        return false;
+    }
+    stream_ = std::move(stream);
+    return true;
 }
 
 void FluidDriverOutput::CloseAfterSilences() {
-    std::unique_lock silenceLock(silenceMutex_);
+    std::unique_lock renderLock(renderMutex_);
     while (true) {
-        closeDue_.wait(silenceLock, [this] { return closeRequested_ || ending_; });
+        closeDue_.wait(renderLock, [this] { return closeRequested_ || ending_; });
         if (ending_) {
             return;
         }
-        silenceLock.unlock();
+        renderLock.unlock();
+        std::unique_ptr<Stream> closing;
         {
-            std::lock_guard lock(driverMutex_);
-            bool stillSilent = false;
-            {
-                std::lock_guard again(silenceMutex_);
-                // A wake since the request keeps the stream.
-                stillSilent = std::exchange(closeRequested_, false);
-            }
-            if (stillSilent && driver_ != nullptr) {
-                // The callback may still run meanwhile: it takes only the silence mutex.
-                delete_fluid_audio_driver(driver_);
-                driver_ = nullptr;
+            std::lock_guard lock(streamMutex_);
+            std::lock_guard again(renderMutex_);
+            // A wake since the request keeps the stream.
+            if (std::exchange(closeRequested_, false) && stream_ != nullptr) {
+                stream_->closing = true;
+                closing = std::move(stream_);
             }
         }
-        silenceLock.lock();
+        if (closing != nullptr) {
+            Close(std::move(closing));
+        }
+        renderLock.lock();
     }
+}
+
+void FluidDriverOutput::Close(std::unique_ptr<Stream> stream) {
+    delete_fluid_audio_driver(stream->driver); // plays out what the server holds, then joins
 }
 
 int FluidDriverOutput::Callback(void* data, int frames, int effectCount, float* effects[],
@@ -90,18 +100,22 @@ int FluidDriverOutput::Callback(void* data, int frames, int effectCount, float* 
             std::fill_n(effects[i], frames, 0.0f);
         }
     }
-    for (int i = 2; i < outCount; ++i) {
+    for (int i = 0; i < outCount; ++i) {
         std::fill_n(out[i], frames, 0.0f);
     }
     if (outCount < 2) {
         return FLUID_FAILED;
     }
-    auto* output = static_cast<FluidDriverOutput*>(data);
-    const bool sounding = output->render_(frames, out[0], out[1]);
-    std::lock_guard lock(output->silenceMutex_);
-    if (output->silence_.Add(sounding, frames) && !output->closeRequested_) {
-        output->closeRequested_ = true;
-        output->closeDue_.notify_one();
+    auto* stream = static_cast<Stream*>(data);
+    FluidDriverOutput& output = *stream->output;
+    std::lock_guard lock(output.renderMutex_);
+    if (stream->closing) {
+        return FLUID_OK;
+    }
+    const bool sounding = output.render_(frames, out[0], out[1]);
+    if (output.silence_.Add(sounding, frames) && !output.closeRequested_) {
+        output.closeRequested_ = true;
+        output.closeDue_.notify_one();
     }
     return FLUID_OK;
 }

@@ -15,6 +15,10 @@ namespace velmo {
 // Sound through one of FluidSynth's audio drivers, rendered by our own function. The driver, and
 // with it the sound stream and the driver's thread, exists only while something sounds: a wake
 // opens it, and a thread of ours, asleep otherwise, closes it after the silence.
+//
+// Closing a stream waits until the sound server has played what it holds, which may take a good
+// part of a second; a wake meanwhile opens a new stream at once, and the closing one is given
+// only silence.
 class FluidDriverOutput final : public AudioOutput {
 public:
     // Nothing when the driver cannot be opened (no sound server, no sound card). The settings
@@ -31,19 +35,27 @@ public:
     bool TryWake();
 
 private:
+    struct Stream {
+        FluidDriverOutput* output;
+        fluid_audio_driver_t* driver = nullptr;
+        bool closing = false; // guarded by the output's renderMutex_
+    };
+
     FluidDriverOutput(fluid_settings_t* settings, const char* driver, RenderFunction render);
     static int Callback(void* data, int frames, int effectCount, float* effects[], int outCount,
                         float* out[]);
     void CloseAfterSilences();
+    static void Close(std::unique_ptr<Stream> stream);
 
     fluid_settings_t* settings_;
     std::string driverName_;
     RenderFunction render_;
 
-    std::mutex driverMutex_; // held while the driver is opened or closed
-    fluid_audio_driver_t* driver_ = nullptr;
+    std::mutex streamMutex_; // held while the stream is opened or taken to be closed
+    std::unique_ptr<Stream> stream_;
 
-    std::mutex silenceMutex_;
+    // Held by the callback while it renders, so that a stream marked closing renders no more.
+    std::mutex renderMutex_;
     std::condition_variable closeDue_;
     SilenceCount silence_;
     bool closeRequested_ = false;
