@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
-    libfluidsynth-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
+    libfluidsynth-dev libpulse-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
     libicu-dev
     fonts-ipafont-gothic
 )

@@ -122,35 +122,31 @@ BENCHMARK(BM_FluidsynthFastRender)
     ->Unit(benchmark::kMillisecond);
 
 // Watches the blocks an output asks of the device: when the first block of a play is rendered,
-// and whether the output has gone quiet, its stream given up.
+// and when the output has given its stream up after the silence.
 class BlockWatch {
 public:
     RenderFunction Wrap(RenderFunction render) {
         return [this, render](int frames, float* left, float* right) {
             const bool sounding = render(frames, left, right);
             std::lock_guard lock(mutex_);
-            lastBlock_ = Clock::now();
             if (waiting_ && device_->IsPlaying()) {
                 waiting_ = false;
-                firstBlock_ = lastBlock_;
-                rendered_.notify_all();
+                firstBlock_ = Clock::now();
+                changed_.notify_all();
+            }
+            // The output gives its stream up after the same count of silent frames.
+            released_ = silence_.Add(sounding, frames);
+            if (released_) {
+                changed_.notify_all();
             }
             return sounding;
         };
     }
     void Watch(FluidMediaDevice& device) { device_ = &device; }
 
-    // Until no block has been asked for a while longer than the silence before a release.
     void WaitUntilReleased() {
-        const auto quiet = std::chrono::milliseconds(300);
-        while (true) {
-            std::unique_lock lock(mutex_);
-            if (Clock::now() - lastBlock_ > quiet) {
-                return;
-            }
-            lock.unlock();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return released_; });
     }
     // Runs the command and answers the time from it to the first block of the play.
     double SecondsToFirstBlock(const std::function<void()>& command) {
@@ -158,20 +154,23 @@ public:
         {
             std::lock_guard lock(mutex_);
             waiting_ = true;
+            released_ = false;
+            silence_.Reset();
         }
         command();
         std::unique_lock lock(mutex_);
-        rendered_.wait(lock, [this] { return !waiting_; });
+        changed_.wait(lock, [this] { return !waiting_; });
         return Seconds(firstBlock_ - start);
     }
 
 private:
     std::mutex mutex_;
-    std::condition_variable rendered_;
+    std::condition_variable changed_;
     FluidMediaDevice* device_ = nullptr;
     bool waiting_ = false;
     Clock::time_point firstBlock_;
-    Clock::time_point lastBlock_;
+    SilenceCount silence_;
+    bool released_ = true; // a new output holds no stream
 };
 
 // The outputs a play may start: 0 the silent real-time output this machine falls back to, 1 the

@@ -23,8 +23,9 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
-    // Something is about to sound: takes the stream again, or keeps it if still held.
-    virtual void Wake() = 0;
+    // Something is about to sound: takes the stream again, or keeps it if still held. Answers
+    // false when the stream cannot be taken (its sound server went away).
+    virtual bool Wake() = 0;
 };
 
 // Counts the silent frames rendered in a row, to tell when a stream may be given up.

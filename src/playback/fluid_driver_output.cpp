@@ -12,7 +12,7 @@ FluidDriverOutput::Open(fluid_settings_t* settings, const char* driver, RenderFu
     std::unique_ptr<FluidDriverOutput> output(
         new FluidDriverOutput(settings, driver, std::move(render)));
     // Opened once to see that it can be; closed again at once unless a play comes first.
-    if (!output->TryWake()) {
+    if (!output->Wake()) {
         return nullptr;
     }
     {
@@ -40,7 +40,7 @@ FluidDriverOutput::~FluidDriverOutput() {
     }
 }
 
-bool FluidDriverOutput::TryWake() {
+bool FluidDriverOutput::Wake() {
     std::lock_guard lock(streamMutex_);
     {
         std::lock_guard renderLock(renderMutex_);

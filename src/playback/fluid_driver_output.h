@@ -30,9 +30,7 @@ public:
     FluidDriverOutput(const FluidDriverOutput&) = delete;
     FluidDriverOutput& operator=(const FluidDriverOutput&) = delete;
 
-    void Wake() override { TryWake(); }
-    // Answers false when the stream could not be opened again (the sound server went away).
-    bool TryWake();
+    bool Wake() override;
 
 private:
     struct Stream {

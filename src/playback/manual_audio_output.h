@@ -16,9 +16,10 @@ class ManualAudioOutput final : public AudioOutput {
 public:
     explicit ManualAudioOutput(RenderFunction render) : render_(std::move(render)) {}
 
-    void Wake() override {
+    bool Wake() override {
         streaming_ = true;
         silence_.Reset();
+        return true;
     }
 
     // While the stream is held, renders left.size() frames (right must be as long); else gives

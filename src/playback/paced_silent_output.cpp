@@ -27,13 +27,14 @@ PacedSilentOutput::~PacedSilentOutput() {
     thread_.join();
 }
 
-void PacedSilentOutput::Wake() {
+bool PacedSilentOutput::Wake() {
     {
         std::lock_guard lock(mutex_);
         awake_ = true;
         woken_ = true;
     }
     wake_.notify_all();
+    return true;
 }
 
 void PacedSilentOutput::Run() {

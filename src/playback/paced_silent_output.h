@@ -23,7 +23,7 @@ public:
     PacedSilentOutput(const PacedSilentOutput&) = delete;
     PacedSilentOutput& operator=(const PacedSilentOutput&) = delete;
 
-    void Wake() override;
+    bool Wake() override;
 
 private:
     void Run();

@@ -4,57 +4,61 @@
 
 #include "playback/fluid_driver_output.h"
 #include "playback/paced_silent_output.h"
-
-#include <array>
+#include "playback/pulse_audio_output.h"
 
 namespace velmo {
 
 namespace {
 
-constexpr std::array kDrivers{"pulseaudio", "alsa"};
-
-// The first of the drivers that opens, else silent rendering. Since the stream is opened again
-// for every play, a driver that no longer opens (its sound server went away) hands over to the
-// next one that does, so that the play still goes on.
+// The first output that opens: PulseAudio, ALSA, else silent rendering. An output whose sound
+// server went away hands over to the next one that opens when the next play wakes it, so that
+// the play still goes on.
 class SystemAudioOutput final : public AudioOutput {
 public:
     SystemAudioOutput(fluid_settings_t* settings, RenderFunction render)
         : settings_(settings), render_(std::move(render)) {
+        fluid_settings_getnum(settings_, "synth.sample-rate", &sampleRate_);
+        fluid_settings_getint(settings_, "audio.period-size", &blockFrames_);
         OpenFrom(0);
     }
 
-    void Wake() override {
-        while (driver_ != nullptr) {
-            if (driver_->TryWake()) {
-                return;
-            }
-            driver_.reset();
-            OpenFrom(nextDriver_);
+    bool Wake() override {
+        while (!output_->Wake()) {
+            output_.reset();
+            OpenFrom(next_);
         }
-        silent_->Wake();
+        return true;
     }
 
 private:
-    void OpenFrom(std::size_t first) {
-        for (std::size_t i = first; i < kDrivers.size(); ++i) {
-            if ((driver_ = FluidDriverOutput::Open(settings_, kDrivers[i], render_))) {
-                nextDriver_ = i + 1;
-                return;
-            }
+    enum Kind { kPulseAudio, kAlsa, kSilent };
+
+    void OpenFrom(int first) {
+        for (int kind = first; output_ == nullptr; ++kind) {
+            output_ = OpenKind(static_cast<Kind>(kind));
+            next_ = kind + 1;
         }
-        double sampleRate = 44100;
-        int periodSize = 512;
-        fluid_settings_getnum(settings_, "synth.sample-rate", &sampleRate);
-        fluid_settings_getint(settings_, "audio.period-size", &periodSize);
-        silent_ =
-            std::make_unique<PacedSilentOutput>(static_cast<int>(sampleRate), periodSize, render_);
+    }
+
+    std::unique_ptr<AudioOutput> OpenKind(Kind kind) {
+        switch (kind) {
+        case kPulseAudio:
+            return PulseAudioOutput::Open(static_cast<int>(sampleRate_), blockFrames_, render_);
+        case kAlsa:
+            return FluidDriverOutput::Open(settings_, "alsa", render_);
+        case kSilent:
+            break;
+        }
+        return std::make_unique<PacedSilentOutput>(static_cast<int>(sampleRate_), blockFrames_,
+                                                   render_);
     }
 
     fluid_settings_t* settings_;
     RenderFunction render_;
-    std::unique_ptr<FluidDriverOutput> driver_; // or, when none opens:
-    std::unique_ptr<PacedSilentOutput> silent_;
-    std::size_t nextDriver_ = 0;
+    double sampleRate_ = 44100;
+    int blockFrames_ = 512;
+    std::unique_ptr<AudioOutput> output_;
+    int next_ = 0;
 };
 
 } // namespace
