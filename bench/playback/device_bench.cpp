@@ -190,24 +190,27 @@ const char* OutputLabel(int kind) {
     return kind == 0 ? "silent output" : "system output";
 }
 
-// From the play command (open and play, as the window gives it) to the first block of the play
-// rendered, with the stream given up before each play.
-void BM_PlayToFirstBlock(benchmark::State& state) {
+// Times start commands on a device whose stream was given up before each: halt, wait for the
+// output to give its stream up, then from the start command to the first block of the play.
+struct FirstBlockCase {
+    void (*prepare)(FluidMediaDevice&);
+    void (*halt)(FluidMediaDevice&);
+    void (*start)(FluidMediaDevice&);
+};
+
+void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
     DropNotices notices;
     BlockWatch watch;
     FluidMediaDevice device(notices, {kSoundFonts[1]},
                             OutputOfKind(static_cast<int>(state.range(0)), watch));
     watch.Watch(device);
-    device.WaitUntilReady();
     device.SetFileName(kFile.string());
+    measured.prepare(device);
     double worst = 0;
     for (auto _ : state) {
+        measured.halt(device);
         watch.WaitUntilReleased();
-        const double latency = watch.SecondsToFirstBlock([&] {
-            device.Open();
-            device.Play();
-        });
-        device.Stop();
+        const double latency = watch.SecondsToFirstBlock([&] { measured.start(device); });
         worst = std::max(worst, latency);
         state.SetIterationTime(latency);
     }
@@ -215,37 +218,34 @@ void BM_PlayToFirstBlock(benchmark::State& state) {
     state.counters["worst_ms"] = worst * 1000;
     state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
 }
+
+// From the play command of a stopped device (open and play, as the window gives it).
+void BM_PlayToFirstBlock(benchmark::State& state) {
+    TimeFirstBlocks(state, {[](FluidMediaDevice& device) { device.Open(); },
+                            [](FluidMediaDevice& device) { device.Stop(); },
+                            [](FluidMediaDevice& device) {
+                                device.Open();
+                                device.Play();
+                            }});
+}
+
+// From the play command that resumes a paused file.
+void BM_ResumeToFirstBlock(benchmark::State& state) {
+    TimeFirstBlocks(state, {[](FluidMediaDevice& device) {
+                                device.Open();
+                                device.Play();
+                                std::this_thread::sleep_for(std::chrono::seconds(1));
+                            },
+                            [](FluidMediaDevice& device) { device.Pause(); },
+                            [](FluidMediaDevice& device) { device.Play(); }});
+}
+
 BENCHMARK(BM_PlayToFirstBlock)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// From the play command that resumes a paused file to its first block, with the stream given up
-// during the pause.
-void BM_ResumeToFirstBlock(benchmark::State& state) {
-    DropNotices notices;
-    BlockWatch watch;
-    FluidMediaDevice device(notices, {kSoundFonts[1]},
-                            OutputOfKind(static_cast<int>(state.range(0)), watch));
-    watch.Watch(device);
-    device.SetFileName(kFile.string());
-    device.Open();
-    device.Play();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    double worst = 0;
-    for (auto _ : state) {
-        device.Pause();
-        watch.WaitUntilReleased();
-        const double latency = watch.SecondsToFirstBlock([&] { device.Play(); });
-        worst = std::max(worst, latency);
-        state.SetIterationTime(latency);
-    }
-    device.Close();
-    state.counters["worst_ms"] = worst * 1000;
-    state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
-}
 BENCHMARK(BM_ResumeToFirstBlock)
     ->Arg(0)
     ->Arg(1)
