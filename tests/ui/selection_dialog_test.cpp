@@ -173,5 +173,40 @@ TEST(SelectDialog, QtPrompterAnswersOnlyOnSelect) {
     EXPECT_EQ(prompter.SelectRecords(), std::nullopt);
 }
 
+// The box that refuses to release the last toggle opens over the dialog, not over the window
+// the dialog belongs to.
+TEST(SelectDialog, ItsMessageBoxIsCentredOnTheDialog) {
+    QWidget window;
+    window.setGeometry(20, 40, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QtPrompter prompter(&window, QStringLiteral("\u3000Velmo"));
+    QWidget* boxOwner = nullptr;
+    QPoint boxCentre;
+    QPoint dialogCentre;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<SelectionDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialogCentre = dialog->frameGeometry().center();
+        WhenModalOpens([&](QWidget* box) {
+            boxOwner = box->parentWidget();
+            boxCentre = box->frameGeometry().center();
+            box->close();
+        });
+        for (TSpeedButton* toggle :
+             {dialog->ratingToggle0, dialog->ratingToggle1, dialog->ratingToggle2}) {
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.SelectRecords(), std::nullopt);
+    EXPECT_NE(boxOwner, nullptr);
+    EXPECT_NE(boxOwner, &window);
+    EXPECT_LE((boxCentre - dialogCentre).manhattanLength(), 2)
+        << boxCentre.x() << "," << boxCentre.y() << " vs " << dialogCentre.x() << ","
+        << dialogCentre.y();
+    EXPECT_GT((boxCentre - window.frameGeometry().center()).manhattanLength(), 50);
+}
+
 } // namespace
 } // namespace velmo
