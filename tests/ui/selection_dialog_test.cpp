@@ -3,6 +3,7 @@
 #include "dialog_test_support.h"
 #include "modal_driver.h"
 #include "scripted_prompter.h"
+#include "ui/colour_contrast.h"
 #include "ui/pictures.h"
 #include "ui/qt_prompter.h"
 #include "ui/selection_dialog.h"
@@ -111,6 +112,23 @@ TEST(SelectDialog, PressedTogglesLookPlainlyPressed) {
     // The bevel is sunken: dark along the top, light along the bottom.
     EXPECT_LT(pressed.pixelColor(pressed.width() / 2, 0).lightness(),
               pressed.pixelColor(pressed.width() / 2, pressed.height() - 1).lightness());
+}
+
+// In light and dark palettes alike a pressed toggle's face stands out from a released one's.
+TEST(SelectDialog, PressedTogglesStandOutInLightAndDarkPalettes) {
+    for (const QColor& button : {QColor(0xef, 0xef, 0xef), QColor(0x54, 0x54, 0x57),
+                                 QColor(0x35, 0x35, 0x35), QColor(0x1e, 0x1e, 0x1e)}) {
+        ScriptedPrompter messages;
+        SelectionDialog dialog(messages);
+        dialog.setPalette(QPalette(button));
+        ShowActive(dialog);
+        dialog.ratingToggle1->setChecked(false);
+        auto face = [&](TSpeedButton* toggle) {
+            return toggle->grab().toImage().pixelColor(4, toggle->height() / 2);
+        };
+        EXPECT_GE(ContrastRatio(face(dialog.ratingToggle0), face(dialog.ratingToggle1)), 2.0)
+            << button.name().toStdString();
+    }
 }
 
 // Enter and Escape do nothing, Tab walks 選択, キャンセル, artist, title, and the typed texts come
