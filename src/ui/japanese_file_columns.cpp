@@ -17,6 +17,7 @@
 namespace velmo {
 namespace {
 
+constexpr int kNameColumn = 0;
 constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
@@ -87,6 +88,8 @@ void ShowFileColumnsInJapanese(QFileDialog& dialog) {
         FitColumn(*view, kTypeColumn,
                   {QStringLiteral("フォルダー"), QStringLiteral("midi ファイル")});
         FitColumn(*view, kDateColumn, {Japanese().toString(widestDate, QLocale::ShortFormat)});
+        // The names take what the other columns leave, so that the dates stay in view.
+        view->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     }
 }
 

@@ -72,8 +72,9 @@ const QColor kOutline(0x20, 0x20, 0x20);
 // white or black as far as it takes to stand out from the palette's face, so that a dark theme
 // does not swallow the black lines. Parts drawn over the picture's own fills keep their colour.
 QColor Ink(const QColor& designed) {
-    // A little over 3:1, which rounding to whole channel values would otherwise take below.
-    constexpr double kLineContrast = 3.2;
+    // As much as text asks for: well over the 3:1 that lines need, and clear of what rounding
+    // and smoothing take off.
+    constexpr double kLineContrast = 4.5;
     return WithContrast(designed, QGuiApplication::palette().color(QPalette::Button),
                         kLineContrast);
 }

@@ -76,8 +76,11 @@ TEST_F(QtsOwnTexts, TheOpenDialogsColumnsSpeakJapaneseAndFitTheirTexts) {
             for (int column : {2, 3}) {
                 const QString text = shown->index(row, column, view->rootIndex()).data().toString();
                 (column == 2 ? types : dates) << text;
-                fit = fit && view->fontMetrics().horizontalAdvance(text) <
-                                 view->header()->sectionSize(column);
+                const QHeaderView* header = view->header();
+                fit = fit &&
+                      view->fontMetrics().horizontalAdvance(text) < header->sectionSize(column) &&
+                      header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                          view->viewport()->width();
             }
         }
         dialog->reject();
