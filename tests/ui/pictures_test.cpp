@@ -38,8 +38,8 @@ class EveryPicture : public testing::TestWithParam<NamedPicture> {};
 
 // Each picture draws something at the plain resolution and keeps its shape at four times it,
 // rather than coming out blank or as a blown-up copy of the small one.
-// The edge of a picture, the opaque pixels beside ones that are not, is its outline or the rim of a line;
-// on a light face and on dark ones nearly all of it stands out from the face by 3:1.
+// The edge of a picture, the opaque pixels beside ones that are not, is its outline or the rim of a
+// line; on a light face and on dark ones nearly all of it stands out from the face by 3:1.
 TEST_P(EveryPicture, ItsEdgeStandsOutFromLightAndDarkFaces) {
     const QPalette before = QGuiApplication::palette();
     for (const QColor& face : {QColor(0xef, 0xef, 0xef), QColor(0x54, 0x54, 0x57),
