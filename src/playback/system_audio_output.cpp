@@ -10,36 +10,39 @@ namespace velmo {
 
 namespace {
 
-// The first output that opens: PulseAudio, ALSA, else silent rendering. An output whose sound
-// server went away hands over to the next one that opens when the next play wakes it, so that
-// the play still goes on.
+// The first output that opens: PulseAudio, ALSA, else silent rendering. When the next play finds
+// the sound server gone, a new connection is tried first (the server may have restarted), then
+// the outputs after it, so that the play still goes on.
 class SystemAudioOutput final : public AudioOutput {
 public:
     SystemAudioOutput(fluid_settings_t* settings, RenderFunction render)
         : settings_(settings), render_(std::move(render)) {
         fluid_settings_getnum(settings_, "synth.sample-rate", &sampleRate_);
         fluid_settings_getint(settings_, "audio.period-size", &blockFrames_);
-        OpenFrom(0);
+        for (int kind = kPulseAudio; output_ == nullptr; ++kind) {
+            kind_ = static_cast<Kind>(kind);
+            output_ = OpenKind(kind_);
+        }
     }
 
     bool Wake() override {
-        while (!output_->Wake()) {
-            output_.reset();
-            OpenFrom(next_);
+        if (output_->Wake()) {
+            return true;
         }
-        return true;
+        for (int kind = kind_;; ++kind) {
+            output_.reset();
+            output_ = OpenKind(static_cast<Kind>(kind));
+            if (output_ != nullptr && output_->Wake()) {
+                kind_ = static_cast<Kind>(kind);
+                return true;
+            }
+        }
     }
 
 private:
     enum Kind { kPulseAudio, kAlsa, kSilent };
 
-    void OpenFrom(int first) {
-        for (int kind = first; output_ == nullptr; ++kind) {
-            output_ = OpenKind(static_cast<Kind>(kind));
-            next_ = kind + 1;
-        }
-    }
-
+    // Silent rendering always opens.
     std::unique_ptr<AudioOutput> OpenKind(Kind kind) {
         switch (kind) {
         case kPulseAudio:
@@ -57,8 +60,8 @@ private:
     RenderFunction render_;
     double sampleRate_ = 44100;
     int blockFrames_ = 512;
+    Kind kind_ = kPulseAudio; // of the output in use
     std::unique_ptr<AudioOutput> output_;
-    int next_ = 0;
 };
 
 } // namespace
