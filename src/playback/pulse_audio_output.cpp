@@ -53,7 +53,8 @@ bool PulseAudioOutput::Connect(int sampleRate) {
         return false;
     }
     pa_context_set_state_callback(context_, &PulseAudioOutput::OnContextState, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
+    // A server that does not run is not started: that is the desktop's business.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
         pa_threaded_mainloop_start(mainloop_) < 0) {
         return false;
     }
