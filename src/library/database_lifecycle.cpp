@@ -175,13 +175,25 @@ void DatabaseLifecycle::SaveDatabase() {
     if (!container_) {
         return;
     }
+    WriteSavedBytes(SavedBytes());
+}
+
+std::vector<std::uint8_t> DatabaseLifecycle::SavedBytes() const {
+    return container_ ? WriteDatabaseStream(*container_) : std::vector<std::uint8_t>();
+}
+
+void DatabaseLifecycle::WriteSavedBytes(std::span<const std::uint8_t> bytes) {
     const fs::path database = dataFolder_ / kDatabaseFileName;
     // An unreadable database is set aside only once its replacement is complete on disk.
-    WriteDatabaseFile(database.string(), *container_, [this](const std::string& replaced) {
+    WriteDatabaseBytes(database.string(), bytes, [this](const std::string& replaced) {
         if (unreadableDatabasePending_) {
             SetAsideUnreadableDatabase(replaced);
         }
     });
+}
+
+void DatabaseLifecycle::RemoveLeftoverSaves() const {
+    RemoveLeftoverTemporaryFiles((dataFolder_ / kDatabaseFileName).string());
 }
 
 } // namespace velmo

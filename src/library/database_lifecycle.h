@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace velmo {
 
@@ -53,6 +56,15 @@ public:
     // its link leads to) is first renamed aside ("Velmo.Dfm.unreadable", numbered when taken).
     // Raises the store's error when writing fails.
     void SaveDatabase();
+    // SaveDatabase in two halves: the bytes of the container as it is now, then their writing,
+    // which touches no container and so may run on another thread while the library changes.
+    // One write at a time.
+    std::vector<std::uint8_t> SavedBytes() const;
+    void WriteSavedBytes(std::span<const std::uint8_t> bytes);
+
+    // Removes what saves of "Velmo.Dfm" that ended with their process left behind; only for the
+    // process that holds the data folder's lock, so that no save of another one is under way.
+    void RemoveLeftoverSaves() const;
 
     TDataModule* Container() const { return container_.get(); }
 
@@ -62,7 +74,7 @@ private:
 
     std::filesystem::path dataFolder_;
     std::unique_ptr<TDataModule> container_;
-    bool unreadableDatabasePending_ = false;
+    std::atomic<bool> unreadableDatabasePending_ = false; // read by the thread that writes
 };
 
 } // namespace velmo
