@@ -4,6 +4,7 @@
 
 #include "collection.h"
 #include "component.h"
+#include "data_module.h"
 #include "property_filer.h"
 #include "string_list.h"
 #include "value_writer.h"
@@ -38,7 +39,7 @@ public:
                         FunctionRef<void(std::string_view)>, bool stored) override {
         if (stored) {
             Name(name);
-            out_.String(value);
+            out_.HeldString(value);
         }
     }
     void CollectionProperty(std::string_view name, const TCollection& collection,
@@ -69,7 +70,7 @@ public:
             Name(name);
             out_.Tag(ValueTag::List);
             for (const std::string& line : lines.Lines()) {
-                out_.String(line);
+                out_.HeldString(line);
             }
             out_.Tag(ValueTag::Null);
         }
@@ -116,7 +117,8 @@ void WriteComponent(const TComponent& component, const TComponent& root, ValueWr
 } // namespace
 
 void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out) {
-    ValueWriter writer(out);
+    const auto* container = dynamic_cast<const TDataModule*>(&root);
+    ValueWriter writer(out, container != nullptr ? &container->KeptTexts() : nullptr);
     writer.Raw(std::string_view("TPF0"));
     WriteComponent(root, root, writer);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "kept_text_bytes.h"
 #include "value_tag.h"
 
 #include <cstdint>
@@ -15,7 +16,9 @@ namespace velmo {
 // Appends the values of the component stream to a byte buffer.
 class ValueWriter {
 public:
-    explicit ValueWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    // Texts that kept tells bytes of are written with those bytes.
+    explicit ValueWriter(std::vector<std::uint8_t>& out, const KeptTextBytes* kept = nullptr)
+        : out_(out), kept_(kept != nullptr && !kept->Empty() ? kept : nullptr) {}
 
     void Byte(std::uint8_t value) { out_.push_back(value); }
     void Tag(ValueTag tag) { Byte(static_cast<std::uint8_t>(tag)); }
@@ -34,9 +37,14 @@ public:
     void Integer(std::int32_t value);
     // CP932 as 06h or 0Ch; text CP932 cannot hold as UTF-8 (14h).
     void String(std::string_view utf8);
+    // The same for text as the store holds it, which may have kept the bytes it was read with.
+    void HeldString(std::string_view held);
 
 private:
+    void Cp932String(std::string_view bytes);
+
     std::vector<std::uint8_t>& out_;
+    const KeptTextBytes* kept_;
     std::string cp932_; // reused for every string
 };
 
