@@ -26,11 +26,11 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
-#include <thread>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace velmo {
 namespace {

@@ -178,11 +178,11 @@ void DatabaseLifecycle::SaveDatabase() {
     WriteSavedBytes(SavedBytes());
 }
 
-std::vector<std::uint8_t> DatabaseLifecycle::SavedBytes() const {
-    return container_ ? WriteDatabaseStream(*container_) : std::vector<std::uint8_t>();
+DatabasePieces DatabaseLifecycle::SavedBytes() const {
+    return container_ ? WriteDatabasePieces(*container_) : DatabasePieces();
 }
 
-void DatabaseLifecycle::WriteSavedBytes(std::span<const std::uint8_t> bytes) {
+void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {
     const fs::path database = dataFolder_ / kDatabaseFileName;
     // An unreadable database is set aside only once its replacement is complete on disk.
     WriteDatabaseBytes(database.string(), bytes, [this](const std::string& replaced) {

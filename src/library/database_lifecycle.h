@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace velmo {
+
+using DatabasePieces = std::vector<std::vector<std::uint8_t>>;
 
 class TDataModule;
 
@@ -59,8 +60,8 @@ public:
     // SaveDatabase in two halves: the bytes of the container as it is now, then their writing,
     // which touches no container and so may run on another thread while the library changes.
     // One write at a time.
-    std::vector<std::uint8_t> SavedBytes() const;
-    void WriteSavedBytes(std::span<const std::uint8_t> bytes);
+    DatabasePieces SavedBytes() const;
+    void WriteSavedBytes(const DatabasePieces& bytes);
 
     // Removes what saves of "Velmo.Dfm" that ended with their process left behind; only for the
     // process that holds the data folder's lock, so that no save of another one is under way.

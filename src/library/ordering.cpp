@@ -6,8 +6,8 @@
 #include "library/database_container.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
-#include "library/parallel_parts.h"
 #include "store/data_item.h"
+#include "store/parallel_parts.h"
 #include "store/vessel.h"
 
 #include <algorithm>

@@ -196,16 +196,35 @@ void SyncFolderOf(const std::string& file) {
 
 } // namespace
 
-std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
+DatabasePieces WriteDatabasePieces(const TDataModule& container) {
+    DatabasePieces pieces;
     std::vector<std::uint8_t> out;
     // Records take some 200 bytes, album entries some 50: growing the buffer from nothing
-    // would copy a large database many times over.
-    out.reserve(4096 + static_cast<std::size_t>(container.ComponentCount()) * 160);
+    // would copy a large database many times over. A large library's records come in pieces
+    // of their own.
+    out.reserve(4096 + std::min<std::size_t>(container.ComponentCount(), 16384) * 160);
     WriteResourceHeader(container.ClassName(), out);
     const std::size_t streamStart = out.size();
-    WriteComponentStream(container, out);
-    PutUInt32(out, streamStart - 4, static_cast<std::uint32_t>(out.size() - streamStart));
-    return out;
+    WriteComponentStream(container, out, &pieces);
+    pieces.push_back(std::move(out));
+    std::size_t size = 0;
+    for (const std::vector<std::uint8_t>& piece : pieces) {
+        size += piece.size();
+    }
+    PutUInt32(pieces.front(), streamStart - 4, static_cast<std::uint32_t>(size - streamStart));
+    return pieces;
+}
+
+std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
+    DatabasePieces pieces = WriteDatabasePieces(container);
+    if (pieces.size() == 1) {
+        return std::move(pieces.front());
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const std::vector<std::uint8_t>& piece : pieces) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    return bytes;
 }
 
 void ReadDatabaseStream(std::span<const std::uint8_t> bytes, TDataModule& container) {
@@ -222,10 +241,10 @@ void ReadDatabaseStream(ByteSource& source, TDataModule& container) {
 // a full disk or a crash never leaves a half-written database behind.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
                        const std::function<void(const std::string&)>& beforeReplace) {
-    WriteDatabaseBytes(path, WriteDatabaseStream(container), beforeReplace);
+    WriteDatabaseBytes(path, WriteDatabasePieces(container), beforeReplace);
 }
 
-void WriteDatabaseBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,
                         const std::function<void(const std::string&)>& beforeReplace) {
     const std::string replaced = ReplacedFile(path);
     const std::optional<mode_t> mode = KeptMode(replaced);
@@ -238,7 +257,9 @@ void WriteDatabaseBytes(const std::string& path, std::span<const std::uint8_t> b
         throw EFCreateError(path);
     }
     const bool written =
-        WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0;
+        std::all_of(pieces.begin(), pieces.end(),
+                    [&](const auto& piece) { return WriteAll(file.Get(), piece); }) &&
+        ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0;
     if (!written) {
         ::unlink(temporary.c_str());
         throw EWriteError();

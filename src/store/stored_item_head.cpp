@@ -52,14 +52,14 @@ std::size_t ReadStoredItemHead(std::span<const std::uint8_t> bytes, TDataItem& i
     StoredBytes in(bytes);
     bool otherForms = false;
     TakeProperty<std::int32_t>(in, kTag, [&](std::int32_t tag) { item.SetTag(tag); }) &&
-        TakeProperty<std::string_view>(
-            in, kCaption,
-            [&](std::string_view caption) {
-                item.SetCaption(Cp932ToUtf8(caption, decoded, otherForms));
-                if (otherForms) {
-                    kept.Keep(item.Caption(), caption);
-                }
-            }) &&
+        TakeProperty<std::string_view>(in, kCaption,
+                                       [&](std::string_view caption) {
+                                           item.SetCaption(
+                                               Cp932ToUtf8(caption, decoded, otherForms));
+                                           if (otherForms) {
+                                               kept.Keep(item.Caption(), caption);
+                                           }
+                                       }) &&
         TakeProperty<bool>(in, kChecked, [&](bool checked) { item.SetChecked(checked); }) &&
         // The number is unsigned; the file holds its 32 bits as a signed integer.
         TakeProperty<std::int32_t>(

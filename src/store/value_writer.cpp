@@ -8,6 +8,16 @@
 
 namespace velmo {
 
+void ValueWriter::Splice(std::vector<std::uint8_t>&& bytes) {
+    if (pieces_ == nullptr) {
+        Raw(bytes);
+        return;
+    }
+    pieces_->push_back(std::move(out_));
+    out_ = {};
+    pieces_->push_back(std::move(bytes));
+}
+
 void ValueWriter::UInt16(std::uint16_t value) {
     Byte(static_cast<std::uint8_t>(value));
     Byte(static_cast<std::uint8_t>(value >> 8));

@@ -58,7 +58,7 @@ void DatabaseAutosave::BeginSave() {
     writingCount_ = DatabaseChangeCount();
     // Changes from now on wait for the next save, and their longest wait starts with them.
     firstUnsaved_.invalidate();
-    std::vector<std::uint8_t> bytes;
+    DatabasePieces bytes;
     try {
         bytes = database_.SavedBytes();
     } catch (const std::exception& error) {
