@@ -79,6 +79,8 @@ protected:
                                kWaitMilliseconds);
     }
     static void Signal(QProcess& process, int signal) {
+        // A process that has ended has no ID, and kill(0) would reach the whole test run.
+        ASSERT_GT(process.processId(), 0);
         ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
     }
     static int ExitCode(QProcess& process) {
@@ -156,9 +158,16 @@ TEST_F(WindowProgram, AChangeIsSavedSoonAfterSoThatAKillLosesNothing) {
     window.waitForFinished();
     EXPECT_TRUE(SavedRecordOf("song.mid"));
 
-    // The next start takes the dead window's lock over and has the record. Its lock file is
-    // there already: a later start that it answers tells when it listens.
+    // The next start takes the dead window's lock over and has the record; a later start that
+    // it answers tells when it listens.
     QProcess& next = Launch({});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::ifstream lock(DataFolder() / kInstanceLockFileName);
+            qint64 holder = 0;
+            return lock >> holder && holder == next.processId();
+        },
+        kWaitMilliseconds));
     EXPECT_EQ(ExitCode(Launch({})), 0);
     Signal(next, SIGTERM);
     EXPECT_EQ(ExitCode(next), 0);
