@@ -62,7 +62,10 @@ void DatabaseAutosave::BeginSave() {
     try {
         bytes = database_.SavedBytes();
     } catch (const std::exception& error) {
+        // Memory ran short, most likely; the close tries again, and so does this later.
         std::fprintf(stderr, "velmo: %s\n", error.what());
+        firstUnsaved_.start();
+        timer_->start(longest_);
         return;
     }
     ++backgroundSaves_;
