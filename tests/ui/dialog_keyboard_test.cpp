@@ -160,6 +160,7 @@ TEST(BoxKeys, ReturnPressesTheFocusedButton) {
     WhenModalOpens([](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
+        ActivateModal(box);
         EXPECT_THAT(UnnamedControls(*box), IsEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), box->escapeButton());
@@ -171,6 +172,7 @@ TEST(BoxKeys, ReturnPressesTheFocusedButton) {
         WhenModalOpens([onCancel](QWidget* modal) {
             auto* box = qobject_cast<TextInputBox*>(modal);
             ASSERT_NE(box, nullptr);
+            ActivateModal(box);
             EXPECT_THAT(UnnamedControls(*box), IsEmpty());
             EXPECT_THAT(ButtonsWithoutTabFocus(*box), IsEmpty());
             QTest::keyClicks(box->Edit, "x");
