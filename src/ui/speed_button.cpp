@@ -76,11 +76,10 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
 }
 
 // A dotted frame just inside the button's edge, in the button's text colour, so that it stands
-// out on the face in light and dark palettes alike.
+// out on the face in light and dark palettes alike; one pixel wide at 96 dpi, wider on denser
+// screens.
 void TSpeedButton::PaintFocusMark(QPainter& painter) {
-    QPen pen(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
