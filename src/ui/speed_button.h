@@ -11,8 +11,8 @@ namespace velmo {
 // A tool or play-bar button: a fixed-size button that shows one 16 x 16 picture and its hint as
 // a tool tip. Tab gives it the focus, a click does not, so the mouse leaves the focus in the
 // views; the focused button shows a dotted frame of its own in every style, and Space or Return
-// presses it. A toggle that is down looks plainly pressed: sunken, with a darker face and its
-// picture shifted by a pixel.
+// presses it. A toggle that is down looks plainly pressed: sunken, with a face that stands out
+// from a raised one's and its picture shifted by a pixel.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
 
