@@ -101,10 +101,12 @@ root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 # The scratch database knows none of the dependencies, which are not what is checked here.
-dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless -i "$deb" >/dev/null
+dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless -i "$deb" \
+    >"$scratch/dpkg.log" 2>&1 || cat "$scratch/dpkg.log"
 check "dpkg installs the package" \
     test "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${db:Status-Abbrev}' velmo)" = "ii "
-dpkg --root="$root" --force-not-root --force-script-chrootless -r velmo >/dev/null
+dpkg --root="$root" --force-not-root --force-script-chrootless -r velmo >"$scratch/dpkg.log" 2>&1 ||
+    cat "$scratch/dpkg.log"
 check "dpkg -r leaves no package state" \
     sh -c "! dpkg-query --admindir='$root/var/lib/dpkg' -W velmo >/dev/null 2>&1"
 check "dpkg -r leaves no file" test -z "$(cd "$root" && find . ! -type d ! -path './var/lib/dpkg/*')"
