@@ -36,7 +36,8 @@ protected:
     QStringList failing_; // programs that cannot be started
 };
 
-TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpener) {
+// Without an opener that starts, the message names the page, so that it can be opened by hand.
+TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpenerOrSaysThereIsNone) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString page = folder.filePath(QStringLiteral("velmo-help.html"));
@@ -45,14 +46,7 @@ TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpener) {
     window_->helpButton->click();
     EXPECT_THAT(started_, ElementsAre("xdg-open " + page.toStdString()));
     EXPECT_THAT(prompter_.asked, IsEmpty());
-}
 
-TEST_F(DesktopCommands, HelpWithoutAnOpenerSaysSoAndWhereThePageIs) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString page = folder.filePath(QStringLiteral("velmo-help.html"));
-    QFile(page).open(QIODevice::WriteOnly);
-    window_->HelpFile = page;
     failing_.append(QStringLiteral("xdg-open"));
     window_->helpButton->click();
     ASSERT_EQ(prompter_.asked.size(), 1u);
