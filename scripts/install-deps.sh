@@ -48,8 +48,8 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null; then
     as_root=(sudo)
 else
-    echo "$0: missing packages, and neither root nor sudo to install them: as root, run" \
-        "apt-get install ${missing[*]}" >&2
+    echo "$0: packages are missing and there is neither root nor sudo to install them;" \
+        "as root, run: apt-get install ${missing[*]}" >&2
     exit 1
 fi
 echo "Installing: ${missing[*]}"
