@@ -36,8 +36,6 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& words,
                 return arguments;
             }
             arguments.soundFont = words[i];
-        } else if (word.starts_with("--soundfont=") && form.takesSoundFont) {
-            arguments.soundFont = word.substr(word.find('=') + 1);
         } else if (arguments.problem.empty()) {
             arguments.problem = "unknown option " + word;
         }
