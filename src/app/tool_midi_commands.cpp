@@ -6,6 +6,7 @@
 #include "app/length_text.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
+#include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ int Info(const std::string& path, std::ostream& out) {
         << "tracks: " << file.trackCount << '\n'
         << "division: " << DescribeDivision(file.division) << '\n'
         << "length: " << FormatLength(file.LengthMilliseconds()) << '\n';
+    for (const std::string& skipped : file.skipped) {
+        out << "skipped: " << skipped << '\n';
+    }
     return 0;
 }
 
@@ -69,7 +73,14 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
             const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
             return render(request, out, watched ? &err : nullptr);
         }
-    } catch (const std::exception& error) { // SmfError, EMCIDeviceError, file errors
+    } catch (const SmfError& error) {
+        err << "velmo-tool: " << error.what();
+        if (!error.Detail().empty()) {
+            err << " (" << error.Detail() << ')';
+        }
+        err << '\n';
+        return 1;
+    } catch (const std::exception& error) { // EMCIDeviceError, file errors
         err << "velmo-tool: " << error.what() << '\n';
         return 1;
     }
