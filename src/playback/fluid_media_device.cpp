@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 
 namespace velmo {
 
@@ -20,6 +21,7 @@ constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 // A ringing synthesizer is rendered until its sound stays below this (-90 dBFS).
 constexpr float kInaudible = 3.1623e-5f;
+constexpr int kTextEvent = 0x01;
 
 } // namespace
 
@@ -179,13 +181,20 @@ void FluidMediaDevice::SilenceTailsLocked() {
     }
 }
 
-int FluidMediaDevice::OnTick(void* data, int tick) {
-    // Called by the player inside a render, before the events of the tick are sent.
+int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
+    // Called by the player inside a render, for each event in turn.
     auto* device = static_cast<FluidMediaDevice*>(data);
-    const std::vector<SystemMessage>& messages = device->systemMessages_;
-    while (device->nextSystemMessage_ < messages.size() &&
-           messages[device->nextSystemMessage_].tick <= static_cast<std::uint64_t>(tick)) {
-        device->synths_[device->music_].state->Apply(messages[device->nextSystemMessage_++]);
+    Synth& music = device->synths_[device->music_];
+    void* text = nullptr;
+    int size = 0;
+    if (fluid_midi_event_get_type(event) != kTextEvent ||
+        fluid_midi_event_get_text(event, &text, &size) != FLUID_OK) {
+        return fluid_synth_handle_midi_event(music.synth, event);
+    }
+    // The only text events in a play stand for system messages.
+    const std::size_t number = std::stoul(std::string(static_cast<const char*>(text), size));
+    if (number < device->systemMessages_.size()) {
+        music.state->Apply(device->systemMessages_[number]);
     }
     return FLUID_OK;
 }
@@ -268,8 +277,7 @@ bool FluidMediaDevice::CreatePlayerLocked() {
         DeletePlayerLocked();
         return false;
     }
-    fluid_player_set_tick_callback(player_, &FluidMediaDevice::OnTick, this);
-    nextSystemMessage_ = 0;
+    fluid_player_set_playback_callback(player_, &FluidMediaDevice::OnPlayerEvent, this);
     playedFrames_ = 0;
     return true;
 }

@@ -74,7 +74,7 @@ private:
 
     void Load(std::vector<std::filesystem::path> soundFonts, AudioOutputFactory openOutput);
     void Render(int frames, float* left, float* right);
-    static int OnTick(void* data, int tick);
+    static int OnPlayerEvent(void* data, fluid_midi_event_t* event);
     void RequireOpen() const;
     bool TakeNotify();
 
@@ -128,7 +128,6 @@ private:
     fluid_player_t* player_ = nullptr;
     std::vector<std::uint8_t> playable_;
     std::vector<SystemMessage> systemMessages_;
-    std::size_t nextSystemMessage_ = 0;
     std::uint64_t endFrame_ = 0;
     std::uint64_t playedFrames_ = 0;
     bool playing_ = false;

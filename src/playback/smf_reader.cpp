@@ -118,7 +118,14 @@ public:
         pool_.insert(pool_.end(), body.begin(), body.end());
         events_.push_back({tick, start, pool_.size() - start});
     }
-    void AddSystemMessage(const SystemMessage& message) { systemMessages_.push_back(message); }
+    // Stands in the play as a text event holding its number, which the device's player hands on
+    // in its place among the other events.
+    void AddSystemMessage(const SystemMessage& message) {
+        const std::string number = std::to_string(systemMessages_.size());
+        Add(message.tick, {0xFF, 0x01, static_cast<std::uint8_t>(number.size())},
+            Bytes(reinterpret_cast<const std::uint8_t*>(number.data()), number.size()));
+        systemMessages_.push_back(message);
+    }
     void AddTempo(std::uint64_t tick, std::uint32_t tempo) {
         Add(tick, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(tempo >> 16),
                    static_cast<std::uint8_t>(tempo >> 8), static_cast<std::uint8_t>(tempo)});
@@ -136,13 +143,7 @@ public:
         return writer.Finish(endTick);
     }
     const std::vector<TempoMap::Change>& Tempos() const { return tempos_; }
-    // In time order; at equal ticks earlier tracks come first.
-    std::vector<SystemMessage> SystemMessages() {
-        std::stable_sort(
-            systemMessages_.begin(), systemMessages_.end(),
-            [](const SystemMessage& a, const SystemMessage& b) { return a.tick < b.tick; });
-        return systemMessages_;
-    }
+    const std::vector<SystemMessage>& SystemMessages() const { return systemMessages_; }
 
 private:
     std::vector<Event> events_;

@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PlaysWhatOtherPlayersPlay, ::testing::ValuesIn(P
                              return test.param.name;
                          });
 
-TEST(SmfReader, SystemMessagesForTheDeviceAreTakenOutOfThePlay) {
+TEST(SmfReader, SystemMessagesForTheDeviceLeaveTheirNumbersInThePlay) {
     const Bytes gsDrums = {0x00, 0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12,
                            0x40, 0x11, 0x15, 0x01, 0x19, 0xF7};
     // The master coarse tuning divided into two packets, a GM system on at the same tick after it
@@ -361,8 +361,10 @@ TEST(SmfReader, SystemMessagesForTheDeviceAreTakenOutOfThePlay) {
     EXPECT_EQ(file.systemMessages[1].tick, 16u);
     EXPECT_EQ(file.systemMessages[1].value, 2);
     EXPECT_EQ(file.systemMessages[2].kind, Kind::SystemOn);
-    const Bytes expected = OneTrack({0x10, 0xF0, 0x03, 0x43, 0x10, 0xF7, 0x00, 0x90, 0x3C, 0x64,
-                                     0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+    const Bytes expected =
+        OneTrack({0x00, 0xFF, 0x01, 0x01, '0',  0x10, 0xFF, 0x01, 0x01, '1',  0x00,
+                  0xFF, 0x01, 0x01, '2',  0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7, 0x00,
+                  0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
     EXPECT_EQ(file.playable, expected);
 }
 
