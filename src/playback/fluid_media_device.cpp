@@ -172,9 +172,9 @@ void FluidMediaDevice::MixTailLocked(int frames, float* left, float* right) {
     tail.ringing = fluid_synth_get_active_voice_count(tail.synth) > 0 || peak >= kInaudible;
 }
 
-void FluidMediaDevice::SilenceTailsLocked() {
+void FluidMediaDevice::SilenceLocked() {
     for (Synth& synth : synths_) {
-        if (synth.synth != nullptr && (synth.ringing || !playing_)) {
+        if (synth.synth != nullptr) {
             fluid_synth_all_sounds_off(synth.synth, -1);
         }
         synth.ringing = false;
@@ -337,8 +337,8 @@ void FluidMediaDevice::Close() {
     {
         std::lock_guard lock(renderMutex_);
         EndPendingPlayLocked(NoticeKind::Aborted, notices);
-        SilenceTailsLocked();
         StopPlayingLocked();
+        SilenceLocked();
         DeletePlayerLocked();
         playable_.clear();
         systemMessages_.clear();
@@ -396,8 +396,8 @@ void FluidMediaDevice::HaltPlay(Halt halt) {
         std::lock_guard lock(renderMutex_);
         wasPlaying = playing_;
         EndPendingPlayLocked(NoticeKind::Superseded, notices);
-        SilenceTailsLocked();
         StopPlayingLocked();
+        SilenceLocked(); // after the release, which would bring a silenced voice back
         if (halt == Halt::Rewind) {
             DeletePlayerLocked();
             playedFrames_ = 0;

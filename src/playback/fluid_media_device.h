@@ -89,7 +89,7 @@ private:
     bool CreatePlayerLocked();
     void ReleaseNotesLocked();
     void EndMusicLocked();
-    void SilenceTailsLocked();
+    void SilenceLocked();
     void MixTailLocked(int frames, float* left, float* right);
     void EndPendingPlayLocked(NoticeKind kind, Notices& notices);
 

@@ -307,6 +307,23 @@ TEST_F(DeviceOnTestClock, TheLastNotesRingOutIntoTheNextFile) {
     EXPECT_LT(RenderMilliseconds(200), beforeTheEnd / 100) << "the chord is not released";
 }
 
+// Tubular bells ring for seconds after their key is let go.
+Bytes BellStruckAtTheEnd() {
+    return Join({Header(0, 1, 96),
+                 Track({0x00, 0xC0, 0x0E, 0x00, 0x90, 0x3C, 0x64, 0x60, 0xFF, 0x2F, 0x00})});
+}
+
+TEST_F(DeviceOnTestClock, StopSilencesTheRingingEnd) {
+    OpenFile(WriteFixture(BellStruckAtTheEnd()));
+    device_->Play();
+    RenderMilliseconds(600);
+    EXPECT_EQ(TakeNotices(), std::vector{NoticeKind::Successful});
+    const float ringing = RenderMilliseconds(100);
+    device_->Stop();
+    RenderMilliseconds(1500); // what the reverb holds dies away
+    EXPECT_LT(RenderMilliseconds(100), ringing / 1000);
+}
+
 struct NoticeCase {
     const char* name;
     bool notify;
