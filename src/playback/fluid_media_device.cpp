@@ -71,9 +71,11 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         // A large SoundFont would otherwise be locked in memory whole.
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
-        // Only the samples of the instruments a file selects are read into memory: the whole
-        // General MIDI set would otherwise stay resident (about 150 MB for FluidR3).
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        // Every sample is read while the SoundFont loads, on this thread. Read on demand, the
+        // samples of an instrument would be read on the render thread at its program change,
+        // and that block would come late (13 to 20 ms, its period being 11.6 ms). FluidR3 then
+        // keeps about 125 MB more resident.
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 0);
         synths_[0].synth = new_fluid_synth(settings_);
     }
     fluid_synth_t* const synth = synths_[0].synth;
