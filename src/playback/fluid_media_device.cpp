@@ -131,6 +131,14 @@ void FluidMediaDevice::Render(int frames, float* left, float* right) {
     Notices notices;
     {
         std::lock_guard lock(renderMutex_);
+        if (const double volume = volume_; volume != appliedVolume_) {
+            for (Synth& each : synths_) {
+                if (each.state) {
+                    each.state->SetVolume(volume);
+                }
+            }
+            appliedVolume_ = volume;
+        }
         fluid_synth_t* const music = synths_[music_].synth;
         int rendered = 0;
         if (playing_) {
@@ -199,6 +207,12 @@ int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
         music.state->Apply(device->systemMessages_[number]);
     }
     return FLUID_OK;
+}
+
+void FluidMediaDevice::SetVolume(double volume) {
+    if (!std::isnan(volume)) {
+        volume_ = std::clamp(volume, 0.0, 1.0);
+    }
 }
 
 void FluidMediaDevice::Post(const Notices& notices) {

@@ -7,6 +7,7 @@
 #include "playback/system_messages.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -62,6 +63,9 @@ public:
     PackedTime Length() override;
     PackedTime Position() override;
 
+    void SetVolume(double volume) override;
+    double Volume() const override { return volume_; }
+
     // Blocks until the SoundFont has loaded (or failed to) and the output runs.
     void WaitUntilReady();
     bool IsPlaying();
@@ -103,6 +107,9 @@ private:
     bool notify_ = false;
     bool paused_ = false;
     TimeFormat timeFormat_ = TimeFormat::Milliseconds;
+    // Set on the user-interface thread, taken into the synthesizer's gain as the next block
+    // renders.
+    std::atomic<double> volume_ = 1.0;
     std::uint64_t lengthMilliseconds_ = 0;
 
     std::mutex readyMutex_;
@@ -130,6 +137,7 @@ private:
     std::vector<SystemMessage> systemMessages_;
     std::uint64_t endFrame_ = 0;
     std::uint64_t playedFrames_ = 0;
+    double appliedVolume_ = 1.0;
     bool playing_ = false;
     bool playNoticePending_ = false;
 };

@@ -82,8 +82,18 @@ std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes bo
 SynthSystemState::SynthSystemState(fluid_synth_t* synth)
     : synth_(synth), fullGain_(fluid_synth_get_gain(synth)) {}
 
+void SynthSystemState::SetVolume(double volume) {
+    volume_ = volume;
+    ApplyGain();
+}
+
+void SynthSystemState::ApplyGain() {
+    fluid_synth_set_gain(synth_, static_cast<float>(fullGain_ * volume_ * masterVolume_));
+}
+
 void SynthSystemState::Reset() {
-    fluid_synth_set_gain(synth_, fullGain_);
+    masterVolume_ = 1.0;
+    ApplyGain();
     fineCents_ = 0;
     coarseSemitones_ = 0;
     const int channels = fluid_synth_count_midi_channels(synth_);
@@ -105,7 +115,8 @@ void SynthSystemState::Apply(const SystemMessage& message) {
         fluid_synth_program_reset(synth_);
         break;
     case Kind::MasterVolume:
-        fluid_synth_set_gain(synth_, static_cast<float>(fullGain_ * message.value / 16383));
+        masterVolume_ = message.value / 16383;
+        ApplyGain();
         break;
     case Kind::MasterFineTuning:
         fineCents_ = message.value;

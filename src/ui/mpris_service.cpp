@@ -111,6 +111,7 @@ MprisService::Properties MprisService::Observe() const {
     now.canGoPrevious = now.canGoNext;
     now.canPause = IsPlaying(state);
     now.canPlay = IsPlaying(state) || IsPaused(state) || CanPlayFromSelection();
+    now.volume = device_.Volume();
     return now;
 }
 
@@ -146,6 +147,15 @@ bool MprisService::CanPlay() const {
 }
 bool MprisService::CanPause() const {
     return Current().canPause;
+}
+
+double MprisService::Volume() const {
+    return device_.Volume();
+}
+
+void MprisService::SetVolume(double volume) {
+    device_.SetVolume(volume);
+    ScheduleRefresh();
 }
 
 // ---- Commands ----
@@ -286,6 +296,7 @@ void MprisService::Refresh() {
     note("CanGoPrevious", reported_.canGoPrevious, now.canGoPrevious);
     note("CanPlay", reported_.canPlay, now.canPlay);
     note("CanPause", reported_.canPause, now.canPause);
+    note("Volume", reported_.volume, now.volume);
     reported_ = now;
     if (changed.isEmpty() || !connection_) {
         return;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/open_dialog.h"
 
+#include "ui/japanese_file_columns.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 
@@ -28,6 +30,7 @@ QStringList TOpenDialog::NameFilters(const QString& filter) {
 
 bool TOpenDialog::Execute(QWidget* owner) {
     QFileDialog dialog(owner);
+    ShowFileColumnsInJapanese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Only existing files can be added to the library: a typed name of a missing file would
     // give a record without a file.

@@ -3,9 +3,9 @@
 #include "ui/record_properties_dialog.h"
 
 #include "ui/speed_button.h"
+#include "ui/start_shown_edit.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace velmo {
@@ -20,8 +20,8 @@ RecordPropertiesDialog::RecordPropertiesDialog(QWidget* parent)
       ratingLabel(AddLabel(QStringLiteral("評価"), {64, 88})),
       titleLabel(AddLabel(QStringLiteral("タイトル"), {40, 24})),
       artistLabel(AddLabel(QStringLiteral("アーティスト"), {16, 56})),
-      fileLabel(AddLabel(QString(), {48, 144})), titleEdit(new QLineEdit(this)),
-      artistEdit(new QLineEdit(this)), ratingButton0(new TSpeedButton(this)),
+      fileLabel(AddLabel(QString(), {48, 144})), titleEdit(new StartShownEdit(this)),
+      artistEdit(new StartShownEdit(this)), ratingButton0(new TSpeedButton(this)),
       ratingButton1(new TSpeedButton(this)), ratingButton2(new TSpeedButton(this)),
       okButton(AddPushButton(QStringLiteral("OK"), QRect(56, 216, 105, 33))),
       cancelButton(AddPushButton(QStringLiteral("キャンセル"), QRect(168, 216, 129, 33))),
@@ -51,8 +51,8 @@ void RecordPropertiesDialog::MarkRating(int rating) {
 
 void RecordPropertiesDialog::ShowRecord(const TMidiProp& record) {
     MarkRating(record.Rating);
-    titleEdit->setText(QString::fromStdString(record.Title));
-    artistEdit->setText(QString::fromStdString(record.Artist));
+    titleEdit->SetTextFromStart(QString::fromStdString(record.Title));
+    artistEdit->SetTextFromStart(QString::fromStdString(record.Artist));
     // The library folder's separator leads the name, as in a path below that folder.
     fileLabel->setText(QStringLiteral("/") + QString::fromStdString(record.File));
     fileLabel->adjustSize();

@@ -5,11 +5,11 @@
 #include "library/midi_prop.h"
 #include "ui/modal_dialog.h"
 #include "ui/pictures.h"
+#include "ui/start_shown_edit.h"
 
 #include <array>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace velmo {
@@ -37,8 +37,8 @@ public:
     QLabel* titleLabel;
     QLabel* artistLabel;
     QLabel* fileLabel;
-    QLineEdit* titleEdit;
-    QLineEdit* artistEdit;
+    StartShownEdit* titleEdit;
+    StartShownEdit* artistEdit;
     TSpeedButton* ratingButton0;
     TSpeedButton* ratingButton1;
     TSpeedButton* ratingButton2;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/speed_button.h"
 
+#include "ui/colour_contrast.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -20,10 +22,13 @@ void TSpeedButton::paintEvent(QPaintEvent* event) {
         return;
     }
     // Styles draw a checked tool button barely unlike a raised one; this one is drawn in the
-    // window's palette so that it cannot be mistaken.
+    // window's palette so that it cannot be mistaken, its face plainly darker than a raised
+    // button's, or lighter where the palette's faces are too dark to darken.
+    constexpr double kPressedContrast = 3.0;
     QPainter painter(this);
     const QPalette& colours = palette();
-    const QBrush face = colours.brush(QPalette::Mid);
+    const QBrush face(WithContrast(colours.color(QPalette::Mid), colours.color(QPalette::Button),
+                                   kPressedContrast));
     qDrawShadePanel(&painter, rect(), colours, true, 1, &face);
     QRect picture(QPoint(), iconSize());
     picture.moveCenter(rect().center());

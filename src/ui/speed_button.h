@@ -9,7 +9,8 @@ namespace velmo {
 
 // A tool or play-bar button: a fixed-size button that shows one 16 x 16 picture and its hint as
 // a tool tip, and never takes the keyboard focus away from the views. A toggle that is down
-// looks plainly pressed: sunken, with a darker face and its picture shifted by a pixel.
+// looks plainly pressed: sunken, with a face that stands out from a raised one's and its picture
+// shifted by a pixel.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
 

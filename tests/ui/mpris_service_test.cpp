@@ -195,6 +195,33 @@ TEST_F(MediaControls, PlayAfterAStopPlaysFromTheViewPlayedLast) {
     EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPaused);
 }
 
+// A client sets the volume, within 0.0 to 1.0, and hears of it; the rate stays 1.0 whatever it
+// asks.
+TEST_F(MediaControls, VolumeIsSetForTheSessionAndRateStaysNormal) {
+    auto set = [&](const QString& name, double value) {
+        return Call(kProperties, QStringLiteral("Set"),
+                    {kPlayer, name, QVariant::fromValue(QDBusVariant(value))});
+    };
+    EXPECT_EQ(Get(kPlayer, "Volume"), 1.0);
+    const std::vector<std::pair<double, double>> volumes{
+        {0.5, 0.5}, {0.0, 0.0}, {1.7, 1.0}, {-0.2, 0.0}, {0.25, 0.25}};
+    double before = 1.0;
+    for (const auto& [asked, kept] : volumes) {
+        set("Volume", asked);
+        EXPECT_EQ(device_.Volume(), kept) << asked;
+        EXPECT_EQ(Get(kPlayer, "Volume"), kept) << asked;
+        if (kept != before) {
+            EXPECT_EQ(NextChange(), (QVariantMap{{"Volume", kept}})) << asked;
+        }
+        before = kept;
+    }
+    for (double rate : {1.0, 2.0, 0.5}) {
+        set("Rate", rate);
+        EXPECT_EQ(Get(kPlayer, "Rate"), 1.0) << rate;
+    }
+    ExpectNoMoreChanges();
+}
+
 TEST_F(MediaControls, TheRootInterfaceNamesVelmoAndQuitIsACloseRequest) {
     EXPECT_EQ(Get(kRoot, "Identity"), "Velmo");
     EXPECT_EQ(Get(kRoot, "DesktopEntry"), "io.github.velmo.Velmo");

@@ -102,6 +102,32 @@ TEST(ItemPropertiesDialog, IsLaidOutAsDesigned) {
 
 // Drives the dialog as a user would: Enter and Escape do nothing, Tab walks OK, キャンセル, the
 // title and the artist, typing and the rating buttons change what OK hands back.
+// Texts longer than their edits read from their first word, as the dialog opens and when the
+// keyboard brings the focus in, which selects them whole.
+TEST(ItemPropertiesDialog, LongTextsShowTheirStart) {
+    RecordPropertiesDialog dialog;
+    const QString title = QStringLiteral("say \"hi\" 夜明けの歌 ポルカ 長い長いタイトル");
+    const QString artist = QStringLiteral("とても長い名前のアーティストとその楽団");
+    dialog.ShowRecord({7, title.toStdString(), artist.toStdString(), "long.mid", 1});
+    ShowActive(dialog);
+    for (QLineEdit* edit :
+         {static_cast<QLineEdit*>(dialog.titleEdit), static_cast<QLineEdit*>(dialog.artistEdit)}) {
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->text().toStdString();
+    }
+    dialog.cancelButton->setFocus();
+    QTest::keyClick(dialog.cancelButton, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.titleEdit);
+    EXPECT_EQ(dialog.titleEdit->cursorPosition(), 0);
+    EXPECT_EQ(dialog.titleEdit->selectedText(), title);
+    QTest::keyClick(dialog.titleEdit, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.artistEdit);
+    EXPECT_EQ(dialog.artistEdit->cursorPosition(), 0);
+    EXPECT_EQ(dialog.artistEdit->selectedText(), artist);
+    // Typing replaces the selection as before.
+    QTest::keyClicks(dialog.artistEdit, "X");
+    EXPECT_EQ(dialog.artistEdit->text(), QStringLiteral("X"));
+}
+
 TEST(ItemPropertiesDialog, KeyboardAndMouse) {
     RecordPropertiesDialog dialog;
     dialog.ShowRecord(Record(1));
