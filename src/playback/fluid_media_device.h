@@ -4,7 +4,7 @@
 
 #include "playback/audio_output.h"
 #include "playback/media_device.h"
-#include "playback/system_messages.h"
+#include "playback/synth_system_state.h"
 
 #include <array>
 #include <atomic>

@@ -3,14 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <fluidsynth.h>
 #include <optional>
 #include <span>
 
 namespace velmo {
 
+// General MIDI's drum channel, the tenth of each sixteen.
+inline constexpr int kDrumChannel = 9;
+
 // A system exclusive message that the synthesizer does not obey by itself (or only in part),
-// carried out by the device at its tick.
+// carried out by the device in its place among the events of a play.
 struct SystemMessage {
     enum class Kind {
         SystemOn,           // GM, GM2 system on; GS reset; XG system on
@@ -28,30 +30,5 @@ struct SystemMessage {
 // The message among those above that body (the bytes after F0, up to its closing F7) holds.
 std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick,
                                                     std::span<const std::uint8_t> body);
-
-// Carries out system messages on one synthesizer, keeping the master settings that belong to it.
-class SynthSystemState {
-public:
-    explicit SynthSystemState(fluid_synth_t* synth);
-
-    // Back to what a fresh synthesizer has: full master volume, no master tuning, drums on the
-    // tenth channel of each sixteen. Sounding voices are left alone; the session's volume stays.
-    void Reset();
-    void Apply(const SystemMessage& message);
-    // The listener's volume, 0.0 to 1.0, by which the master volume is scaled.
-    void SetVolume(double volume);
-
-private:
-    void ApplyGain();
-    void Retune();
-    void SetRhythmPart(int channel, bool drums);
-
-    fluid_synth_t* synth_;
-    float fullGain_; // the synthesizer's own gain: both volumes full
-    double volume_ = 1.0;
-    double masterVolume_ = 1.0;
-    double fineCents_ = 0;
-    int coarseSemitones_ = 0;
-};
 
 } // namespace velmo
