@@ -212,17 +212,19 @@ void WriteDatabaseFile(const std::string& path, const TDataModule& container,
     const std::optional<mode_t> mode = KeptMode(replaced);
     auto [file, temporary] = CreateTemporaryBeside(replaced);
     if (!file.IsOpen()) {
-        throw EFCreateError(path);
+        throw EFCreateError(path, errno);
     }
     if (mode && ::fchmod(file.Get(), *mode) != 0) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
-        throw EFCreateError(path);
+        throw EFCreateError(path, reason);
     }
     const bool written =
         WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0;
     if (!written) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
-        throw EWriteError();
+        throw EWriteError(reason);
     }
     try {
         if (beforeReplace) {
@@ -233,8 +235,9 @@ void WriteDatabaseFile(const std::string& path, const TDataModule& container,
         throw;
     }
     if (::rename(temporary.c_str(), replaced.c_str()) != 0) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
-        throw EFCreateError(path);
+        throw EFCreateError(path, reason);
     }
     SyncFolderOf(replaced);
 }
@@ -242,7 +245,7 @@ void WriteDatabaseFile(const std::string& path, const TDataModule& container,
 void ReadDatabaseFile(const std::string& path, TDataModule& container) {
     const ReadableFile file = ReadableFile::Open(path);
     if (!file.IsOpen()) {
-        throw EFOpenError(path);
+        throw EFOpenError(path, file.SystemError());
     }
     // A piece at a time: the file is never held whole beside the records made from it.
     FileSource source(file.Descriptor(), file.Size());

@@ -103,7 +103,16 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
          1,
          "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
              "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
-        {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"}, 1, ""},
+        // The SoundFont's option before the names as well as after them.
+        {{"render", "--soundfont", none, (kData / "ultimate_run.mid").string(),
+          (folder_ / "out.wav").string()},
+         1,
+         "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
+             "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
+        {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"},
+         1,
+         "velmo-tool: ﾌｧｲﾙ /nonexistent/velmo/out.wav.part を作成できません / cannot create "
+         "/nonexistent/velmo/out.wav.part: No such file or directory\n"},
         {{}, 2, ""},
         {{"info"}, 2, ""},
         {{"play", notMidi.string()}, 2, ""},
