@@ -7,6 +7,7 @@
 #include "app/tool_arguments.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
+#include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 
 #include <exception>
@@ -47,6 +48,9 @@ int Info(const std::string& path, std::ostream& out) {
         << "tracks: " << file.trackCount << '\n'
         << "division: " << DescribeDivision(file.division) << '\n'
         << "length: " << FormatLength(file.LengthMilliseconds()) << '\n';
+    for (const std::string& skipped : file.skipped) {
+        out << "skipped: " << skipped << '\n';
+    }
     return 0;
 }
 
@@ -73,7 +77,14 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
         // Progress only for a person watching the terminal, never into a log or a pipe.
         const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
         return render(request, out, watched ? &err : nullptr);
-    } catch (const std::exception& error) { // SmfError, EMCIDeviceError, file errors
+    } catch (const SmfError& error) {
+        err << "velmo-tool: " << error.what();
+        if (!error.Detail().empty()) {
+            err << " (" << error.Detail() << ')';
+        }
+        err << '\n';
+        return 1;
+    } catch (const std::exception& error) { // EMCIDeviceError, file errors
         err << "velmo-tool: " << error.what() << '\n';
         return 1;
     }
