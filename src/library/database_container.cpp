@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/database_container.h"
 
+#include <utility>
+
 namespace velmo {
 
 namespace {
 TDataModule* programContainer = nullptr;
-}
+std::uint64_t changeCount = 0;
+std::function<void()> changeListener;
+} // namespace
 
 void SetDatabaseContainer(TDataModule* container) {
     programContainer = container;
@@ -14,6 +18,21 @@ void SetDatabaseContainer(TDataModule* container) {
 
 TDataModule* DatabaseContainer() {
     return programContainer;
+}
+
+void NoteDatabaseChange() {
+    ++changeCount;
+    if (changeListener) {
+        changeListener();
+    }
+}
+
+std::uint64_t DatabaseChangeCount() {
+    return changeCount;
+}
+
+void SetDatabaseChangeListener(std::function<void()> listener) {
+    changeListener = std::move(listener);
 }
 
 } // namespace velmo

@@ -91,6 +91,7 @@ void AddMidiData(const std::string& fileName) {
     record.AddText(kArtistField, "???");
     record.SetCaption(fileName);
     record.SetTag(1);
+    NoteDatabaseChange();
 }
 
 std::int32_t FindMidiFile(const std::string& fileName) {
@@ -161,6 +162,7 @@ void WriteMidiData(std::int32_t id, TMidiProp value) {
         record->Template() == kRecordTemplate && HasTextValue(*record, artist)) {
         record->TextNames().ValueAt(artist).SetText(value.Artist);
     }
+    NoteDatabaseChange();
 }
 
 void DeleteMidiData(std::int32_t id) {
@@ -173,6 +175,7 @@ void DeleteMidiData(std::int32_t id) {
         return;
     }
     source->Items().Delete(source->Items().IndexOf(record));
+    NoteDatabaseChange();
 
     TVessel* albums = GetUserVessel();
     if (albums == nullptr) {

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "library/albums.h"
+#include "library/database_container.h"
 #include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "library/record_list.h"
@@ -10,7 +11,9 @@
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
 #include "ui/application_title.h"
+#include "ui/database_autosave.h"
 #include "ui/help_file.h"
+#include "ui/modal_block.h"
 #include "ui/open_dialog.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
@@ -123,6 +126,9 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
 }
 
 MainWindow::~MainWindow() {
+    if (autosave_) {
+        SetDatabaseChangeListener(nullptr);
+    }
     if (dropHookInstalled_) {
         qApp->removeEventFilter(this);
     }
@@ -164,6 +170,7 @@ void MainWindow::CreateControls() {
     CreateWorkArea();
     CreatePlayBar();
     CreatePopupMenus();
+    SetUpKeyboard();
 }
 
 TSpeedButton* MainWindow::AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
@@ -173,7 +180,7 @@ TSpeedButton* MainWindow::AddSpeedButton(QWidget* parent, QPoint designedPlace, 
     button->SetHint(hint);
     button->SetGlyph(glyph);
     connect(button, &QToolButton::clicked, this,
-            [this, handler] { Guard([&] { (this->*handler)(); }); });
+            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     return button;
 }
 
@@ -314,7 +321,7 @@ QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption,
                                  void (MainWindow::*handler)()) {
     QAction* item = menu->addAction(caption);
     connect(item, &QAction::triggered, this,
-            [this, handler] { Guard([&] { (this->*handler)(); }); });
+            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     return item;
 }
 
@@ -343,17 +350,24 @@ void MainWindow::CreatePopupMenus() {
 }
 
 void MainWindow::BindEvents() {
-    recordList->OnDoubleClick = [this] { Guard([this] { PlaySelectedRecord(); }); };
+    recordList->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedRecord(); }); };
     recordList->OnMouseDown = [this](const ListMouseDown& press) {
         Guard([&] { StartRecordDrag(press); });
     };
-    albumTree->OnDoubleClick = [this] { Guard([this] { PlaySelectedAlbum(); }); };
-    new ViewKeys(
-        recordList, [this] { Guard([this] { PlaySelectedRecord(); }); },
-        [this] { Guard([this] { DeleteSelectedRecord(); }); });
-    new ViewKeys(
-        albumTree, [this] { Guard([this] { PlaySelectedAlbum(); }); },
-        [this] { Guard([this] { DeleteAlbumNode(); }); });
+    albumTree->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedAlbum(); }); };
+    auto command = [this](void (MainWindow::*handler)()) {
+        return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
+    };
+    new ViewKeys(recordList, {command(&MainWindow::PlaySelectedRecord),
+                              command(&MainWindow::DeleteSelectedRecord),
+                              command(&MainWindow::EditSelectedRecord),
+                              command(&MainWindow::CopySelectedRecord),
+                              {}});
+    new ViewKeys(albumTree,
+                 {command(&MainWindow::PlaySelectedAlbum), command(&MainWindow::DeleteAlbumNode),
+                  command(&MainWindow::EditAlbumNode),
+                  command(&MainWindow::CopySelectedEntryRecord),
+                  command(&MainWindow::PasteRecordIntoAlbum)});
     albumTree->OnDragOver = [this](QObject* source, QPoint position, bool& accept) {
         if (!Guard([&] { AcceptRecordDrag(source, position, accept); })) {
             accept = false;
@@ -387,6 +401,12 @@ bool MainWindow::Guard(const std::function<void()>& handler) {
     return false;
 }
 
+void MainWindow::RunCommand(const std::function<void()>& handler) {
+    if (!BlockedByModal(*this)) {
+        Guard(handler);
+    }
+}
+
 void MainWindow::ReportError(const std::string& message) {
     try {
         prompter_.ShowError(message);
@@ -404,6 +424,8 @@ void MainWindow::StartUp() {
         database_->EnsureLibraryFolder();
         database_->CreateDatabaseContainer();
         database_->LoadDatabase();
+        autosave_ = std::make_unique<DatabaseAutosave>(*database_);
+        SetDatabaseChangeListener([this] { autosave_->NoteChange(); });
         RefreshMidiList();
         ShowCounts();
         RefreshAlbumTree();
@@ -418,8 +440,8 @@ void MainWindow::StartUp() {
 void MainWindow::PrepareToClose(bool& canClose) {
     // Without a loaded database there is nothing to save, and saving must not replace the
     // user's file with an empty one.
-    if (DatabaseLoaded()) {
-        database_->SaveDatabase();
+    if (autosave_) {
+        autosave_->SaveNow();
     }
     playback_->ReleaseQueue();
     canClose = true;
@@ -449,8 +471,8 @@ void MainWindow::CommitData(QSessionManager& manager) {
 
 bool MainWindow::SaveForLogOut(bool mayShowError) {
     try {
-        if (DatabaseLoaded()) {
-            database_->SaveDatabase();
+        if (autosave_) {
+            autosave_->SaveNow();
         }
         return true;
     } catch (const std::exception& error) {
@@ -463,6 +485,19 @@ bool MainWindow::SaveForLogOut(bool mayShowError) {
         }
     }
     return false;
+}
+
+std::optional<std::string> MainWindow::SaveBeforeLostDisplay() {
+    try {
+        if (autosave_) {
+            autosave_->SaveUnsaved();
+        }
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return kUnknownErrorMessage;
+    }
 }
 
 // The window is centred with the frame the window manager will give it; it has not been shown

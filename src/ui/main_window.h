@@ -30,6 +30,7 @@ class QTimer;
 namespace velmo {
 
 class AlbumTreeModel;
+class DatabaseAutosave;
 class PlaybackController;
 class DatabaseLifecycle;
 class Prompter;
@@ -60,6 +61,9 @@ public:
     void CommitData(QSessionManager& manager);
     // Saves for the log-out; shows a failure only when the session allows it. True when saved.
     bool SaveForLogOut(bool mayShowError);
+    // Saves what is not saved yet, showing nothing, for a process that ends without a close
+    // (its display has gone); the error's text when saving failed.
+    std::optional<std::string> SaveBeforeLostDisplay();
 
     // Tool-button pictures, help, volume control, About.
     void SetUpButtonGlyphs();
@@ -102,6 +106,10 @@ public:
     void ShowAllRecords();
     void SortRecords();
     void StartRecordDrag(const ListMouseDown& press);
+    // Ctrl+C in the record list, or on an entry of the album tree: the record that Ctrl+V then
+    // puts into an album, as a drag onto it does.
+    void CopySelectedRecord();
+    void CopySelectedEntryRecord();
 
     // Album commands.
     void NewAlbum();
@@ -109,6 +117,9 @@ public:
     void DeleteAlbumNode();
     void AcceptRecordDrag(QObject* source, QPoint position, bool& accept);
     void AddDroppedRecordToAlbum(QObject* source, QPoint position);
+    // Ctrl+V in the album tree: the copied record at the end of the selected album, or of the
+    // album of the selected entry.
+    void PasteRecordIntoAlbum();
     void MoveAlbumNodeUp();
     void MoveAlbumNodeDown();
     void RememberAlbumExpanded(const QModelIndex& node);
@@ -126,6 +137,9 @@ public:
 
     // Runs handler; an error escaping it goes to the error box. True when none escaped.
     bool Guard(const std::function<void()>& handler);
+    // A command the user started: guarded, and not run at all while a box or dialog is open, so
+    // that nothing reaches the window behind it and no second dialog opens over the first.
+    void RunCommand(const std::function<void()>& handler);
 
     Prompter& Prompt() const { return prompter_; }
     PlaybackController& Playback() const { return *playback_; }
@@ -136,6 +150,8 @@ public:
     std::filesystem::path LibraryFolder() const;
     // Whether start-up got as far as loading the database.
     bool DatabaseLoaded() const;
+    // The saves made while the user works; null until the database is loaded.
+    DatabaseAutosave* Autosave() const { return autosave_.get(); }
 
     // The open dialog the add command shows; tests put in one of their own.
     void SetOpenDialog(std::unique_ptr<TOpenDialog> dialog);
@@ -226,6 +242,11 @@ private:
     void CreatePlayBar();
     void CreatePopupMenus();
     void BindEvents();
+    // Names for screen readers, the Tab order, and the window's keys.
+    void SetUpKeyboard();
+    void NameControls();
+    void OrderTabStops();
+    void AddShortcuts();
     TSpeedButton* AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
                                  const QIcon& glyph, void (MainWindow::*handler)());
     QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
@@ -244,6 +265,8 @@ private:
     MediaDevice& device_;
     DesignScale scale_;
     std::unique_ptr<DatabaseLifecycle> database_;
+    // After database_, so that it is gone, its write done, before the database is.
+    std::unique_ptr<DatabaseAutosave> autosave_;
     RecordListModel* recordListModel_ = nullptr;
     AlbumTreeModel* albumTreeModel_ = nullptr;
     std::unique_ptr<PlaybackController> playback_;
@@ -255,6 +278,8 @@ private:
     // Files handed to OpenFiles that wait for the window to take input.
     QStringList pendingFiles_;
     QTimer* openFilesTimer_ = nullptr;
+    // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
+    std::optional<std::int32_t> copiedRecord_;
 };
 
 } // namespace velmo

@@ -12,7 +12,6 @@
 #include "ui/record_list_model.h"
 #include "ui/window_application.h"
 
-#include <QApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QItemSelectionModel>
@@ -162,7 +161,7 @@ void MprisService::SetVolume(double volume) {
 
 void MprisService::RunCommand(std::function<void()> command) {
     QMetaObject::invokeMethod(
-        this, [this, command = std::move(command)] { window_.Guard(command); },
+        this, [this, command = std::move(command)] { window_.RunCommand(command); },
         Qt::QueuedConnection);
 }
 
@@ -218,18 +217,16 @@ void MprisService::Previous() {
     RunCommand([this] { window_.Previous(); });
 }
 
+// Raising touches no command: the window comes to the front with any box open over it.
 void MprisService::Raise() {
-    RunCommand([this] { window_.RaiseWindow(); });
+    QMetaObject::invokeMethod(
+        this, [this] { window_.Guard([this] { window_.RaiseWindow(); }); }, Qt::QueuedConnection);
 }
 
 void MprisService::Quit() {
     // A close request like the close box's: it saves, and a failed save keeps the window open.
     // While a box or dialog is open the close box cannot be reached either.
-    RunCommand([this] {
-        if (QApplication::activeModalWidget() == nullptr) {
-            window_.close();
-        }
-    });
+    RunCommand([this] { window_.close(); });
 }
 
 void MprisService::OpenUri(const QString& uri) {

@@ -79,6 +79,8 @@ private:
     bool CanPlayFromSelection() const;
     void PlayNow();
     void PauseNow();
+    // Runs a player command once the D-Bus call has been answered, unless a box or dialog is
+    // open, which keeps it from the window as it keeps the play bar's buttons.
     void RunCommand(std::function<void()> command);
     void WatchWindow();
     void NoteMode();

@@ -17,7 +17,8 @@ namespace velmo {
 class TSpeedButton;
 
 // "データのプロパティ": edits one record's title, artist and rating and shows its file name.
-// The caller fills it, runs it and reads MidiProp back when it ended with kModalOk.
+// The caller fills it, runs it and reads MidiProp back when it ended with kModalOk. Tab reaches
+// the faces after the fields; Space, Return or an arrow key chooses one.
 class RecordPropertiesDialog : public TModalDialog {
     Q_OBJECT
 
@@ -45,7 +46,11 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void DescribeChosenRating(int chosen);
     void DrawPlainRatings();
     void ChooseRating(int rating);
     void ResetRatingPictures();

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,8 +49,9 @@ public:
         if (pid_ == 0) {
             setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
             setenv("HOME", folder_.c_str(), 1);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
             execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                    "--use-pid-file=no", "-L", protocol.c_str(), "-L",
                    "module-null-sink sink_name=velmo_test", static_cast<char*>(nullptr));

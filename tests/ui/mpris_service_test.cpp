@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "modal_driver.h"
 #include "playback/playback_controller.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/mpris_service.h"
 #include "window_fixture.h"
 
@@ -193,6 +195,26 @@ TEST_F(MediaControls, PlayAfterAStopPlaysFromTheViewPlayedLast) {
     Command("Pause");
     EXPECT_EQ(NextChange().value("PlaybackStatus"), "Paused");
     EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPaused);
+}
+
+// While a box is open over the window, the media keys reach it no more than the play bar's
+// buttons do: no play starts behind the box, and no second box can open over it.
+TEST_F(MediaControls, CommandsAreDroppedWhileABoxIsOpen) {
+    SelectRecordRow(0);
+    spy_.changes.clear();
+    bool boxSeen = false;
+    WhenModalOpens([&](QWidget* box) {
+        boxSeen = true;
+        Command("Play");
+        QTest::qWait(50);
+        EXPECT_NE(window_->Playback().State(), PlayState::SinglePlaying);
+        box->close();
+    });
+    ShowPlainMessage(window_.get(), QStringLiteral("Velmo"), QStringLiteral("テスト"));
+    ASSERT_TRUE(boxSeen);
+    Command("Play");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->Playback().State() == PlayState::SinglePlaying; }, 5000));
 }
 
 // A client sets the volume, within 0.0 to 1.0, and hears of it; the rate stays 1.0 whatever it

@@ -131,16 +131,17 @@ TEST(SelectDialog, PressedTogglesStandOutInLightAndDarkPalettes) {
     }
 }
 
-// Enter and Escape do nothing, Tab walks 選択, キャンセル, artist, title, and the typed texts come
-// back exactly as typed.
+// Enter and Escape in the fields do nothing, Tab walks 選択, キャンセル, artist, title and the
+// three toggles, and the typed texts come back exactly as typed.
 TEST(SelectDialog, KeyboardAndMouse) {
     ScriptedPrompter messages;
     SelectionDialog dialog(messages);
     ShowActive(dialog);
     EXPECT_EQ(QApplication::focusWidget(), dialog.selectButton);
-    EXPECT_EQ(FocusChain(4),
+    EXPECT_EQ(FocusChain(7),
               (std::vector<QWidget*>{dialog.selectButton, dialog.cancelButton, dialog.artistEdit,
-                                     dialog.titleEdit, dialog.selectButton}));
+                                     dialog.titleEdit, dialog.ratingToggle0, dialog.ratingToggle1,
+                                     dialog.ratingToggle2, dialog.selectButton}));
     QTest::keyClick(dialog.selectButton, Qt::Key_Tab);
     QTest::keyClick(dialog.cancelButton, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), dialog.artistEdit);
