@@ -82,6 +82,7 @@ private:
 class AgreeingPrompter : public Prompter {
 public:
     bool ConfirmYesNo(const std::string&) override { return true; }
+    BatchAnswer ConfirmForBatch(const std::string&) override { return BatchAnswer::YesToAll; }
     void ShowMessage(const std::string&) override {}
     void ShowError(const std::string& message) override {
         std::fprintf(stderr, "error: %s\n", message.c_str());

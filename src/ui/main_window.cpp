@@ -11,6 +11,7 @@
 #include "ui/album_tree_widget.h"
 #include "ui/application_title.h"
 #include "ui/help_file.h"
+#include "ui/midi_import.h"
 #include "ui/open_dialog.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
@@ -123,6 +124,9 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
 }
 
 MainWindow::~MainWindow() {
+    if (import_ != nullptr) {
+        import_->Stop();
+    }
     if (dropHookInstalled_) {
         qApp->removeEventFilter(this);
     }
@@ -416,6 +420,10 @@ void MainWindow::StartUp() {
 }
 
 void MainWindow::PrepareToClose(bool& canClose) {
+    // What an import has added is saved, the copies of its records made; the rest is not added.
+    if (import_ != nullptr) {
+        import_->Stop();
+    }
     // Without a loaded database there is nothing to save, and saving must not replace the
     // user's file with an empty one.
     if (DatabaseLoaded()) {

@@ -30,6 +30,10 @@ class QTimer;
 namespace velmo {
 
 class AlbumTreeModel;
+class MidiImport;
+struct ImportBatch;
+struct ImportedFile;
+struct LibraryCopy;
 class PlaybackController;
 class DatabaseLifecycle;
 class Prompter;
@@ -80,8 +84,14 @@ public:
     // Adding MIDI files.
     void AddMidiFiles();
     bool HandleDropFiles(QObject* target, QEvent* event);
-    // Answers the new record's ID, or 0 when nothing was added.
+    // Adds one file at once, copy included, as a batch of its own. Answers the new record's ID,
+    // or 0 when nothing was added.
     std::int32_t AddMidiFile(const QString& path);
+    // The import that adds the files of the dialog, of drops and of outside requests, folders
+    // included, while the window goes on answering.
+    MidiImport& Import();
+    // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
+    static bool TakesMidiName(const QString& path);
 
     // Playback.
     void PlaySelectedRecord();
@@ -235,8 +245,14 @@ private:
     void OpenPendingFiles();
     // Files handed over just before a close are added before it saves, without playing.
     void AddFilesWaitingToOpen();
-    void AddFilesAndPlayFirst(const QStringList& paths);
     void PlayAddedRecord(std::int32_t id);
+    // One file's record, made as the one-at-a-time loop makes it; the copy it needs. The views
+    // that a replacement changes are left for the caller to rebuild.
+    std::optional<LibraryCopy> MakeMidiRecord(ImportBatch& batch, const ImportedFile& source);
+    bool AnswersReplace(ImportBatch& batch, const std::string& question);
+    void BeginImportBatch(ImportBatch& batch);
+    void ShowImportedRecords(ImportBatch& batch);
+    void EndImportBatch(ImportBatch& batch);
     bool LibraryFolderHolds(const QString& fileName) const;
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);
 
@@ -255,6 +271,7 @@ private:
     // Files handed to OpenFiles that wait for the window to take input.
     QStringList pendingFiles_;
     QTimer* openFilesTimer_ = nullptr;
+    MidiImport* import_ = nullptr;
 };
 
 } // namespace velmo

@@ -19,6 +19,10 @@ bool QtPrompter::ConfirmYesNo(const std::string& message) {
     return ShowConfirmYesNo(parent_, QString::fromStdString(message));
 }
 
+BatchAnswer QtPrompter::ConfirmForBatch(const std::string& message) {
+    return ShowConfirmForBatch(parent_, QString::fromStdString(message));
+}
+
 void QtPrompter::ShowMessage(const std::string& message) {
     ShowPlainMessage(parent_, applicationTitle_, QString::fromStdString(message));
 }

@@ -36,6 +36,7 @@ void RecordListModel::SetEntrySize(QSize size) {
 }
 
 void RecordListModel::Clear() {
+    held_.clear();
     if (batching_) {
         captions_.Clear();
         entries_.clear();
@@ -51,6 +52,11 @@ void RecordListModel::AppendEntry(std::string_view caption, int imageIndex, std:
     if (batching_) {
         captions_.Add(caption);
         entries_.push_back(Entry{imageIndex, data});
+        return;
+    }
+    if (holding_) {
+        captions_.Add(caption);
+        held_.push_back(Entry{imageIndex, data});
         return;
     }
     const int row = rowCount();
@@ -98,6 +104,22 @@ RecordListModel::Batch::Batch(RecordListModel& model) : model_(model) {
 RecordListModel::Batch::~Batch() {
     model_.batching_ = false;
     model_.endResetModel();
+}
+
+void RecordListModel::HoldAppends() {
+    holding_ = true;
+}
+
+void RecordListModel::ShowHeldAppends() {
+    holding_ = false;
+    if (held_.empty()) {
+        return;
+    }
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row + static_cast<int>(held_.size()) - 1);
+    entries_.insert(entries_.end(), held_.begin(), held_.end());
+    held_.clear();
+    endInsertRows();
 }
 
 } // namespace velmo
