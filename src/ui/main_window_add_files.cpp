@@ -252,7 +252,7 @@ std::optional<LibraryCopy> MainWindow::MakeMidiRecord(ImportBatch& batch,
         const bool replace = AnswersReplace(
             batch, file + "\r\nすでに同名のファイルが存在します。\r\n入れ替えますか？");
         // A close while the question was open has saved the library already.
-        if (!replace || (batch.imported && Import().Cancelled())) {
+        if (!replace || (batch.imported && !Import().Runs(batch))) {
             return std::nullopt;
         }
         TMidiProp old;

@@ -91,9 +91,11 @@ public:
     bool Busy() const { return current_ != nullptr || !waiting_.empty(); }
     // Stops the running batch after the file being added; its records and their copies stay.
     void Cancel();
-    // Whether the running batch was cancelled or stopped: a file whose question was open then
-    // gets no record.
-    bool Cancelled() const { return current_ == nullptr || current_->cancelled; }
+    // Whether batch is the one running, not stopped: a file whose question was open as the
+    // window closed gets no record, since the library has been saved.
+    bool Runs(const ImportBatch& batch) const {
+        return current_ != nullptr && &current_->batch == &batch;
+    }
     // Cancels everything, waits for the copies of the records already made, and calls no step
     // any more: for the window's close.
     void Stop();
