@@ -7,12 +7,15 @@
 #include "ui/library_file_copy.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <sys/stat.h>
 #include <utility>
 
@@ -241,7 +244,7 @@ void MidiImport::Stop() {
 
 // ---- Progress ----
 
-QProgressDialog* MidiImport::ProgressBox() const {
+QDialog* MidiImport::ProgressBox() const {
     return progress_;
 }
 
@@ -249,21 +252,25 @@ void MidiImport::ShowProgress() {
     if (current_ == nullptr || current_->cancelled) {
         return;
     }
-    progress_ = new QProgressDialog(&window_);
+    progress_ = new QDialog(&window_);
     progress_->setWindowTitle(QString::fromUtf8(kApplicationTitle));
     progress_->setAccessibleName(QStringLiteral("ファイルの追加"));
-    // Shown and hidden here alone, and never modal: the window stays open to its close box.
+    // Never modal: the window stays open to its close box, and keeps drawing itself.
     progress_->setWindowModality(Qt::NonModal);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->setMinimumDuration(0);
+    auto* column = new QVBoxLayout(progress_);
+    progressText_ = new QLabel(progress_);
+    progressText_->setTextFormat(Qt::PlainText);
+    progressText_->setMinimumWidth(progressText_->fontMetrics().averageCharWidth() * 50);
+    column->addWidget(progressText_);
+    progressBar_ = new QProgressBar(progress_);
+    progressBar_->setAccessibleName(QStringLiteral("追加の進み具合"));
+    column->addWidget(progressBar_);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), progress_);
     cancel->setAccessibleName(QStringLiteral("キャンセル"));
-    progress_->setCancelButton(cancel);
+    column->addWidget(cancel, 0, Qt::AlignRight);
     // The button, Escape and the close box all cancel.
-    connect(progress_, &QProgressDialog::canceled, this, &MidiImport::Cancel);
+    connect(cancel, &QPushButton::clicked, progress_, &QDialog::reject);
     connect(progress_, &QDialog::rejected, this, &MidiImport::Cancel);
-    progress_->setMinimumWidth(progress_->fontMetrics().averageCharWidth() * 50);
     UpdateProgress();
     progress_->show();
 }
@@ -274,17 +281,17 @@ void MidiImport::UpdateProgress() {
     }
     const Running& running = *current_;
     if (!running.filesKnown) {
-        progress_->setRange(0, 0);
-        progress_->setLabelText(QStringLiteral("追加するファイルを探しています…"));
+        progressBar_->setRange(0, 0);
+        progressText_->setText(QStringLiteral("追加するファイルを探しています…"));
         return;
     }
     const auto total = static_cast<int>(running.batch.files.size());
     const auto done = static_cast<int>(running.next);
-    progress_->setRange(0, total);
-    progress_->setValue(done);
+    progressBar_->setRange(0, total);
+    progressBar_->setValue(done);
     const QString name =
         done > 0 ? QFileInfo(running.batch.files[running.next - 1].path).fileName() : QString();
-    progress_->setLabelText(
+    progressText_->setText(
         QStringLiteral("%1 / %2 件を追加しました。\n%3").arg(done).arg(total).arg(name));
 }
 

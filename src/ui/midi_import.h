@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
-class QProgressDialog;
+class QDialog;
+class QLabel;
+class QProgressBar;
 class QTimer;
 class QWidget;
 
@@ -101,7 +103,7 @@ public:
     void Stop();
 
     // The progress box, once the running batch has lasted long enough to show it.
-    QProgressDialog* ProgressBox() const;
+    QDialog* ProgressBox() const;
     // How long one slice of record making may take before the window handles its events.
     static constexpr int kSliceMilliseconds = 25;
 
@@ -147,7 +149,9 @@ private:
     std::uint64_t lastSerial_ = 0;
     QTimer* sliceTimer_ = nullptr;
     QTimer* showTimer_ = nullptr;
-    QProgressDialog* progress_ = nullptr;
+    QDialog* progress_ = nullptr;
+    QLabel* progressText_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
     bool inSlice_ = false;
 };
 
