@@ -9,18 +9,14 @@
 
 #include <functional>
 #include <unordered_map>
-#include <vector>
 
 namespace velmo::midi_file_index {
 
 namespace {
 
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return std::hash<std::string_view>{}(name);
-    }
-};
+std::size_t NameHash(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
 
 struct Index {
     std::uint64_t generation = 0;
@@ -28,8 +24,9 @@ struct Index {
     std::int32_t position = -1;
     // The number of records the index has seen come and go; another count means it missed some.
     int recordCount = -1;
-    // Several records may share a file name; a detached one stays until a lookup drops it.
-    std::unordered_map<std::string, std::vector<TDataItem*>, NameHash, std::equal_to<>> records;
+    // The records by the hash of their file name: no name is copied, and each one found is
+    // compared with the record's own. A detached record stays until a lookup drops it.
+    std::unordered_multimap<std::size_t, TDataItem*> records;
 };
 
 Index& TheIndex() {
@@ -48,6 +45,7 @@ bool HoldsName(const TDataItem& record, std::int32_t position, std::string_view 
 
 void Rebuild(Index& index, TVessel& source, std::int32_t position) {
     index.records.clear();
+    index.records.reserve(static_cast<std::size_t>(source.Items().Count()));
     index.generation = DatabaseContainerGeneration();
     index.source = &source;
     index.position = position;
@@ -57,44 +55,51 @@ void Rebuild(Index& index, TVessel& source, std::int32_t position) {
         auto* record = dynamic_cast<TDataItem*>(root.Children(i));
         if (record != nullptr && record->Template() == kRecordTemplate &&
             HasTextValue(*record, position)) {
-            index.records[FirstLine(*record, position)].push_back(record);
+            index.records.emplace(NameHash(FirstLine(*record, position)), record);
         }
     }
 }
 
 } // namespace
 
-std::int32_t Find(TVessel& source, std::int32_t position, std::string_view fileName) {
+void Prepare(TVessel& source, std::int32_t position) {
     Index& index = TheIndex();
-    const TCheckStringItem& root = source.Items();
     if (!IsCurrent(index, source) || index.position != position ||
-        index.recordCount != root.Count()) {
+        index.recordCount != source.Items().Count()) {
         Rebuild(index, source, position);
     }
-    const auto found = index.records.find(fileName);
-    if (found == index.records.end()) {
-        return -1;
-    }
-    std::vector<TDataItem*>& candidates = found->second;
-    std::erase_if(candidates, [&](const TDataItem* record) {
-        return record->Parent() != &root || !HoldsName(*record, position, fileName);
-    });
-    if (candidates.empty()) {
-        index.records.erase(found);
-        return -1;
-    }
-    // Names shared by several records are rare; the first in library order is the one asked for.
-    const TDataItem* first = candidates.front();
-    if (candidates.size() > 1) {
-        int firstPlace = root.IndexOf(first);
-        for (const TDataItem* record : candidates) {
+}
+
+std::int32_t Find(TVessel& source, std::int32_t position, std::string_view fileName) {
+    Prepare(source, position);
+    Index& index = TheIndex();
+    const TCheckStringItem& root = source.Items();
+    const TDataItem* first = nullptr;
+    int firstPlace = -1;
+    auto [candidate, end] = index.records.equal_range(NameHash(fileName));
+    while (candidate != end) {
+        const TDataItem* record = candidate->second;
+        if (record->Parent() != &root || !HoldsName(*record, position, fileName)) {
+            // Detached, or another name of the same hash.
+            candidate = record->Parent() != &root ? index.records.erase(candidate) : ++candidate;
+            continue;
+        }
+        // Names shared by several records are rare; the first in library order is the one
+        // asked for.
+        if (first == nullptr) {
+            first = record;
+        } else {
+            if (firstPlace < 0) {
+                firstPlace = root.IndexOf(first);
+            }
             if (const int place = root.IndexOf(record); place < firstPlace) {
                 first = record;
                 firstPlace = place;
             }
         }
+        ++candidate;
     }
-    return static_cast<std::int32_t>(first->ID());
+    return first != nullptr ? static_cast<std::int32_t>(first->ID()) : -1;
 }
 
 void NoteAdded(TVessel& source, TDataItem& record) {
@@ -105,7 +110,7 @@ void NoteAdded(TVessel& source, TDataItem& record) {
     }
     index.recordCount = source.Items().Count();
     if (HasTextValue(record, index.position)) {
-        index.records[FirstLine(record, index.position)].push_back(&record);
+        index.records.emplace(NameHash(FirstLine(record, index.position)), &record);
     }
 }
 

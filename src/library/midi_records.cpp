@@ -107,6 +107,14 @@ std::int32_t FindMidiFile(const std::string& fileName) {
     return midi_file_index::Find(*source, position, fileName);
 }
 
+void PrepareFindMidiFile() {
+    TVessel* source = GetSourceVessel();
+    const std::int32_t position = GetTemplateIndex(kRecordTemplate, kFileField);
+    if (source != nullptr && position >= 0) {
+        midi_file_index::Prepare(*source, position);
+    }
+}
+
 void ReadMidiData(std::int32_t id, TMidiProp& value) {
     const TDataItem* record = FindSourceItem(id);
     if (record == nullptr) {

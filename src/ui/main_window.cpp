@@ -61,6 +61,8 @@ constexpr int kTreeIndent = 19;
 constexpr int kRecordEntryWidth = 180;
 // The least a splitter leaves of the sides it drags.
 constexpr int kSplitterMinimum = 30;
+// How long after start-up the window, shown by then, prepares the lookup of file names.
+constexpr int kPrepareLookupMilliseconds = 200;
 // The least room kept between groups of buttons when the window is narrowed.
 constexpr int kButtonGroupGap = 8;
 
@@ -417,6 +419,9 @@ void MainWindow::StartUp() {
         SetUpButtonGlyphs();
         // The play state starts idle with the controller.
     });
+    // Once the window has come up, the lookup of file names is made ready for the first add.
+    QTimer::singleShot(kPrepareLookupMilliseconds, this,
+                       [this] { Guard([] { PrepareFindMidiFile(); }); });
 }
 
 void MainWindow::PrepareToClose(bool& canClose) {
