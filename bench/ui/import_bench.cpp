@@ -122,9 +122,7 @@ void ImportFolder(benchmark::State& state, int files, int records) {
         }
     }
     state.counters["longest_stall_ms"] = longestStall;
-    state.counters["per_file_ms"] = benchmark::Counter(
-        static_cast<double>(files) * 1e-3,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_file_ms"] = totalMs / static_cast<double>(state.iterations()) / files;
 }
 
 // `cp -r` of the same folder, for comparison.
@@ -141,10 +139,9 @@ void CopyFolder(benchmark::State& state, int files) {
             {QStringLiteral("-r"), QString::fromStdString(collection.string()), target.path()});
         cp.waitForFinished(-1);
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        totalMs += Milliseconds(clock.nsecsElapsed());
     }
-    state.counters["per_file_ms"] = benchmark::Counter(
-        static_cast<double>(files) * 1e-3,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_file_ms"] = totalMs / static_cast<double>(state.iterations()) / files;
 }
 
 void RegisterBenchmarks() {
