@@ -3,6 +3,7 @@
 #include "ui/midi_import.h"
 
 #include "library/folder_files.h"
+#include "store/file_descriptor.h"
 #include "ui/application_title.h"
 #include "ui/library_file_copy.h"
 
@@ -16,7 +17,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace velmo {
@@ -107,6 +110,7 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
         Qt::QueuedConnection);
 
     // Then the copies, in the order the records were made, until the window has made the last.
+    QString copiedInto;
     for (;;) {
         LibraryCopy copy;
         {
@@ -122,6 +126,15 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
         if (!CopyIntoLibrary(copy.source, copy.destination)) {
             const std::lock_guard lock(shared.lock);
             shared.failedCopies.append(copy.fileName);
+        }
+        copiedInto = QFileInfo(copy.destination).path();
+    }
+    // The copies' names are put on the disk once for the batch rather than once for each file.
+    if (!copiedInto.isEmpty()) {
+        const FileDescriptor folder(
+            ::open(QFile::encodeName(copiedInto).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.IsOpen()) {
+            ::fsync(folder.Get());
         }
     }
     QMetaObject::invokeMethod(
