@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bringing a collection into the window: folders of 1,000 and 10,000 MIDI files of 20 KB, 50 to
 // a folder, into an empty library and into one of 100,000 records (see large_library.h), from
-// the request until the last copy is made, beside `cp -r` of the same folder. Each run also
+// the request until the last copy is made, beside `cp -r` of the same folder; and the 1,000 files
+// brought in again, every record replaced. Each run also
 // gives the longest time the window's event loop did not turn (longest_stall_ms), and the
 // time per file.
 //
@@ -76,7 +77,15 @@ double Milliseconds(qint64 nanoseconds) {
     return static_cast<double>(nanoseconds) / 1e6;
 }
 
-void ImportFolder(benchmark::State& state, int files, int records) {
+void WaitForImport(MainWindow& window) {
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } while (window.Import().Busy());
+}
+
+// With again, the collection is brought in once before the timed run, which then replaces every
+// record of it ("replace all").
+void ImportFolder(benchmark::State& state, int files, int records, bool again) {
     const fs::path collection = Collection(files);
     double longestStall = 0;
     double totalMs = 0;
@@ -93,6 +102,11 @@ void ImportFolder(benchmark::State& state, int files, int records) {
         // The window has drawn itself and laid out its views before the files come.
         QTest::qWait(300);
 
+        if (again) {
+            window.OpenFiles({QString::fromStdString(collection.string())});
+            WaitForImport(window);
+        }
+
         // A tick every millisecond; the longest gap between two is the longest stall.
         QElapsedTimer sinceTick;
         qint64 stall = 0;
@@ -108,9 +122,7 @@ void ImportFolder(benchmark::State& state, int files, int records) {
         sinceTick.start();
         ticks.start();
         window.OpenFiles({QString::fromStdString(collection.string())});
-        do {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        } while (window.Import().Busy());
+        WaitForImport(window);
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         totalMs += Milliseconds(clock.nsecsElapsed());
         ticks.stop();
@@ -158,7 +170,15 @@ void RegisterBenchmarks() {
                                              .append("/into/")
                                              .append(std::to_string(records))
                                              .c_str(),
-                                         ImportFolder, files, records)
+                                         ImportFolder, files, records, false)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(runs);
+        }
+        // The same collection brought in a second time, replacing all of its records.
+        if (files == 1000) {
+            benchmark::RegisterBenchmark("ReplaceFolder/1000/into/100000", ImportFolder, files,
+                                         100000, true)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(runs);

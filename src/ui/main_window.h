@@ -251,7 +251,8 @@ private:
     std::optional<LibraryCopy> MakeMidiRecord(ImportBatch& batch, const ImportedFile& source);
     bool AnswersReplace(ImportBatch& batch, const std::string& question);
     void BeginImportBatch(ImportBatch& batch);
-    void ShowImportedRecords(ImportBatch& batch);
+    // Brings the views up to date with what the import made; last at the end of the batch.
+    void ShowImportedRecords(ImportBatch& batch, bool last);
     void EndImportBatch(ImportBatch& batch);
     bool LibraryFolderHolds(const QString& fileName) const;
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
@@ -27,6 +28,9 @@
 namespace velmo {
 
 namespace {
+
+// How often the views are rebuilt while an import replaces records.
+constexpr std::chrono::milliseconds kViewsRebuildInterval{250};
 
 constexpr const char* kLineBreakInNameMessage =
     "ファイル名に改行が含まれているため、追加できません。";
@@ -134,7 +138,9 @@ MidiImport& MainWindow::Import() {
             Guard([&] { copy = MakeMidiRecord(batch, file); });
             return copy;
         };
-        steps.endSlice = [this](ImportBatch& batch) { Guard([&] { ShowImportedRecords(batch); }); };
+        steps.endSlice = [this](ImportBatch& batch) {
+            Guard([&] { ShowImportedRecords(batch, false); });
+        };
         steps.end = [this](ImportBatch& batch) { Guard([&] { EndImportBatch(batch); }); };
         import_ = new MidiImport(*this, std::move(steps));
     }
@@ -157,17 +163,20 @@ void MainWindow::BeginImportBatch(ImportBatch& batch) {
     batch.askForAll = replacing > 1;
 }
 
-void MainWindow::ShowImportedRecords(ImportBatch& batch) {
+void MainWindow::ShowImportedRecords(ImportBatch& batch, bool last) {
     recordListModel_->ShowHeldAppends();
     ShowCounts();
-    if (std::exchange(batch.viewsOutOfDate, false)) {
+    const auto now = std::chrono::steady_clock::now();
+    if (batch.viewsOutOfDate && (last || now - batch.viewsRebuilt >= kViewsRebuildInterval)) {
+        batch.viewsOutOfDate = false;
+        batch.viewsRebuilt = now;
         RefreshMidiList();
         RefreshAlbumTree();
     }
 }
 
 void MainWindow::EndImportBatch(ImportBatch& batch) {
-    ShowImportedRecords(batch);
+    ShowImportedRecords(batch, true);
     if (!batch.failedCopies.isEmpty()) {
         prompter_.ShowMessage(FailedCopiesMessage(batch.failedCopies));
     }

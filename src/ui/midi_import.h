@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -54,8 +55,10 @@ struct ImportBatch {
     std::optional<bool> replaceRest;
     std::int32_t firstAdded = 0;
     bool anyAdded = false;
-    // A record was replaced in the current slice; the views are rebuilt at its end.
+    // A record was replaced since the views were last rebuilt; they are rebuilt a few times a
+    // second, not after every slice, since a rebuild goes through the whole library.
     bool viewsOutOfDate = false;
+    std::chrono::steady_clock::time_point viewsRebuilt{};
     QStringList failedCopies;
 };
 
