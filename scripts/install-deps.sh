@@ -21,6 +21,7 @@ test_packages=(
     xvfb xauth x11-apps imagemagick openbox
     desktop-file-utils appstream file man-db
     dbus-daemon
+    at-spi2-core python3-pyatspi
 )
 
 case "${1:-test}" in

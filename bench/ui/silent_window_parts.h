@@ -29,6 +29,8 @@ public:
     void SeekToStart() override {}
     PackedTime Length() override { return 0; }
     PackedTime Position() override { return 0; }
+    void SetVolume(double) override {}
+    double Volume() const override { return 1.0; }
 
 private:
     std::string name_;

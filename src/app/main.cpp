@@ -7,6 +7,7 @@
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "ui/application_title.h"
+#include "ui/launch_feedback.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/window_application.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    const velmo::LaunchTokens launch = velmo::LaunchTokensFromEnvironment();
     QApplication application(argc, argv);
     velmo::SetUpApplication();
 
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     const QStringList files = velmo::FileArguments(commandLine.files);
 
     velmo::SingleInstance instance(dataFolder);
-    switch (instance.Start(files)) {
+    switch (instance.Start(files, launch)) {
     case velmo::SingleInstance::Outcome::HandedOver:
         return 0;
     case velmo::SingleInstance::Outcome::NoAnswer:
@@ -71,11 +73,12 @@ int main(int argc, char** argv) {
     velmo::WindowApplication program(dataFolder);
     velmo::MainWindow& window = program.Window();
     bool ending = false;
-    instance.OnRequest = [&](const QStringList& handedOver) {
+    instance.OnRequest = [&](const QStringList& handedOver, const velmo::LaunchTokens& later) {
         // A window that has closed would lose the files: the later start waits for the lock.
         if (ending || !window.isVisible()) {
             return false;
         }
+        velmo::TakeOverLaunch(window, later);
         window.RaiseWindow();
         window.OpenFiles(handedOver);
         return true;

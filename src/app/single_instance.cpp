@@ -27,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // A request: this tag, the moment (steady clock, shared by all processes of the machine) after
-// which its sender no longer waits, and the files. The answer is the one byte kTaken.
+// which its sender no longer waits, the files, and the sender's startup ID and activation token.
+// The answer is the one byte kTaken.
 constexpr quint32 kRequestTag = 0x564C4D31; // "VLM1"
 constexpr char kTaken = 'A';
 // The sender waits this much past its own deadline, so that a request taken just before the
@@ -91,7 +92,8 @@ QString SingleInstance::ServerName(const fs::path& dataFolder) {
     return name;
 }
 
-SingleInstance::Outcome SingleInstance::Start(const QStringList& files) {
+SingleInstance::Outcome SingleInstance::Start(const QStringList& files,
+                                              const LaunchTokens& launch) {
     const Clock::time_point started = Clock::now();
     for (;;) {
         if (lock_.tryLock(0)) {
@@ -102,7 +104,7 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files) {
                          LockFilePath(dataFolder_).toLocal8Bit().constData());
             return Outcome::Unguarded;
         }
-        switch (Deliver(files)) {
+        switch (Deliver(files, launch)) {
         case Delivery::Answered:
             return Outcome::HandedOver;
         case Delivery::Unanswered:
@@ -182,7 +184,8 @@ bool SingleInstance::LockHolderIsRunning() const {
     return state != 'T' && state != 't' && state != 'Z' && state != 'X';
 }
 
-SingleInstance::Delivery SingleInstance::Deliver(const QStringList& files) {
+SingleInstance::Delivery SingleInstance::Deliver(const QStringList& files,
+                                                 const LaunchTokens& launch) {
     QLocalSocket socket;
     socket.connectToServer(serverName_);
     if (!socket.waitForConnected(static_cast<int>(kAnswerTime.count()))) {
@@ -192,7 +195,7 @@ SingleInstance::Delivery SingleInstance::Deliver(const QStringList& files) {
     QByteArray request;
     QDataStream out(&request, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kRequestTag << ToWire(giveUpAt) << files;
+    out << kRequestTag << ToWire(giveUpAt) << files << launch.startupId << launch.activationToken;
     socket.write(request);
     const Clock::time_point answerBy = giveUpAt + kAnswerGrace;
     while (socket.bytesAvailable() < 1) {
@@ -232,7 +235,8 @@ void SingleInstance::ReadRequest(QLocalSocket* socket) {
     quint32 tag = 0;
     qint64 giveUpAt = 0;
     QStringList files;
-    in >> tag >> giveUpAt >> files;
+    LaunchTokens launch;
+    in >> tag >> giveUpAt >> files >> launch.startupId >> launch.activationToken;
     if (!in.commitTransaction()) {
         return; // the rest is still on its way
     }
@@ -240,7 +244,7 @@ void SingleInstance::ReadRequest(QLocalSocket* socket) {
     // A request that waited longer than its sender did is dropped: the sender has told its user
     // that nothing was taken.
     const bool stillWaited = ToWire(Clock::now()) <= giveUpAt;
-    if (tag == kRequestTag && stillWaited && OnRequest && OnRequest(files)) {
+    if (tag == kRequestTag && stillWaited && OnRequest && OnRequest(files, launch)) {
         socket->putChar(kTaken);
         socket->flush();
         socket->disconnectFromServer();

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/launch_feedback.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QStringList>
@@ -39,9 +41,10 @@ public:
     explicit SingleInstance(std::filesystem::path dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the lock, or hands files (absolute paths) to the process that holds it. Blocks until
-    // one of the two has happened or the waits above have run out.
-    Outcome Start(const QStringList& files);
+    // Takes the lock, or hands files (absolute paths) and the start's launch tokens to the
+    // process that holds it. Blocks until one of the two has happened or the waits above have
+    // run out.
+    Outcome Start(const QStringList& files, const LaunchTokens& launch = {});
 
     // Primary: takes requests of later starts from now on, until StopListening. False, with the
     // reason on standard error, when the socket cannot be made.
@@ -52,10 +55,10 @@ public:
     // listens again when the window stays open after all.
     void ListenWhileOpen(QObject& window);
 
-    // Primary: asked for each later start, with the files it was given (possibly none). Must not
-    // run nested event loops; true takes the request. A refused start tries again, so that it
-    // becomes the primary itself once this process has gone.
-    std::function<bool(const QStringList& files)> OnRequest;
+    // Primary: asked for each later start, with the files it was given (possibly none) and what
+    // its launcher gave it. Must not run nested event loops; true takes the request. A refused
+    // start tries again, so that it becomes the primary itself once this process has gone.
+    std::function<bool(const QStringList& files, const LaunchTokens& launch)> OnRequest;
 
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
@@ -69,7 +72,7 @@ protected:
 private:
     enum class Delivery { Answered, Refused, Unanswered, NotConnected };
 
-    Delivery Deliver(const QStringList& files);
+    Delivery Deliver(const QStringList& files, const LaunchTokens& launch);
     bool LockHolderIsRunning() const;
     void AcceptConnections();
     void ReadRequest(QLocalSocket* socket);

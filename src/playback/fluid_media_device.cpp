@@ -68,6 +68,7 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         synth_ = new_fluid_synth(settings_);
     }
     if (synth_ != nullptr) {
+        fullGain_ = fluid_synth_get_gain(synth_);
         // A SoundFont that does not load is passed over for the next; the user hears why each
         // one failed only when none loads.
         std::string failures;
@@ -113,6 +114,10 @@ void FluidMediaDevice::Render(int frames, float* left, float* right) {
     Notices notices;
     {
         std::lock_guard lock(renderMutex_);
+        if (const double volume = volume_; volume != appliedVolume_) {
+            fluid_synth_set_gain(synth_, fullGain_ * static_cast<float>(volume));
+            appliedVolume_ = volume;
+        }
         int rendered = 0;
         if (playing_) {
             const std::uint64_t framesLeft = endFrame_ - playedFrames_;
@@ -132,6 +137,12 @@ void FluidMediaDevice::Render(int frames, float* left, float* right) {
         }
     }
     Post(notices);
+}
+
+void FluidMediaDevice::SetVolume(double volume) {
+    if (!std::isnan(volume)) {
+        volume_ = std::clamp(volume, 0.0, 1.0);
+    }
 }
 
 void FluidMediaDevice::Post(const Notices& notices) {

@@ -5,6 +5,7 @@
 #include "playback/audio_output.h"
 #include "playback/media_device.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +57,9 @@ public:
     PackedTime Length() override;
     PackedTime Position() override;
 
+    void SetVolume(double volume) override;
+    double Volume() const override { return volume_; }
+
     // Blocks until the SoundFont has loaded (or failed to) and the output runs.
     void WaitUntilReady();
     bool IsPlaying();
@@ -93,6 +97,9 @@ private:
     bool notify_ = false;
     bool paused_ = false;
     TimeFormat timeFormat_ = TimeFormat::Milliseconds;
+    // Set on the user-interface thread, taken into the synthesizer's gain as the next block
+    // renders.
+    std::atomic<double> volume_ = 1.0;
     std::uint64_t lengthMilliseconds_ = 0;
 
     std::mutex readyMutex_;
@@ -112,6 +119,8 @@ private:
     std::vector<std::uint8_t> playable_;
     std::uint64_t endFrame_ = 0;
     std::uint64_t playedFrames_ = 0;
+    float fullGain_ = 0; // the synthesizer's gain at volume 1.0
+    double appliedVolume_ = 1.0;
     bool playing_ = false;
     bool playNoticePending_ = false;
 };

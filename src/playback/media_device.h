@@ -89,6 +89,12 @@ public:
     virtual PackedTime Length() = 0;
     virtual PackedTime Position() = 0;
 
+    // How loud the device plays for the rest of the session, from 0.0 (silent) to 1.0 (the
+    // synthesizer's own level), whether a file is open or not; a value outside is taken as the
+    // nearer end, and NaN is ignored.
+    virtual void SetVolume(double volume) = 0;
+    virtual double Volume() const = 0;
+
     std::function<void(NoticeKind)> OnNotify;
 };
 

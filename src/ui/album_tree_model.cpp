@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/album_tree_model.h"
 
+#include "ui/rating_names.h"
+
 #include <stdexcept>
 
 namespace velmo {
@@ -174,6 +176,9 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
             return images_[static_cast<std::size_t>(node->imageIndex)];
         }
         return {};
+    case Qt::AccessibleDescriptionRole:
+        // An entry's picture is its record's face, one place after the album's disc.
+        return AlbumRowOf(index) >= 0 ? RatingDescription(node->imageIndex - 1) : QString();
     case kDataRole:
         return node->data;
     case kImageIndexRole:
@@ -181,6 +186,11 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+// The header is hidden; without this a screen reader would still read the section number.
+QVariant AlbumTreeModel::headerData(int, Qt::Orientation, int) const {
+    return {};
 }
 
 Qt::ItemFlags AlbumTreeModel::flags(const QModelIndex& index) const {

@@ -12,6 +12,7 @@
 #include "ui/application_title.h"
 #include "ui/help_file.h"
 #include "ui/midi_import.h"
+#include "ui/modal_block.h"
 #include "ui/open_dialog.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
@@ -170,6 +171,7 @@ void MainWindow::CreateControls() {
     CreateWorkArea();
     CreatePlayBar();
     CreatePopupMenus();
+    SetUpKeyboard();
 }
 
 TSpeedButton* MainWindow::AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
@@ -179,7 +181,7 @@ TSpeedButton* MainWindow::AddSpeedButton(QWidget* parent, QPoint designedPlace, 
     button->SetHint(hint);
     button->SetGlyph(glyph);
     connect(button, &QToolButton::clicked, this,
-            [this, handler] { Guard([&] { (this->*handler)(); }); });
+            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     return button;
 }
 
@@ -320,7 +322,7 @@ QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption,
                                  void (MainWindow::*handler)()) {
     QAction* item = menu->addAction(caption);
     connect(item, &QAction::triggered, this,
-            [this, handler] { Guard([&] { (this->*handler)(); }); });
+            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     return item;
 }
 
@@ -349,17 +351,24 @@ void MainWindow::CreatePopupMenus() {
 }
 
 void MainWindow::BindEvents() {
-    recordList->OnDoubleClick = [this] { Guard([this] { PlaySelectedRecord(); }); };
+    recordList->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedRecord(); }); };
     recordList->OnMouseDown = [this](const ListMouseDown& press) {
         Guard([&] { StartRecordDrag(press); });
     };
-    albumTree->OnDoubleClick = [this] { Guard([this] { PlaySelectedAlbum(); }); };
-    new ViewKeys(
-        recordList, [this] { Guard([this] { PlaySelectedRecord(); }); },
-        [this] { Guard([this] { DeleteSelectedRecord(); }); });
-    new ViewKeys(
-        albumTree, [this] { Guard([this] { PlaySelectedAlbum(); }); },
-        [this] { Guard([this] { DeleteAlbumNode(); }); });
+    albumTree->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedAlbum(); }); };
+    auto command = [this](void (MainWindow::*handler)()) {
+        return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
+    };
+    new ViewKeys(recordList, {command(&MainWindow::PlaySelectedRecord),
+                              command(&MainWindow::DeleteSelectedRecord),
+                              command(&MainWindow::EditSelectedRecord),
+                              command(&MainWindow::CopySelectedRecord),
+                              {}});
+    new ViewKeys(albumTree,
+                 {command(&MainWindow::PlaySelectedAlbum), command(&MainWindow::DeleteAlbumNode),
+                  command(&MainWindow::EditAlbumNode),
+                  command(&MainWindow::CopySelectedEntryRecord),
+                  command(&MainWindow::PasteRecordIntoAlbum)});
     albumTree->OnDragOver = [this](QObject* source, QPoint position, bool& accept) {
         if (!Guard([&] { AcceptRecordDrag(source, position, accept); })) {
             accept = false;
@@ -391,6 +400,12 @@ bool MainWindow::Guard(const std::function<void()>& handler) {
         ReportError(kUnknownErrorMessage);
     }
     return false;
+}
+
+void MainWindow::RunCommand(const std::function<void()>& handler) {
+    if (!BlockedByModal(*this)) {
+        Guard(handler);
+    }
 }
 
 void MainWindow::ReportError(const std::string& message) {

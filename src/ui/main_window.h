@@ -112,6 +112,10 @@ public:
     void ShowAllRecords();
     void SortRecords();
     void StartRecordDrag(const ListMouseDown& press);
+    // Ctrl+C in the record list, or on an entry of the album tree: the record that Ctrl+V then
+    // puts into an album, as a drag onto it does.
+    void CopySelectedRecord();
+    void CopySelectedEntryRecord();
 
     // Album commands.
     void NewAlbum();
@@ -119,6 +123,9 @@ public:
     void DeleteAlbumNode();
     void AcceptRecordDrag(QObject* source, QPoint position, bool& accept);
     void AddDroppedRecordToAlbum(QObject* source, QPoint position);
+    // Ctrl+V in the album tree: the copied record at the end of the selected album, or of the
+    // album of the selected entry.
+    void PasteRecordIntoAlbum();
     void MoveAlbumNodeUp();
     void MoveAlbumNodeDown();
     void RememberAlbumExpanded(const QModelIndex& node);
@@ -136,6 +143,9 @@ public:
 
     // Runs handler; an error escaping it goes to the error box. True when none escaped.
     bool Guard(const std::function<void()>& handler);
+    // A command the user started: guarded, and not run at all while a box or dialog is open, so
+    // that nothing reaches the window behind it and no second dialog opens over the first.
+    void RunCommand(const std::function<void()>& handler);
 
     Prompter& Prompt() const { return prompter_; }
     PlaybackController& Playback() const { return *playback_; }
@@ -236,6 +246,11 @@ private:
     void CreatePlayBar();
     void CreatePopupMenus();
     void BindEvents();
+    // Names for screen readers, the Tab order, and the window's keys.
+    void SetUpKeyboard();
+    void NameControls();
+    void OrderTabStops();
+    void AddShortcuts();
     TSpeedButton* AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
                                  const QIcon& glyph, void (MainWindow::*handler)());
     QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
@@ -273,6 +288,8 @@ private:
     QStringList pendingFiles_;
     QTimer* openFilesTimer_ = nullptr;
     MidiImport* import_ = nullptr;
+    // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
+    std::optional<std::int32_t> copiedRecord_;
 };
 
 } // namespace velmo

@@ -41,11 +41,18 @@ QModelIndexList AlbumsWithEntries(const AlbumTreeModel& tree) {
 
 void MainWindow::NewAlbum() {
     const std::optional<std::string> title = prompter_.InputQuery("New", kAlbumTitlePrompt, "");
-    if (title && !title->empty()) {
+    const bool created = title && !title->empty();
+    if (created) {
         AddAlbum(*title, *albumTreeModel_);
     }
     RefreshAlbumTree();
     ShowCounts();
+    // A new album is marked and last in album order, so its node stands last in the tree.
+    if (created) {
+        const QModelIndex album = albumTreeModel_->index(albumTreeModel_->rowCount() - 1, 0);
+        albumTree->setCurrentIndex(album);
+        albumTree->scrollTo(album);
+    }
 }
 
 void MainWindow::EditAlbumNode() {

@@ -2,13 +2,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/message_boxes.h"
 
+#include "ui/pictures.h"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 
 namespace velmo {
 namespace {
+
+// Gives the boxes icons drawn at their size and pixel ratio: without an icon theme, styles scale
+// a 32-pixel bitmap up, blurred on a high-resolution screen. A widget's own style is not passed
+// on to its children, so only the box asks it.
+class DrawnBoxIcons : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        switch (icon) {
+        case SP_MessageBoxQuestion:
+            return QuestionBoxPicture();
+        case SP_MessageBoxCritical:
+            return ErrorBoxPicture();
+        default:
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    }
+};
+
+// Sets the box's icon, drawn crisp.
+void SetIcon(QMessageBox& box, QMessageBox::Icon icon) {
+    // One style for every box, made with the first and kept to the end.
+    static QProxyStyle* const style = new DrawnBoxIcons;
+    box.setStyle(style);
+    box.setIcon(icon);
+}
 
 // Keeps box wide enough for the window manager to show its whole caption beside the title
 // bar's picture and buttons, which take about a title's height each; a short message alone
@@ -29,7 +58,8 @@ void LeaveRoomForCaption(QMessageBox& box) {
 
 void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                const QString& message) {
-    QMessageBox box(icon, caption, message, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::NoIcon, caption, message, QMessageBox::NoButton, parent);
+    SetIcon(box, icon);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -41,8 +71,9 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
 // The confirmation box with Yes and No, Yes the default and No answering Escape.
 struct ConfirmationBox {
     explicit ConfirmationBox(QWidget* parent, const QString& message)
-        : box(QMessageBox::Question, QStringLiteral("確認"), message, QMessageBox::NoButton,
+        : box(QMessageBox::NoIcon, QStringLiteral("確認"), message, QMessageBox::NoButton,
               parent) {
+        SetIcon(box, QMessageBox::Question);
         // Titles and file names are shown as written, even when they look like markup.
         box.setTextFormat(Qt::PlainText);
         yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);

@@ -6,6 +6,7 @@
 #include "ui/window_font.h"
 #include "ui/window_frame.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,8 @@ TModalDialog::TModalDialog(const QString& caption, QSize outerSize, QWidget* par
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       outerSize_(outerSize) {
     setWindowTitle(caption);
+    // Nothing reaches the other windows while the dialog is open, whoever's child it is.
+    setWindowModality(Qt::ApplicationModal);
     setFont(MakeWindowFont(DesignScale(DesignScale::kDesignDpi)));
     // A fixed size tells the window manager to offer neither resizing nor maximising.
     setFixedSize(outerSize);
@@ -47,9 +50,15 @@ void TModalDialog::reject() {
 
 void TModalDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A focused button is pressed, as Space presses it; in a field the key does nothing.
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            button->click();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Escape:
         event->accept();
         return;
     default:

@@ -13,9 +13,10 @@ namespace velmo {
 
 // The base of the three small dialogs. They are laid out in pixels designed at 120 pixels per
 // inch and are not rescaled; they open centred on the screen, their outer size including the
-// window manager's frame, and cannot be resized or maximised; Enter and Escape do nothing
-// (neither push button is a default or a cancel button); closing by the title bar ends them with
-// kModalCancel.
+// window manager's frame, and cannot be resized or maximised; Enter and Escape do not close them
+// (neither push button is a default or a cancel button), though Enter presses a focused button;
+// closing by the title bar ends them with kModalCancel. While one is open, no other window takes
+// input.
 class TModalDialog : public QDialog {
     Q_OBJECT
 

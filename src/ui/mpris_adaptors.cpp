@@ -41,6 +41,12 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService& service)
 QString MprisPlayerAdaptor::PlaybackStatus() const {
     return service_.PlaybackStatus();
 }
+double MprisPlayerAdaptor::Volume() const {
+    return service_.Volume();
+}
+void MprisPlayerAdaptor::SetVolume(double volume) {
+    service_.SetVolume(volume);
+}
 QVariantMap MprisPlayerAdaptor::Metadata() const {
     return service_.Metadata();
 }

@@ -47,10 +47,10 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
-    Q_PROPERTY(double Rate READ Rate)
+    Q_PROPERTY(double Rate READ Rate WRITE SetRate)
     Q_PROPERTY(double MinimumRate READ Rate)
     Q_PROPERTY(double MaximumRate READ Rate)
-    Q_PROPERTY(double Volume READ Volume)
+    Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
     Q_PROPERTY(QVariantMap Metadata READ Metadata)
     Q_PROPERTY(qlonglong Position READ Position)
     Q_PROPERTY(bool CanGoNext READ CanGoNext)
@@ -64,9 +64,11 @@ public:
     explicit MprisPlayerAdaptor(MprisService& service);
 
     QString PlaybackStatus() const;
+    // Velmo plays at the normal rate only; a client may set that rate, and any other is ignored.
     double Rate() const { return 1.0; }
-    // The device plays at its own level; the desktop's mixer sets Velmo's.
-    double Volume() const { return 1.0; }
+    void SetRate(double) {}
+    double Volume() const;
+    void SetVolume(double volume);
     QVariantMap Metadata() const;
     qlonglong Position() const;
     bool CanGoNext() const;

@@ -12,7 +12,6 @@
 #include "ui/record_list_model.h"
 #include "ui/window_application.h"
 
-#include <QApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QItemSelectionModel>
@@ -111,6 +110,7 @@ MprisService::Properties MprisService::Observe() const {
     now.canGoPrevious = now.canGoNext;
     now.canPause = IsPlaying(state);
     now.canPlay = IsPlaying(state) || IsPaused(state) || CanPlayFromSelection();
+    now.volume = device_.Volume();
     return now;
 }
 
@@ -148,11 +148,20 @@ bool MprisService::CanPause() const {
     return Current().canPause;
 }
 
+double MprisService::Volume() const {
+    return device_.Volume();
+}
+
+void MprisService::SetVolume(double volume) {
+    device_.SetVolume(volume);
+    ScheduleRefresh();
+}
+
 // ---- Commands ----
 
 void MprisService::RunCommand(std::function<void()> command) {
     QMetaObject::invokeMethod(
-        this, [this, command = std::move(command)] { window_.Guard(command); },
+        this, [this, command = std::move(command)] { window_.RunCommand(command); },
         Qt::QueuedConnection);
 }
 
@@ -208,18 +217,16 @@ void MprisService::Previous() {
     RunCommand([this] { window_.Previous(); });
 }
 
+// Raising touches no command: the window comes to the front with any box open over it.
 void MprisService::Raise() {
-    RunCommand([this] { window_.RaiseWindow(); });
+    QMetaObject::invokeMethod(
+        this, [this] { window_.Guard([this] { window_.RaiseWindow(); }); }, Qt::QueuedConnection);
 }
 
 void MprisService::Quit() {
     // A close request like the close box's: it saves, and a failed save keeps the window open.
     // While a box or dialog is open the close box cannot be reached either.
-    RunCommand([this] {
-        if (QApplication::activeModalWidget() == nullptr) {
-            window_.close();
-        }
-    });
+    RunCommand([this] { window_.close(); });
 }
 
 void MprisService::OpenUri(const QString& uri) {
@@ -286,6 +293,7 @@ void MprisService::Refresh() {
     note("CanGoPrevious", reported_.canGoPrevious, now.canGoPrevious);
     note("CanPlay", reported_.canPlay, now.canPlay);
     note("CanPause", reported_.canPause, now.canPause);
+    note("Volume", reported_.volume, now.volume);
     reported_ = now;
     if (changed.isEmpty() || !connection_) {
         return;

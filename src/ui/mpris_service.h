@@ -45,6 +45,10 @@ public:
     bool CanGoPrevious() const;
     bool CanPlay() const;
     bool CanPause() const;
+    // The device's volume, 0.0 to 1.0; set from the bus for this session, and kept within
+    // that range.
+    double Volume() const;
+    void SetVolume(double volume);
 
     // Play resumes what is paused, and otherwise plays the selection of the view that was
     // played from last (the record list before anything was played).
@@ -66,6 +70,7 @@ private:
         bool canGoPrevious = false;
         bool canPlay = false;
         bool canPause = false;
+        double volume = 1.0;
     };
     enum class Mode { Single, Album };
 
@@ -74,6 +79,8 @@ private:
     bool CanPlayFromSelection() const;
     void PlayNow();
     void PauseNow();
+    // Runs a player command once the D-Bus call has been answered, unless a box or dialog is
+    // open, which keeps it from the window as it keeps the play bar's buttons.
     void RunCommand(std::function<void()> command);
     void WatchWindow();
     void NoteMode();

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/open_dialog.h"
 
+#include "ui/japanese_file_columns.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
@@ -71,6 +73,7 @@ QStringList TOpenDialog::NameFilters(const QString& filter) {
 
 bool TOpenDialog::Execute(QWidget* owner) {
     FolderTakingDialog dialog(owner);
+    ShowFileColumnsInJapanese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The desktop's own dialog could not take folders together with files.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pictures.h"
 
+#include "ui/colour_contrast.h"
+
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
 #include <utility>
@@ -63,6 +67,17 @@ QPen Line(const QColor& colour, double width = 1.0) {
 }
 
 const QColor kOutline(0x20, 0x20, 0x20);
+
+// A line or a shape drawn straight onto the button face: its designed colour, moved towards
+// white or black as far as it takes to stand out from the palette's face, so that a dark theme
+// does not swallow the black lines. Parts drawn over the picture's own fills keep their colour.
+QColor Ink(const QColor& designed) {
+    // As much as text asks for: well over the 3:1 that lines need, and clear of what rounding
+    // and smoothing take off.
+    constexpr double kLineContrast = 4.5;
+    return WithContrast(designed, QGuiApplication::palette().color(QPalette::Button),
+                        kLineContrast);
+}
 const QColor kAlbumGreen(0x10, 0xa0, 0x30);
 const QColor kSingleBlue(0x18, 0x5c, 0xe0);
 
@@ -70,14 +85,16 @@ const QColor kSingleBlue(0x18, 0x5c, 0xe0);
 enum class Mouth { Smile, Straight, Droop };
 
 void DrawFace(QPainter& p, const QColor& fill, Mouth mouth) {
-    p.setPen(Line(Qt::black));
+    // The plain look's eyes and mouth lie on the button face, the chosen look's on its fill.
+    const QColor features = fill.isValid() ? QColor(Qt::black) : Ink(Qt::black);
+    p.setPen(Line(Ink(Qt::black)));
     p.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
     p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
+    p.setBrush(features);
     p.drawEllipse(QPointF(5.8, 6.2), 1.0, 1.2);
     p.drawEllipse(QPointF(10.2, 6.2), 1.0, 1.2);
-    p.setPen(Line(Qt::black, 1.1));
+    p.setPen(Line(features, 1.1));
     p.setBrush(Qt::NoBrush);
     QPainterPath path;
     switch (mouth) {
@@ -130,7 +147,7 @@ void Disc(QPainter& p) {
     QPainterPath disc;
     disc.addEllipse(centre, 6.8, 6.8);
     disc.addEllipse(centre, 1.4, 1.4);
-    p.setPen(Line(QColor(0x38, 0x3c, 0x48)));
+    p.setPen(Line(Ink(QColor(0x38, 0x3c, 0x48))));
     p.setBrush(sheen);
     p.drawPath(disc);
     p.setPen(Line(QColor(0x70, 0x74, 0x80), 0.8));
@@ -139,26 +156,26 @@ void Disc(QPainter& p) {
 }
 
 void FilledOval(QPainter& p) {
-    p.setPen(Line(QColor(0x10, 0x50, 0x10)));
+    p.setPen(Line(Ink(QColor(0x10, 0x50, 0x10))));
     p.setBrush(QColor(0x30, 0xc0, 0x40));
     p.drawEllipse(QRectF(2.5, 4.5, 11, 7));
 }
 
 void EmptyOval(QPainter& p) {
-    p.setPen(Line(kOutline));
+    p.setPen(Line(Ink(kOutline)));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(2.5, 4.5, 11, 7));
 }
 
 // Drawn one pixel right of and below the centre, like the disc.
 void Cross(QPainter& p) {
-    p.setPen(Line(Qt::black, 2.4));
+    p.setPen(Line(Ink(Qt::black), 2.4));
     p.drawLine(QPointF(4.5, 4.5), QPointF(12.5, 12.5));
     p.drawLine(QPointF(12.5, 4.5), QPointF(4.5, 12.5));
 }
 
 void PencilWindow(QPainter& p) {
-    p.setPen(Line(kOutline));
+    p.setPen(Line(Ink(kOutline)));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 2.5, 10, 11));
     p.setPen(Qt::NoPen);
@@ -171,7 +188,7 @@ void PencilWindow(QPainter& p) {
     p.save();
     p.translate(11.5, 9.5);
     p.rotate(45);
-    p.setPen(Line(QColor(0x40, 0x30, 0x10), 0.8));
+    p.setPen(Line(Ink(QColor(0x40, 0x30, 0x10)), 0.8));
     p.setBrush(QColor(0xf0, 0xb8, 0x20));
     p.drawRect(QRectF(-1.6, -6.5, 3.2, 8.0));
     p.setBrush(QColor(0xf0, 0x90, 0xa0));
@@ -182,7 +199,7 @@ void PencilWindow(QPainter& p) {
 }
 
 void DottedBox(QPainter& p) {
-    QPen dots(QColor(0x70, 0x70, 0x70), 1.0, Qt::DotLine);
+    QPen dots(Ink(QColor(0x70, 0x70, 0x70)), 1.0, Qt::DotLine);
     p.setPen(dots);
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(2.5, 2.5, 11, 11));
@@ -190,20 +207,20 @@ void DottedBox(QPainter& p) {
 
 void ExpandAll(QPainter& p) {
     DottedBox(p);
-    p.setPen(Line(Qt::black, 1.4));
+    p.setPen(Line(Ink(Qt::black), 1.4));
     p.drawLine(QPointF(5, 8), QPointF(11, 8));
     p.drawLine(QPointF(8, 5), QPointF(8, 11));
 }
 
 void CollapseAll(QPainter& p) {
     DottedBox(p);
-    p.setPen(Line(Qt::black, 1.4));
+    p.setPen(Line(Ink(Qt::black), 1.4));
     p.drawLine(QPointF(5, 8), QPointF(11, 8));
 }
 
 // A little keyboard synthesiser with a MIDI socket on its panel.
 void MidiDevice(QPainter& p) {
-    p.setPen(Line(kOutline));
+    p.setPen(Line(Ink(kOutline)));
     p.setBrush(QColor(0x50, 0x58, 0x68));
     p.drawRoundedRect(QRectF(0.5, 3.5, 15, 10), 1.2, 1.2);
     p.setPen(Qt::NoPen);
@@ -226,7 +243,7 @@ void MidiDevice(QPainter& p) {
 }
 
 void Binoculars(QPainter& p) {
-    p.setPen(Line(Qt::black, 0.9));
+    p.setPen(Line(Ink(Qt::black), 0.9));
     p.setBrush(QColor(0x30, 0x30, 0x38));
     p.drawRoundedRect(QRectF(2, 3, 4.5, 7), 1, 1);
     p.drawRoundedRect(QRectF(9.5, 3, 4.5, 7), 1, 1);
@@ -243,7 +260,8 @@ void Binoculars(QPainter& p) {
 }
 
 // A vertical arrow in a 16 x 16 box: its shaft at x, its head at the top or at the bottom.
-void SlimArrow(QPainter& p, double x, bool up, const QColor& colour) {
+void SlimArrow(QPainter& p, double x, bool up, const QColor& designed) {
+    const QColor colour = Ink(designed);
     p.setPen(Line(colour, 1.6));
     p.drawLine(QPointF(x, 2.5), QPointF(x, 13.5));
     p.setPen(Qt::NoPen);
@@ -259,26 +277,26 @@ void Sort(QPainter& p) {
 }
 
 void DrawPlay(QPainter& p, const QColor& colour) {
-    p.setPen(Line(colour.darker(150)));
+    p.setPen(Line(Ink(colour.darker(150))));
     p.setBrush(colour);
     p.drawPolygon(QPolygonF({QPointF(4.5, 2.5), QPointF(13, 8), QPointF(4.5, 13.5)}));
 }
 
 void DrawPause(QPainter& p, const QColor& colour) {
-    p.setPen(Line(colour.darker(150)));
+    p.setPen(Line(Ink(colour.darker(150))));
     p.setBrush(colour);
     p.drawRect(QRectF(3.5, 3.5, 3, 9));
     p.drawRect(QRectF(9.5, 3.5, 3, 9));
 }
 
 void DrawStop(QPainter& p, const QColor& colour) {
-    p.setPen(Line(colour.darker(150)));
+    p.setPen(Line(Ink(colour.darker(150))));
     p.setBrush(colour);
     p.drawRect(QRectF(3.5, 3.5, 9, 9));
 }
 
 void DrawSkip(QPainter& p, bool forward) {
-    p.setPen(Line(kAlbumGreen.darker(150)));
+    p.setPen(Line(Ink(kAlbumGreen.darker(150))));
     p.setBrush(kAlbumGreen);
     if (forward) {
         p.drawPolygon(QPolygonF({QPointF(3.5, 3.5), QPointF(10.5, 8), QPointF(3.5, 12.5)}));
@@ -323,7 +341,7 @@ void DrawMoveArrow(QPainter& p, bool up) {
             point.setY(kDesignSize - point.y());
         }
     }
-    p.setPen(Line(QColor(0x10, 0x30, 0x70)));
+    p.setPen(Line(Ink(QColor(0x10, 0x30, 0x70))));
     p.setBrush(QColor(0x40, 0x80, 0xd8));
     p.drawPolygon(arrow);
 }
@@ -336,18 +354,18 @@ void DownArrow(QPainter& p) {
 }
 
 void Loudspeaker(QPainter& p) {
-    p.setPen(Line(kOutline));
+    p.setPen(Line(Ink(kOutline)));
     p.setBrush(QColor(0x60, 0x60, 0x68));
     p.drawPolygon(QPolygonF({QPointF(1.5, 5.5), QPointF(4.5, 5.5), QPointF(8.5, 2),
                              QPointF(8.5, 14), QPointF(4.5, 10.5), QPointF(1.5, 10.5)}));
     p.setBrush(Qt::NoBrush);
-    p.setPen(Line(QColor(0x20, 0x50, 0xb0), 1.1));
+    p.setPen(Line(Ink(QColor(0x20, 0x50, 0xb0)), 1.1));
     p.drawArc(QRectF(6.5, 5, 6, 6), -50 * 16, 100 * 16);
     p.drawArc(QRectF(5, 2.5, 10, 11), -50 * 16, 100 * 16);
 }
 
 void QuestionMark(QPainter& p) {
-    const QColor blue(0x18, 0x4c, 0xc0);
+    const QColor blue = Ink(QColor(0x18, 0x4c, 0xc0));
     QPainterPath hook;
     hook.moveTo(4.6, 5.6);
     hook.cubicTo(4.6, 1.4, 11.6, 1.4, 11.6, 5.4);
@@ -371,15 +389,46 @@ void LightBulb(QPainter& p) {
     QRadialGradient glow(QPointF(7, 4.5), 6);
     glow.setColorAt(0, QColor(0xff, 0xff, 0xd0));
     glow.setColorAt(1, QColor(0xff, 0xd8, 0x20));
-    p.setPen(Line(QColor(0x80, 0x60, 0x10), 0.9));
+    p.setPen(Line(Ink(QColor(0x80, 0x60, 0x10)), 0.9));
     p.setBrush(glow);
     p.drawPath(glass);
-    p.setPen(Line(QColor(0x40, 0x40, 0x40), 0.8));
+    p.setPen(Line(Ink(QColor(0x40, 0x40, 0x40)), 0.8));
     p.setBrush(QColor(0xa8, 0xa8, 0xb0));
     p.drawRect(QRectF(6, 11, 4, 3));
     p.drawLine(QPointF(6, 12.5), QPointF(10, 12.5));
-    p.setBrush(QColor(0x40, 0x40, 0x40));
+    p.setBrush(Ink(QColor(0x40, 0x40, 0x40)));
     p.drawRect(QRectF(7, 14, 2, 1.2));
+}
+
+// The message boxes' icons: a white sign on a round coloured badge, at any size.
+void Badge(QPainter& p, const QColor& colour) {
+    QRadialGradient shade(QPointF(6.5, 5.5), 9);
+    shade.setColorAt(0, colour.lighter(130));
+    shade.setColorAt(1, colour);
+    p.setPen(Line(colour.darker(160), 0.6));
+    p.setBrush(shade);
+    p.drawEllipse(QPointF(8, 8), 7.4, 7.4);
+}
+
+void QuestionBadge(QPainter& p) {
+    Badge(p, QColor(0x28, 0x68, 0xd0));
+    QPainterPath hook;
+    hook.moveTo(5.4, 6.2);
+    hook.cubicTo(5.4, 2.8, 10.6, 2.8, 10.6, 6.0);
+    hook.cubicTo(10.6, 8.0, 8.0, 8.1, 8.0, 10.0);
+    p.setPen(Line(Qt::white, 1.7));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8.0, 12.4), 1.05, 1.05);
+}
+
+void ErrorBadge(QPainter& p) {
+    Badge(p, QColor(0xd0, 0x30, 0x24));
+    p.setPen(Line(Qt::white, 1.8));
+    p.drawLine(QPointF(5.2, 5.2), QPointF(10.8, 10.8));
+    p.drawLine(QPointF(10.8, 5.2), QPointF(5.2, 10.8));
 }
 
 class LayeredEngine : public PaintedEngine {
@@ -492,6 +541,13 @@ QIcon QuestionMarkPicture() {
 }
 QIcon LightBulbPicture() {
     return Drawn(LightBulb);
+}
+
+QIcon QuestionBoxPicture() {
+    return Drawn(QuestionBadge);
+}
+QIcon ErrorBoxPicture() {
+    return Drawn(ErrorBadge);
 }
 
 QList<QIcon> RatingFaces() {

@@ -9,7 +9,8 @@
 namespace velmo {
 
 // Every picture is 16 x 16 design pixels, drawn with QPainter at whatever size and device pixel
-// ratio it is asked for, so it stays crisp on high-resolution screens.
+// ratio it is asked for, so it stays crisp on high-resolution screens. Lines drawn straight onto
+// the button face take the colour that stands out from the palette's face, light or dark.
 
 // The rating faces as the record list shows them: 0 a yellow smiling face, 1 a green neutral
 // face, 2 a cyan sad face. Any other rating gives a null icon.
@@ -40,6 +41,10 @@ QIcon DownArrowPicture();
 QIcon LoudspeakerPicture();
 QIcon QuestionMarkPicture();
 QIcon LightBulbPicture();
+
+// The icons of the confirmation box and of the error box.
+QIcon QuestionBoxPicture();
+QIcon ErrorBoxPicture();
 
 // The image lists of the main window and of the properties dialog, in index order.
 QList<QIcon> RatingFaces();

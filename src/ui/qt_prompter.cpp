@@ -8,6 +8,7 @@
 #include "ui/sort_dialog.h"
 #include "ui/text_input_box.h"
 
+#include <QApplication>
 #include <utility>
 
 namespace velmo {
@@ -15,8 +16,16 @@ namespace velmo {
 QtPrompter::QtPrompter(QWidget* parent, QString applicationTitle)
     : parent_(parent), applicationTitle_(std::move(applicationTitle)) {}
 
+// A box raised while a dialog is open belongs to that dialog, and opens centred on it.
+QWidget* QtPrompter::Owner() const {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        return dialog;
+    }
+    return parent_;
+}
+
 bool QtPrompter::ConfirmYesNo(const std::string& message) {
-    return ShowConfirmYesNo(parent_, QString::fromStdString(message));
+    return ShowConfirmYesNo(Owner(), QString::fromStdString(message));
 }
 
 BatchAnswer QtPrompter::ConfirmForBatch(const std::string& message) {
@@ -24,18 +33,18 @@ BatchAnswer QtPrompter::ConfirmForBatch(const std::string& message) {
 }
 
 void QtPrompter::ShowMessage(const std::string& message) {
-    ShowPlainMessage(parent_, applicationTitle_, QString::fromStdString(message));
+    ShowPlainMessage(Owner(), applicationTitle_, QString::fromStdString(message));
 }
 
 void QtPrompter::ShowError(const std::string& message) {
-    ShowErrorBox(parent_, applicationTitle_, QString::fromStdString(message));
+    ShowErrorBox(Owner(), applicationTitle_, QString::fromStdString(message));
 }
 
 std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
                                                   const std::string& prompt,
                                                   const std::string& initialText) {
     const std::optional<QString> text =
-        velmo::InputQuery(parent_, QString::fromStdString(caption), QString::fromStdString(prompt),
+        velmo::InputQuery(Owner(), QString::fromStdString(caption), QString::fromStdString(prompt),
                           QString::fromStdString(initialText));
     if (!text) {
         return std::nullopt;
@@ -44,7 +53,7 @@ std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
 }
 
 std::optional<TMidiProp> QtPrompter::EditItemProperties(const TMidiProp& record) {
-    RecordPropertiesDialog dialog(parent_);
+    RecordPropertiesDialog dialog(Owner());
     dialog.ShowRecord(record);
     if (dialog.exec() != TModalDialog::kModalOk) {
         return std::nullopt;
@@ -53,7 +62,7 @@ std::optional<TMidiProp> QtPrompter::EditItemProperties(const TMidiProp& record)
 }
 
 std::optional<TSelection> QtPrompter::SelectRecords() {
-    SelectionDialog dialog(*this, parent_);
+    SelectionDialog dialog(*this, Owner());
     if (dialog.exec() != TModalDialog::kModalOk) {
         return std::nullopt;
     }
@@ -61,7 +70,7 @@ std::optional<TSelection> QtPrompter::SelectRecords() {
 }
 
 std::optional<TSortChoice> QtPrompter::ChooseSortOrder() {
-    SortDialog dialog(parent_);
+    SortDialog dialog(Owner());
     if (dialog.exec() != TModalDialog::kModalOk) {
         return std::nullopt;
     }

@@ -10,8 +10,8 @@
 
 namespace velmo {
 
-// Asks with the real Qt boxes and dialogs, each created for one question over parent and freed
-// afterwards.
+// Asks with the real Qt boxes and dialogs, each created for one question over parent, or over
+// the box or dialog that is open, and freed afterwards.
 class QtPrompter : public Prompter {
 public:
     QtPrompter(QWidget* parent, QString applicationTitle);
@@ -32,6 +32,8 @@ public:
     std::optional<TSortChoice> ChooseSortOrder() override;
 
 private:
+    QWidget* Owner() const;
+
     QPointer<QWidget> parent_;
     QString applicationTitle_;
 };

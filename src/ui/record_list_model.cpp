@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/record_list_model.h"
 
+#include "ui/rating_names.h"
+
 #include <QTextDocument>
 
 namespace velmo {
@@ -85,6 +87,8 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
             return faces_[static_cast<std::size_t>(entry.imageIndex)];
         }
         return {};
+    case Qt::AccessibleDescriptionRole:
+        return RatingDescription(entry.imageIndex);
     case Qt::SizeHintRole:
         return entrySize_.isValid() ? QVariant(entrySize_) : QVariant();
     case kDataRole:

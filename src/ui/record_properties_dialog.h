@@ -5,11 +5,11 @@
 #include "library/midi_prop.h"
 #include "ui/modal_dialog.h"
 #include "ui/pictures.h"
+#include "ui/start_shown_edit.h"
 
 #include <array>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace velmo {
@@ -17,7 +17,8 @@ namespace velmo {
 class TSpeedButton;
 
 // "データのプロパティ": edits one record's title, artist and rating and shows its file name.
-// The caller fills it, runs it and reads MidiProp back when it ended with kModalOk.
+// The caller fills it, runs it and reads MidiProp back when it ended with kModalOk. Tab reaches
+// the faces after the fields; Space, Return or an arrow key chooses one.
 class RecordPropertiesDialog : public TModalDialog {
     Q_OBJECT
 
@@ -37,15 +38,19 @@ public:
     QLabel* titleLabel;
     QLabel* artistLabel;
     QLabel* fileLabel;
-    QLineEdit* titleEdit;
-    QLineEdit* artistEdit;
+    StartShownEdit* titleEdit;
+    StartShownEdit* artistEdit;
     TSpeedButton* ratingButton0;
     TSpeedButton* ratingButton1;
     TSpeedButton* ratingButton2;
     QPushButton* okButton;
     QPushButton* cancelButton;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void DescribeChosenRating(int chosen);
     void DrawPlainRatings();
     void ChooseRating(int rating);
     void ResetRatingPictures();

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/selection_dialog.h"
 
+#include "ui/modal_block.h"
 #include "ui/pictures.h"
+#include "ui/rating_names.h"
 #include "ui/speed_button.h"
 
 #include <QLabel>
@@ -34,7 +36,12 @@ SelectionDialog::SelectionDialog(Prompter& messages, QWidget* parent)
         toggle->SetGlyph(glyph.Picture());
         connect(toggle, &TSpeedButton::clicked, this,
                 [this, rating] { KeepOneRatingPressed(rating); });
+        toggle->setAccessibleName(RatingName(rating));
+        toggle->setAccessibleDescription(QStringLiteral("評価"));
     }
+    ratingLabel->setBuddy(ratingToggle0);
+    artistLabel->setBuddy(artistEdit);
+    titleLabel->setBuddy(titleEdit);
     artistEdit->setGeometry(152, 72, 209, 26);
     titleEdit->setGeometry(152, 104, 209, 26);
     connect(selectButton, &QPushButton::clicked, this, &SelectionDialog::AcceptSelection);
@@ -43,10 +50,19 @@ SelectionDialog::SelectionDialog(Prompter& messages, QWidget* parent)
     setTabOrder(selectButton, cancelButton);
     setTabOrder(cancelButton, artistEdit);
     setTabOrder(artistEdit, titleEdit);
+    setTabOrder(titleEdit, ratingToggle0);
+    setTabOrder(ratingToggle0, ratingToggle1);
+    setTabOrder(ratingToggle1, ratingToggle2);
     selectButton->setFocus();
 }
 
 void SelectionDialog::KeepOneRatingPressed(int rating) {
+    // Pressed through a screen reader while the message below is open: undone, so that no
+    // second message opens over it.
+    if (BlockedByModal(*this)) {
+        toggles_[rating]->setChecked(!toggles_[rating]->isChecked());
+        return;
+    }
     for (int other = 0; other < 3; ++other) {
         if (other != rating && toggles_[other]->isChecked()) {
             return;

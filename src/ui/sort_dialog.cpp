@@ -51,6 +51,8 @@ SortDialog::SortDialog(QWidget* parent)
     caption->setGeometry(keyPanel->rect());
     caption->setAlignment(Qt::AlignCenter);
     caption->lower();
+    keyPanel->setAccessibleName(QStringLiteral("並べ替えの基準"));
+    caption->setAccessibleName(keyPanel->accessibleName());
     titleKeyButton->setChecked(true);
     ascendingButton->setChecked(true);
     Group(this, {titleKeyButton, ratingKeyButton, artistKeyButton});

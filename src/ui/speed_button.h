@@ -3,13 +3,16 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QToolButton>
 
 namespace velmo {
 
 // A tool or play-bar button: a fixed-size button that shows one 16 x 16 picture and its hint as
-// a tool tip, and never takes the keyboard focus away from the views. A toggle that is down
-// looks plainly pressed: sunken, with a darker face and its picture shifted by a pixel.
+// a tool tip. Tab gives it the focus, a click does not, so the mouse leaves the focus in the
+// views; the focused button shows a dotted frame of its own in every style, and Space or Return
+// presses it. A toggle that is down looks plainly pressed: sunken, with a face that stands out
+// from a raised one's and its picture shifted by a pixel.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
 
@@ -19,11 +22,22 @@ public:
     void SetGlyph(const QIcon& glyph) { setIcon(glyph); }
     QIcon Glyph() const { return icon(); }
 
-    void SetHint(const QString& hint) { setToolTip(hint); }
-    QString Hint() const { return toolTip(); }
+    // The hint is also the name a screen reader speaks.
+    void SetHint(const QString& hint);
+    QString Hint() const { return hint_; }
+    // The window's key for the button's command, shown after the hint in the tool tip.
+    void SetShortcutHint(const QKeySequence& keys);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowToolTip();
+    void PaintFocusMark(QPainter& painter);
+
+    QString hint_;
+    QKeySequence shortcut_;
 };
 
 } // namespace velmo

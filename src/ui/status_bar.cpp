@@ -21,40 +21,44 @@ void CheckPanel(int panel) {
     }
 }
 
-// The longest text a panel shows, with '9' standing for any digit; empty for the panels that
-// show no text and for the title, whose panel takes what is left.
-QString LongestText(int panel) {
-    switch (panel) {
-    case 0:
-    case 1:
-        return QStringLiteral("99:59");
-    case 3:
-    case 6:
-        return QStringLiteral("9999999");
-    case 4:
-    case 7:
-        return QStringLiteral("/9999999");
-    default:
-        return {};
-    }
-}
-
-// text with every digit replaced by the font's widest one, so that no count of that many digits
-// is wider.
-QString WithWidestDigits(const QString& text, const QFontMetrics& metrics) {
+// The widest digit of the font: no number of as many digits is wider than one made of it.
+QChar WidestDigit(const QFontMetrics& metrics) {
     QChar widest = u'0';
     for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
         if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest)) {
             widest = QChar(digit);
         }
     }
-    QString result = text;
-    for (QChar& c : result) {
-        if (c.isDigit()) {
-            c = widest;
-        }
+    return widest;
+}
+
+int DigitCount(const QString& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }));
+}
+
+// How a count panel writes its number: a prefix, then the number right-aligned in a field of
+// spaces ("%6d", "/%5d"). A marked count is never above the count of all beside it, so the total's
+// panel bounds both.
+struct CountFormat {
+    QString prefix;
+    int fieldWidth = 0;
+    int totalPanel = -1;
+};
+
+CountFormat CountFormatOf(int panel) {
+    switch (panel) {
+    case 3:
+        return {QString(), 6, 4};
+    case 4:
+        return {QStringLiteral("/"), 5, 4};
+    case 6:
+        return {QString(), 6, 7};
+    case 7:
+        return {QStringLiteral("/"), 5, 7};
+    default:
+        return {};
     }
-    return result;
 }
 
 } // namespace
@@ -86,12 +90,52 @@ void TStatusBar::FitPanels() {
         const int designed = scale_(kDesignedWidths[static_cast<std::size_t>(i)]);
         if (i == kTitlePanel) {
             panel->setMinimumWidth(scale_(kDesignedTitleMinimum));
-            continue;
+        } else if (i != kBlankEndPanel) {
+            panel->setFixedWidth(
+                std::max({designed, LongestTextWidth(i), WidthFor(i, panel->text())}));
         }
-        const QString longest = WithWidestDigits(LongestText(i), panel->fontMetrics());
-        const int needed = longest.isEmpty() ? 0 : WidthFor(i, longest);
-        panel->setFixedWidth(std::max({designed, needed, WidthFor(i, panel->text())}));
     }
+    FitBlankEndPanel();
+}
+
+// The last panel shows nothing; it gives up its width before the title panel has to give up its
+// designed one.
+void TStatusBar::FitBlankEndPanel() {
+    int others = 0;
+    for (int i = 0; i < kPanelCount; ++i) {
+        if (i != kTitlePanel && i != kBlankEndPanel) {
+            others += panels_[static_cast<std::size_t>(i)]->minimumWidth();
+        }
+    }
+    const int spare = width() - others - scale_(kDesignedWidths[kTitlePanel]);
+    panels_[kBlankEndPanel]->setFixedWidth(
+        std::clamp(spare, 0, scale_(kDesignedWidths[kBlankEndPanel])));
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitBlankEndPanel();
+}
+
+int TStatusBar::LongestTextWidth(int panel) const {
+    const QChar widest = WidestDigit(panels_[static_cast<std::size_t>(panel)]->fontMetrics());
+    if (panel == 0 || panel == 1) {
+        return WidthFor(panel, QStringLiteral("%1%1:%1%1").arg(widest));
+    }
+    const CountFormat format = CountFormatOf(panel);
+    if (format.totalPanel < 0) {
+        return 0;
+    }
+    // A proportional font's space is narrower than a digit, but no font is asked to promise it.
+    const int digits =
+        std::max(1, DigitCount(panels_[static_cast<std::size_t>(format.totalPanel)]->text()));
+    int width = 0;
+    for (int shown = 1; shown <= digits; ++shown) {
+        const QString text = format.prefix + QString(std::max(0, format.fieldWidth - shown), u' ') +
+                             QString(shown, widest);
+        width = std::max(width, WidthFor(panel, text));
+    }
+    return width;
 }
 
 int TStatusBar::WidthFor(int panel, const QString& text) const {
@@ -136,13 +180,9 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
         ShowTitle();
         return;
     }
-    QLabel* label = panels_[static_cast<std::size_t>(panel)];
-    label->setText(text);
-    // A text longer than foreseen (a count of eight digits) widens its panel rather than lose
-    // digits.
-    if (const int needed = WidthFor(panel, text); needed > label->minimumWidth()) {
-        label->setFixedWidth(needed);
-    }
+    panels_[static_cast<std::size_t>(panel)]->setText(text);
+    // A count of all that gains or loses a digit changes what both its panels can show.
+    FitPanels();
 }
 
 void TStatusBar::SetPanelText(int panel, const std::string& text) {

@@ -21,14 +21,16 @@ TextInputBox::TextInputBox(const QString& caption, const QString& prompt,
       OkButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)) {
     setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
     Edit->setMaxLength(kMaxLength);
     Edit->setText(initialText);
     Edit->selectAll();
     Edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     Prompt->setBuddy(Edit);
 
+    // Return presses OK from the edit, and the focused button otherwise.
     OkButton->setDefault(true);
-    CancelButton->setAutoDefault(false);
+    CancelButton->setAutoDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     // QDialog answers Escape with reject(), the same as this button.
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

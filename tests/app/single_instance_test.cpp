@@ -23,12 +23,13 @@ using Outcome = SingleInstance::Outcome;
 
 // Starts a later SingleInstance on a thread of its own, so that this thread's event loop can
 // answer it, and keeps the event loop running until it has an outcome.
-Outcome StartOnAnotherThread(const std::filesystem::path& dataFolder, const QStringList& files) {
+Outcome StartOnAnotherThread(const std::filesystem::path& dataFolder, const QStringList& files,
+                             const LaunchTokens& launch = {}) {
     std::atomic<bool> done = false;
     Outcome outcome = Outcome::Unguarded;
     QThread* thread = QThread::create([&] {
         SingleInstance later(dataFolder);
-        outcome = later.Start(files);
+        outcome = later.Start(files, launch);
         done = true;
     });
     thread->start();
@@ -49,18 +50,24 @@ TEST_F(OneWindowPerDataFolder, ALaterStartHandsItsFilesToTheFirst) {
     ASSERT_EQ(first.Start({}), Outcome::Primary);
     ASSERT_TRUE(first.Listen());
     std::vector<QStringList> requests;
-    first.OnRequest = [&](const QStringList& files) {
+    std::vector<LaunchTokens> launches;
+    first.OnRequest = [&](const QStringList& files, const LaunchTokens& launch) {
         requests.push_back(files);
+        launches.push_back(launch);
         return true;
     };
 
-    EXPECT_EQ(StartOnAnotherThread(Folder(), {"/music/a.mid", "/music/b.mid"}),
+    const LaunchTokens fromLauncher{"desktop-1234-host-velmo-0_TIME567", "wayland-token-89"};
+    EXPECT_EQ(StartOnAnotherThread(Folder(), {"/music/a.mid", "/music/b.mid"}, fromLauncher),
               Outcome::HandedOver);
     // A start without files only asks the window to come to the front.
     EXPECT_EQ(StartOnAnotherThread(Folder(), {}), Outcome::HandedOver);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0], QStringList({"/music/a.mid", "/music/b.mid"}));
     EXPECT_TRUE(requests[1].isEmpty());
+    // What the launcher gave the later start reaches the window, which ends its feedback.
+    EXPECT_EQ(launches[0], fromLauncher);
+    EXPECT_EQ(launches[1], LaunchTokens{});
 }
 
 TEST_F(OneWindowPerDataFolder, AStartRefusedByAClosingWindowTakesOverOnceItHasGone) {
@@ -68,7 +75,7 @@ TEST_F(OneWindowPerDataFolder, AStartRefusedByAClosingWindowTakesOverOnceItHasGo
     ASSERT_EQ(first->Start({}), Outcome::Primary);
     ASSERT_TRUE(first->Listen());
     int refused = 0;
-    first->OnRequest = [&](const QStringList&) {
+    first->OnRequest = [&](const QStringList&, const LaunchTokens&) {
         ++refused;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [&] { first.reset(); }, Qt::QueuedConnection);
@@ -83,7 +90,7 @@ TEST_F(OneWindowPerDataFolder, AHolderThatDoesNotAnswerIsReportedAndLaterGetsNot
     ASSERT_EQ(first.Start({}), Outcome::Primary);
     ASSERT_TRUE(first.Listen());
     bool asked = false;
-    first.OnRequest = [&](const QStringList&) { return asked = true; };
+    first.OnRequest = [&](const QStringList&, const LaunchTokens&) { return asked = true; };
 
     // This thread is busy with the later start, so the first cannot answer it.
     SingleInstance later(Folder());
@@ -97,7 +104,7 @@ TEST_F(OneWindowPerDataFolder, ALaterStartWaitsForAWindowThatIsStillStartingUp) 
     SingleInstance first(Folder());
     ASSERT_EQ(first.Start({}), Outcome::Primary);
     std::vector<QStringList> requests;
-    first.OnRequest = [&](const QStringList& files) {
+    first.OnRequest = [&](const QStringList& files, const LaunchTokens&) {
         requests.push_back(files);
         return true;
     };

@@ -215,6 +215,31 @@ TEST_F(DeviceOnTestClock, SeekToStartGivesZeroAndTheNextPlayStartsAgain) {
     EXPECT_EQ(SmpteSeconds(device_->Position()), 1u);
 }
 
+// The volume scales the synthesizer's sound from silence to its own level, for plays to come and
+// for the play in progress.
+TEST_F(DeviceOnTestClock, VolumeScalesTheSoundFromSilenceToFull) {
+    EXPECT_EQ(device_->Volume(), 1.0);
+    device_->SetVolume(0.0);
+    OpenFile(kRealFile);
+    device_->Play();
+    EXPECT_LT(RenderMilliseconds(1500), 1e-6f); // silent, less the synthesizer's rounding
+
+    device_->SetVolume(1.0);
+    device_->SeekToStart();
+    device_->Play();
+    const float full = RenderMilliseconds(1500);
+    ASSERT_GT(full, 0.01f);
+    device_->SetVolume(0.5);
+    device_->SeekToStart();
+    device_->Play();
+    EXPECT_NEAR(RenderMilliseconds(1500) / full, 0.5, 0.1);
+
+    for (const auto& [asked, kept] : {std::pair{1.5, 1.0}, {-1.0, 0.0}, {std::nan(""), 0.0}}) {
+        device_->SetVolume(asked);
+        EXPECT_EQ(device_->Volume(), kept) << asked;
+    }
+}
+
 TEST_F(DeviceOnTestClock, PlayAtTheEndRewindsToTheStart) {
     const fs::path file = WriteFixture(test::OneQuarterNote()); // 500 ms
     OpenFile(file);

@@ -4,6 +4,7 @@
 
 #include "playback/media_device.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -76,6 +77,8 @@ public:
         Log("Position");
         return open_ ? position_ : 0;
     }
+    void SetVolume(double volume) override { volume_ = std::clamp(volume, 0.0, 1.0); }
+    double Volume() const override { return volume_; }
 
     // The play in progress ends with a notice of this kind; Successful means it reached the end.
     void EndPlay(NoticeKind kind = NoticeKind::Successful) {
@@ -155,6 +158,7 @@ private:
     bool playPending_ = false;
     PackedTime position_ = 0;
     PackedTime length_ = 0;
+    double volume_ = 1.0;
     std::map<std::string, PackedTime> lengths_;
     std::set<std::string> unopenable_;
     bool holdCommandNotices_ = false;

@@ -21,6 +21,13 @@ inline void ShowActive(QWidget& dialog) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
+// Makes an open box or dialog the active window, as a window manager would on its own: without
+// one, the keys of a test would reach no field or button of it.
+inline void ActivateModal(QWidget* modal) {
+    QApplication::setActiveWindow(modal);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+}
+
 // The picture as a 16 x 16 image at the given pixel ratio, for comparing what buttons show.
 inline QImage Rendered(const QIcon& icon, qreal ratio = 1.0) {
     return icon.pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);

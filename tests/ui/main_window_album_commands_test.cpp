@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -88,6 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
                       NewAlbumCase{"EmptyTitle", "", kInitialTree, "/    4"},
                       NewAlbumCase{"Cancelled", std::nullopt, kInitialTree, "/    4"}),
     [](const ::testing::TestParamInfo<NewAlbumCase>& param) { return param.param.name; });
+
+// Each new album is selected and brought into view at the end of a tree longer than the view.
+TEST_F(AlbumCommands, ANewAlbumIsSelectedAndShown) {
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    for (int album = 1; album <= 40; ++album) {
+        prompter_.inputAnswers = {"アルバム " + std::to_string(album)};
+        window_->newAlbumButton->click();
+        const QModelIndex selected = window_->albumTree->Selected();
+        ASSERT_TRUE(selected.isValid()) << album;
+        EXPECT_EQ(selected.data().toString().toStdString(), "アルバム " + std::to_string(album));
+        EXPECT_EQ(window_->albumTree->currentIndex(), selected);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window_->albumTree->viewport()->rect().contains(
+            window_->albumTree->visualRect(selected)))
+            << album;
+    }
+    EXPECT_GT(window_->albumTree->verticalScrollBar()->value(), 0);
+}
 
 struct RenameCase {
     const char* name;

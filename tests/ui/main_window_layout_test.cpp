@@ -137,30 +137,90 @@ TEST_F(Layout, StatusBarHasNinePanelsAtLeastAsWideAsDesigned) {
     EXPECT_EQ(window_->statusBar->geometry().bottom(), window_->playBar->contentsRect().bottom());
 }
 
-// Whatever the font's size, the times and seven-digit counts fit their panels whole; a longer
-// count widens its panel.
-TEST_F(Layout, StatusPanelsShowTheirLongestTextsWhole) {
-    const std::vector<std::pair<int, QString>> longest{
-        {0, QStringLiteral("99:59")},    {1, QStringLiteral("00:00")},
-        {3, QStringLiteral("8888888")},  {4, QStringLiteral("/8888888")},
-        {6, QStringLiteral("1000000")},  {7, QStringLiteral("/1000000")},
-        {7, QStringLiteral("/ 100000")}, {4, QStringLiteral("/    3")}};
+// Whatever the font's size, the times fit their panels whole, and so does every count that the
+// counts of all allow: a count panel is as wide as the widest of them, or as designed.
+TEST_F(Layout, StatusPanelsShowEveryTextTheCountsAllowWhole) {
+    TStatusBar& bar = *window_->statusBar;
+    const int designed = window_->Scale()(50);
     for (int pixels : {10, 14, 18, 23, 36}) {
         QFont font = window_->font();
         font.setPixelSize(pixels);
-        window_->statusBar->setFont(font);
-        for (const auto& [panel, text] : longest) {
-            EXPECT_LE(window_->statusBar->WidthFor(panel, text),
-                      window_->statusBar->PanelWidth(panel))
-                << pixels << " px, panel " << panel << " " << text.toStdString();
+        bar.setFont(font);
+        for (const QString& time :
+             {QStringLiteral("99:59"), QStringLiteral("00:00"), QStringLiteral("58:48")}) {
+            EXPECT_LE(bar.WidthFor(0, time), bar.PanelWidth(0)) << pixels << " px";
+            EXPECT_LE(bar.WidthFor(1, time), bar.PanelWidth(1)) << pixels << " px";
+        }
+        for (int all : {0, 7, 40, 999, 1000, 99999, 100000, 123456, 1000000, 12345678}) {
+            bar.SetPanelText(3, QString::asprintf("%6d", all / 3));
+            bar.SetPanelText(4, QString::asprintf("/%5d", all / 2));
+            bar.SetPanelText(6, QString::asprintf("%6d", all / 3));
+            bar.SetPanelText(7, QString::asprintf("/%5d", all));
+            const auto digits = [](int count) { return QString::number(count).size(); };
+            const std::vector<std::tuple<int, const char*, qsizetype>> panels{
+                {3, "%6d", digits(all / 2)},
+                {4, "/%5d", digits(all / 2)},
+                {6, "%6d", digits(all)},
+                {7, "/%5d", digits(all)}};
+            for (const auto& [panel, format, most] : panels) {
+                // Numbers of one digit repeated: among them are the widest of each length.
+                int widest = 0;
+                for (qsizetype length = 1; length <= most; ++length) {
+                    for (char digit = '0'; digit <= '9'; ++digit) {
+                        const QString text =
+                            QString::asprintf(format, QString(length, QChar(digit)).toInt());
+                        widest = std::max(widest, bar.WidthFor(panel, text));
+                    }
+                }
+                const std::string where = std::to_string(pixels) + " px, panel " +
+                                          std::to_string(panel) + ", all " + std::to_string(all);
+                EXPECT_GE(bar.PanelWidth(panel), std::max(designed, widest)) << where;
+                EXPECT_LE(bar.PanelWidth(panel), std::max(designed, widest)) << where;
+            }
         }
     }
-    const int before = window_->statusBar->PanelWidth(7);
-    window_->statusBar->SetPanelText(7, QStringLiteral("/888888888"));
-    QCoreApplication::sendPostedEvents();
-    EXPECT_GE(window_->statusBar->PanelWidth(7),
-              window_->statusBar->WidthFor(7, QStringLiteral("/888888888")));
-    EXPECT_GT(window_->statusBar->PanelWidth(7), before);
+}
+
+// At the window's designed size and with counts of five digits or fewer the title panel has its
+// designed width, the blank last panel giving way when needed; larger counts leave it that width
+// in a window widened by what they take. A count that gains a digit widens its panel.
+TEST_F(Layout, TheTitlePanelKeepsItsDesignedWidthBesideTheCounts) {
+    TStatusBar& bar = *window_->statusBar;
+    const int designedTitle = window_->Scale()(280);
+    auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    auto writeCounts = [&](int all) {
+        bar.SetPanelText(3, QString::asprintf("%6d", all));
+        bar.SetPanelText(4, QString::asprintf("/%5d", all));
+        bar.SetPanelText(6, QString::asprintf("%6d", all));
+        bar.SetPanelText(7, QString::asprintf("/%5d", all));
+        settle();
+    };
+    for (int all : {0, 40, 9999, 99999}) {
+        writeCounts(all);
+        EXPECT_GE(bar.PanelWidth(TStatusBar::kTitlePanel), designedTitle) << all;
+    }
+    EXPECT_LT(bar.PanelWidth(TStatusBar::kBlankEndPanel), window_->Scale()(50));
+
+    const QSize designedSize = window_->size();
+    for (int all : {999999, 12345678}) {
+        writeCounts(all);
+        const int shortfall = designedTitle - bar.PanelWidth(TStatusBar::kTitlePanel);
+        window_->resize(designedSize.width() + std::max(shortfall, 0), designedSize.height());
+        settle();
+        EXPECT_GE(bar.PanelWidth(TStatusBar::kTitlePanel), designedTitle) << all;
+        window_->resize(designedSize);
+        settle();
+    }
+
+    writeCounts(99999);
+    const int before = bar.PanelWidth(7);
+    bar.SetPanelText(7, QStringLiteral("/100000"));
+    settle();
+    EXPECT_GT(bar.PanelWidth(7), before);
+    EXPECT_GE(bar.PanelWidth(7), bar.WidthFor(7, QStringLiteral("/888888")));
 }
 
 TEST_F(Layout, TheTitlePanelAndTheRightHandButtonsFollowTheWindowsWidth) {

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -95,6 +97,35 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConfirmBox,
                          [](const testing::TestParamInfo<ConfirmCase>& param) {
                              return param.param.name;
                          });
+
+// The question and error icons are drawn afresh at each pixel ratio, not blown up from a small
+// bitmap, so they stay sharp on a high-resolution screen.
+TEST(BoxIcons, AreDrawnAtThePixelRatioOfTheScreen) {
+    QtPrompter prompter(nullptr, kTitle);
+    for (const auto& [standard, ask] :
+         {std::pair{QStyle::SP_MessageBoxQuestion,
+                    std::function<void()>([&] { prompter.ConfirmYesNo("消しますか？"); })},
+          std::pair{QStyle::SP_MessageBoxCritical, std::function<void()>([&] {
+                        prompter.ShowError("ディスクがいっぱいです");
+                    })}}) {
+        QImage plain;
+        QImage doubled;
+        WhenModalOpens([&, standard = standard](QWidget* box) {
+            const QIcon icon = box->style()->standardIcon(standard, nullptr, box);
+            const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+            plain = icon.pixmap(QSize(size, size), 1.0).toImage();
+            doubled = icon.pixmap(QSize(size, size), 2.0).toImage();
+            box->close();
+        });
+        ask();
+        ASSERT_FALSE(plain.isNull()) << standard;
+        EXPECT_EQ(doubled.size(), plain.size() * 2) << standard;
+        EXPECT_NE(doubled, plain.scaled(plain.size() * 2)) << standard;
+        EXPECT_NE(doubled,
+                  plain.scaled(plain.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+            << standard;
+    }
+}
 
 struct OkBoxCase {
     const char* name;

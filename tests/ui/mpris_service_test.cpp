@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "modal_driver.h"
 #include "playback/playback_controller.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/mpris_service.h"
 #include "window_fixture.h"
 
@@ -193,6 +195,53 @@ TEST_F(MediaControls, PlayAfterAStopPlaysFromTheViewPlayedLast) {
     Command("Pause");
     EXPECT_EQ(NextChange().value("PlaybackStatus"), "Paused");
     EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPaused);
+}
+
+// While a box is open over the window, the media keys reach it no more than the play bar's
+// buttons do: no play starts behind the box, and no second box can open over it.
+TEST_F(MediaControls, CommandsAreDroppedWhileABoxIsOpen) {
+    SelectRecordRow(0);
+    spy_.changes.clear();
+    bool boxSeen = false;
+    WhenModalOpens([&](QWidget* box) {
+        boxSeen = true;
+        Command("Play");
+        QTest::qWait(50);
+        EXPECT_NE(window_->Playback().State(), PlayState::SinglePlaying);
+        box->close();
+    });
+    ShowPlainMessage(window_.get(), QStringLiteral("Velmo"), QStringLiteral("テスト"));
+    ASSERT_TRUE(boxSeen);
+    Command("Play");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->Playback().State() == PlayState::SinglePlaying; }, 5000));
+}
+
+// A client sets the volume, within 0.0 to 1.0, and hears of it; the rate stays 1.0 whatever it
+// asks.
+TEST_F(MediaControls, VolumeIsSetForTheSessionAndRateStaysNormal) {
+    auto set = [&](const QString& name, double value) {
+        return Call(kProperties, QStringLiteral("Set"),
+                    {kPlayer, name, QVariant::fromValue(QDBusVariant(value))});
+    };
+    EXPECT_EQ(Get(kPlayer, "Volume"), 1.0);
+    const std::vector<std::pair<double, double>> volumes{
+        {0.5, 0.5}, {0.0, 0.0}, {1.7, 1.0}, {-0.2, 0.0}, {0.25, 0.25}};
+    double before = 1.0;
+    for (const auto& [asked, kept] : volumes) {
+        set("Volume", asked);
+        EXPECT_EQ(device_.Volume(), kept) << asked;
+        EXPECT_EQ(Get(kPlayer, "Volume"), kept) << asked;
+        if (kept != before) {
+            EXPECT_EQ(NextChange(), (QVariantMap{{"Volume", kept}})) << asked;
+        }
+        before = kept;
+    }
+    for (double rate : {1.0, 2.0, 0.5}) {
+        set("Rate", rate);
+        EXPECT_EQ(Get(kPlayer, "Rate"), 1.0) << rate;
+    }
+    ExpectNoMoreChanges();
 }
 
 TEST_F(MediaControls, TheRootInterfaceNamesVelmoAndQuitIsACloseRequest) {

@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_test_support.h"
+#include "ui/colour_contrast.h"
 #include "ui/pictures.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -35,6 +38,33 @@ class EveryPicture : public testing::TestWithParam<NamedPicture> {};
 
 // Each picture draws something at the plain resolution and keeps its shape at four times it,
 // rather than coming out blank or as a blown-up copy of the small one.
+// The edge of a picture, the opaque pixels beside ones that are not, is its outline or the rim of a
+// line; on a light face and on dark ones nearly all of it stands out from the face by 3:1.
+TEST_P(EveryPicture, ItsEdgeStandsOutFromLightAndDarkFaces) {
+    const QPalette before = QGuiApplication::palette();
+    for (const QColor& face : {QColor(0xef, 0xef, 0xef), QColor(0x54, 0x54, 0x57),
+                               QColor(0x35, 0x35, 0x35), QColor(0x1e, 0x1e, 0x1e)}) {
+        QGuiApplication::setPalette(QPalette(face));
+        const QImage image = Rendered(GetParam().make(), 4.0);
+        int edge = 0;
+        int standingOut = 0;
+        for (int y = 1; y + 1 < image.height(); ++y) {
+            for (int x = 1; x + 1 < image.width(); ++x) {
+                const bool besideClear =
+                    qAlpha(image.pixel(x - 1, y)) == 0 || qAlpha(image.pixel(x + 1, y)) == 0 ||
+                    qAlpha(image.pixel(x, y - 1)) == 0 || qAlpha(image.pixel(x, y + 1)) == 0;
+                if (qAlpha(image.pixel(x, y)) == 255 && besideClear) {
+                    ++edge;
+                    standingOut += ContrastRatio(image.pixelColor(x, y), face) >= 3.0 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GE(standingOut, edge * 9 / 10)
+            << face.name().toStdString() << ": " << standingOut << " of " << edge;
+    }
+    QGuiApplication::setPalette(before);
+}
+
 TEST_P(EveryPicture, DrawsAtEveryPixelRatio) {
     const QIcon picture = GetParam().make();
     ASSERT_FALSE(picture.isNull());
@@ -72,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamedPicture{"UpArrow", UpArrowPicture}, NamedPicture{"DownArrow", DownArrowPicture},
         NamedPicture{"Loudspeaker", LoudspeakerPicture},
         NamedPicture{"QuestionMark", QuestionMarkPicture},
-        NamedPicture{"LightBulb", LightBulbPicture}),
+        NamedPicture{"LightBulb", LightBulbPicture},
+        NamedPicture{"QuestionBox", QuestionBoxPicture}, NamedPicture{"ErrorBox", ErrorBoxPicture}),
     [](const testing::TestParamInfo<NamedPicture>& param) { return param.param.name; });
 
 // A point inside the head, clear of the eyes and the mouth, shows the face's fill.

@@ -5,12 +5,19 @@
 #include "ui/open_dialog.h"
 #include "ui/qt_translations.h"
 
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace velmo {
@@ -44,6 +51,52 @@ TEST_F(QtsOwnTexts, TheOpenDialogSpeaksJapanese) {
     EXPECT_EQ(lookIn, "アドレス:");
     EXPECT_EQ(fileName, "ファイル名(&N):");
     EXPECT_EQ(cancel, "キャンセル");
+}
+
+// Whatever the system's locale, a folder's type and its date read in Japanese, and whole.
+TEST_F(QtsOwnTexts, TheOpenDialogsColumnsSpeakJapaneseAndFitTheirTexts) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("曲")));
+    QFile song(folder.filePath(QStringLiteral("haru.mid")));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    QStringList types, dates;
+    bool fit = true;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(folder.path());
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* shown = view->model();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown->rowCount(view->rootIndex()) == 2; }, 5000));
+        for (int row = 0; row < shown->rowCount(view->rootIndex()); ++row) {
+            for (int column : {2, 3}) {
+                const QString text = shown->index(row, column, view->rootIndex()).data().toString();
+                (column == 2 ? types : dates) << text;
+                const QHeaderView* header = view->header();
+                fit = fit &&
+                      view->fontMetrics().horizontalAdvance(text) < header->sectionSize(column) &&
+                      header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                          view->viewport()->width();
+            }
+        }
+        dialog->reject();
+    });
+    TOpenDialog dialog;
+    dialog.Filter = QStringLiteral("MIDI  *.mid|*.mid");
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    types.sort();
+    EXPECT_EQ(types, (QStringList{"mid ファイル", "フォルダー"}));
+    const QString today = QLocale(QLocale::Japanese, QLocale::Japan)
+                              .toString(QDate::currentDate(), QLocale::ShortFormat);
+    ASSERT_EQ(dates.size(), 2);
+    for (const QString& date : dates) {
+        EXPECT_TRUE(date.startsWith(today)) << date.toStdString();
+    }
+    EXPECT_TRUE(fit);
 }
 
 TEST_F(QtsOwnTexts, TheCaptionsOfVelmosOwnBoxesStayAsWritten) {

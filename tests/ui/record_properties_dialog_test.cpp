@@ -100,21 +100,54 @@ TEST(ItemPropertiesDialog, IsLaidOutAsDesigned) {
     EXPECT_EQ(FilledButtons(dialog), (std::array<bool, 3>{false, false, false}));
 }
 
-// Drives the dialog as a user would: Enter and Escape do nothing, Tab walks OK, キャンセル, the
-// title and the artist, typing and the rating buttons change what OK hands back.
+// Texts longer than their edits read from their first word, as the dialog opens and when the
+// keyboard brings the focus in, which selects them whole.
+TEST(ItemPropertiesDialog, LongTextsShowTheirStart) {
+    RecordPropertiesDialog dialog;
+    const QString title = QStringLiteral("say \"hi\" 夜明けの歌 ポルカ 長い長いタイトル");
+    const QString artist = QStringLiteral("とても長い名前のアーティストとその楽団");
+    dialog.ShowRecord({7, title.toStdString(), artist.toStdString(), "long.mid", 1});
+    ShowActive(dialog);
+    for (QLineEdit* edit :
+         {static_cast<QLineEdit*>(dialog.titleEdit), static_cast<QLineEdit*>(dialog.artistEdit)}) {
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->text().toStdString();
+    }
+    dialog.cancelButton->setFocus();
+    QTest::keyClick(dialog.cancelButton, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.titleEdit);
+    EXPECT_EQ(dialog.titleEdit->cursorPosition(), 0);
+    EXPECT_EQ(dialog.titleEdit->selectedText(), title);
+    QTest::keyClick(dialog.titleEdit, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.artistEdit);
+    EXPECT_EQ(dialog.artistEdit->cursorPosition(), 0);
+    EXPECT_EQ(dialog.artistEdit->selectedText(), artist);
+    // Typing replaces the selection as before.
+    QTest::keyClicks(dialog.artistEdit, "X");
+    EXPECT_EQ(dialog.artistEdit->text(), QStringLiteral("X"));
+}
+
+// Drives the dialog as a user would: Enter and Escape in the fields do nothing, Tab walks OK,
+// キャンセル, the title, the artist and the three faces, typing and the rating buttons change what
+// OK hands back.
 TEST(ItemPropertiesDialog, KeyboardAndMouse) {
     RecordPropertiesDialog dialog;
     dialog.ShowRecord(Record(1));
     ShowActive(dialog);
 
     EXPECT_EQ(QApplication::focusWidget(), dialog.okButton);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_TRUE(dialog.isVisible()) << key;
-    }
-    EXPECT_EQ(FocusChain(4),
+    QTest::keyClick(dialog.okButton, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(FocusChain(7),
               (std::vector<QWidget*>{dialog.okButton, dialog.cancelButton, dialog.titleEdit,
-                                     dialog.artistEdit, dialog.okButton}));
+                                     dialog.artistEdit, dialog.ratingButton0, dialog.ratingButton1,
+                                     dialog.ratingButton2, dialog.okButton}));
+    for (QLineEdit* field : {dialog.titleEdit, dialog.artistEdit}) {
+        field->setFocus(Qt::TabFocusReason);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(field, key);
+            EXPECT_TRUE(dialog.isVisible()) << key;
+        }
+    }
 
     dialog.titleEdit->setFocus();
     QTest::keyClick(dialog.titleEdit, Qt::Key_End);

@@ -3,6 +3,7 @@
 #include "dialog_test_support.h"
 #include "modal_driver.h"
 #include "scripted_prompter.h"
+#include "ui/colour_contrast.h"
 #include "ui/pictures.h"
 #include "ui/qt_prompter.h"
 #include "ui/selection_dialog.h"
@@ -113,16 +114,34 @@ TEST(SelectDialog, PressedTogglesLookPlainlyPressed) {
               pressed.pixelColor(pressed.width() / 2, pressed.height() - 1).lightness());
 }
 
-// Enter and Escape do nothing, Tab walks 選択, キャンセル, artist, title, and the typed texts come
-// back exactly as typed.
+// In light and dark palettes alike a pressed toggle's face stands out from a released one's.
+TEST(SelectDialog, PressedTogglesStandOutInLightAndDarkPalettes) {
+    for (const QColor& button : {QColor(0xef, 0xef, 0xef), QColor(0x54, 0x54, 0x57),
+                                 QColor(0x35, 0x35, 0x35), QColor(0x1e, 0x1e, 0x1e)}) {
+        ScriptedPrompter messages;
+        SelectionDialog dialog(messages);
+        dialog.setPalette(QPalette(button));
+        ShowActive(dialog);
+        dialog.ratingToggle1->setChecked(false);
+        auto face = [&](TSpeedButton* toggle) {
+            return toggle->grab().toImage().pixelColor(4, toggle->height() / 2);
+        };
+        EXPECT_GE(ContrastRatio(face(dialog.ratingToggle0), face(dialog.ratingToggle1)), 2.0)
+            << button.name().toStdString();
+    }
+}
+
+// Enter and Escape in the fields do nothing, Tab walks 選択, キャンセル, artist, title and the
+// three toggles, and the typed texts come back exactly as typed.
 TEST(SelectDialog, KeyboardAndMouse) {
     ScriptedPrompter messages;
     SelectionDialog dialog(messages);
     ShowActive(dialog);
     EXPECT_EQ(QApplication::focusWidget(), dialog.selectButton);
-    EXPECT_EQ(FocusChain(4),
+    EXPECT_EQ(FocusChain(7),
               (std::vector<QWidget*>{dialog.selectButton, dialog.cancelButton, dialog.artistEdit,
-                                     dialog.titleEdit, dialog.selectButton}));
+                                     dialog.titleEdit, dialog.ratingToggle0, dialog.ratingToggle1,
+                                     dialog.ratingToggle2, dialog.selectButton}));
     QTest::keyClick(dialog.selectButton, Qt::Key_Tab);
     QTest::keyClick(dialog.cancelButton, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), dialog.artistEdit);
@@ -171,6 +190,41 @@ TEST(SelectDialog, QtPrompterAnswersOnlyOnSelect) {
         QTest::mouseClick(static_cast<SelectionDialog*>(modal)->cancelButton, Qt::LeftButton);
     });
     EXPECT_EQ(prompter.SelectRecords(), std::nullopt);
+}
+
+// The box that refuses to release the last toggle opens over the dialog, not over the window
+// the dialog belongs to.
+TEST(SelectDialog, ItsMessageBoxIsCentredOnTheDialog) {
+    QWidget window;
+    window.setGeometry(20, 40, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QtPrompter prompter(&window, QStringLiteral("\u3000Velmo"));
+    QWidget* boxOwner = nullptr;
+    QPoint boxCentre;
+    QPoint dialogCentre;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<SelectionDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialogCentre = dialog->frameGeometry().center();
+        WhenModalOpens([&](QWidget* box) {
+            boxOwner = box->parentWidget();
+            boxCentre = box->frameGeometry().center();
+            box->close();
+        });
+        for (TSpeedButton* toggle :
+             {dialog->ratingToggle0, dialog->ratingToggle1, dialog->ratingToggle2}) {
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.SelectRecords(), std::nullopt);
+    EXPECT_NE(boxOwner, nullptr);
+    EXPECT_NE(boxOwner, &window);
+    EXPECT_LE((boxCentre - dialogCentre).manhattanLength(), 2)
+        << boxCentre.x() << "," << boxCentre.y() << " vs " << dialogCentre.x() << ","
+        << dialogCentre.y();
+    EXPECT_GT((boxCentre - window.frameGeometry().center()).manhattanLength(), 50);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST(SortDialog, IsLaidOutAsDesigned) {
     EXPECT_TRUE(dialog.ascendingButton->isChecked());
 }
 
-// Enter and Escape do nothing. Tab walks OK, Cancel, the chosen direction (降順 before 昇順) and
+// Escape does nothing. Tab walks OK, Cancel, the chosen direction (降順 before 昇順) and
 // the chosen key in the panel: a group is one tab stop, its checked button.
 TEST(SortDialog, KeyboardAndMouse) {
     SortDialog dialog;
@@ -107,10 +107,8 @@ TEST(SortDialog, KeyboardAndMouse) {
     EXPECT_EQ(FocusChain(4),
               (std::vector<QWidget*>{dialog.okButton, dialog.cancelButton, dialog.descendingButton,
                                      dialog.artistKeyButton, dialog.okButton}));
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_TRUE(dialog.isVisible()) << key;
-    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
     // The arrow keys move the choice within the panel's group only.
     dialog.artistKeyButton->setFocus();
     QTest::keyClick(dialog.artistKeyButton, Qt::Key_Up);

@@ -4,6 +4,7 @@
 // size with the frame, their placement, what the window manager lets the user do with them.
 
 #include "scripted_prompter.h"
+#include "ui/launch_feedback.h"
 #include "ui/record_properties_dialog.h"
 #include "ui/selection_dialog.h"
 #include "ui/sort_dialog.h"
@@ -170,6 +171,62 @@ TEST_F(UnderWindowManager, TheMainWindowIsCentredWithItsFrame) {
     ExpectCentred(*window_);
     EXPECT_EQ(window_->geometry(), placedAtShow_);
     EXPECT_THAT(AllowedActions(window_.get()), Contains("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+}
+
+// A launcher follows a start by its startup ID until a window says it is there; a later start
+// hands its ID to the running window, which ends the feedback and comes to the front.
+TEST_F(UnderWindowManager, TheWindowEndsTheLaunchFeedbackOfALaterStartAndComesToTheFront) {
+    Start();
+    ShowFramed(*window_);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    ShowFramed(other);
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    // A listener of its own, as the launcher is: startup messages go to the root window.
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> listener(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    ASSERT_EQ(xcb_connection_has_error(listener.get()), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(listener.get())).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(listener.get(), root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(listener.get());
+    std::free(xcb_get_input_focus_reply(listener.get(), xcb_get_input_focus(listener.get()),
+                                        nullptr)); // the selection is in place
+
+    const QString id = QStringLiteral("velmo-test-4711 \"later\" start");
+    TakeOverLaunch(*window_, {id, QString()});
+    window_->RaiseWindow();
+
+    QByteArray message;
+    const auto window = static_cast<xcb_window_t>(window_->winId());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(listener.get())) {
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto* piece = reinterpret_cast<xcb_client_message_event_t*>(event);
+                    if (piece->window == window && piece->format == 8) {
+                        message.append(reinterpret_cast<const char*>(piece->data.data8), 20);
+                    }
+                }
+                std::free(event);
+            }
+            return message.contains('\0');
+        },
+        5000));
+    EXPECT_EQ(message.left(message.indexOf('\0')),
+              QByteArray(R"(remove: ID="velmo-test-4711 \"later\" start")"));
+
+    const auto cookie = xcb_get_property(Connection(), 0, window, Atom("_NET_STARTUP_ID"),
+                                         Atom("UTF8_STRING"), 0, 256);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(Connection(), cookie, nullptr);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                xcb_get_property_value_length(reply)),
+              id);
+    std::free(reply);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }
 
 } // namespace
