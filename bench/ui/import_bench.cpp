@@ -13,6 +13,7 @@
 #include "silent_window_parts.h"
 #include "ui/main_window.h"
 #include "ui/midi_import.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -190,13 +191,5 @@ void RegisterBenchmarks() {
 } // namespace velmo
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    velmo::RegisterBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmo::RunWindowBenchmarks(argc, argv, velmo::RegisterBenchmarks);
 }

@@ -18,6 +18,7 @@
 #include "ui/prompter.h"
 #include "ui/record_list_model.h"
 #include "ui/record_list_widget.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -305,14 +306,6 @@ void RegisterBenchmarks() {
 } // namespace velmo
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    velmo::RegisterBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    velmo::CurrentWindow().reset();
-    return 0;
+    return velmo::RunWindowBenchmarks(argc, argv, velmo::RegisterBenchmarks,
+                                      [] { velmo::CurrentWindow().reset(); });
 }
