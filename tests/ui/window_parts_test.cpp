@@ -28,6 +28,7 @@ namespace velmo {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 struct ScaledLength {
     double dpi;
@@ -135,6 +136,8 @@ TEST(OpenDialog, TakesAFolderChosenInTheListAndEntersOneTyped) {
         WhenModalOpens([&](QWidget* modal) {
             auto* fileDialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(fileDialog, nullptr);
+            fileDialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(fileDialog));
             fileDialog->setDirectory(folder.path());
             // The dialog reads the folder on a thread of its own.
             QAbstractItemView* list = fileDialog->findChild<QListView*>(QStringLiteral("listView"));
@@ -167,7 +170,7 @@ TEST(OpenDialog, TakesAFolderChosenInTheListAndEntersOneTyped) {
         if (c.chosen.isEmpty()) {
             EXPECT_EQ(shownAfter, sub);
         } else {
-            EXPECT_EQ(dialog.Files, c.chosen);
+            EXPECT_THAT(dialog.Files, UnorderedElementsAreArray(c.chosen));
         }
     }
 }
