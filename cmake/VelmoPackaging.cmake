@@ -5,7 +5,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmo)
 set(CPACK_PACKAGE_VENDOR "The Velmo project")
-set(CPACK_PACKAGE_CONTACT "The Velmo project <velmo@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "${VELMO_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/velmo/velmo")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIDI library and player with a Japanese user interface")
 # Lines of Debian's long description; CPack indents them.
@@ -16,17 +16,18 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "library lives in one database file, in the user's data folder."
     "velmo-tool checks, dumps and writes the database files and looks into MIDI"
     "files.")
-set(CPACK_STRIP_FILES ON)
+set(CPACK_VELMO_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/VelmoStripPackage.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from what the programs link; what they only open at run time is named:
 # a General MIDI SoundFont to play with, the Japanese font of the window, Qt's own Japanese
-# texts for its standard buttons and boxes.
+# texts for its standard buttons and boxes, the desktop's opener for the help page.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fluid-soundfont-gm | sf2-soundfont-gm, fonts-ipafont-gothic, qt6-translations-l10n")
+    "fluid-soundfont-gm | sf2-soundfont-gm, fonts-ipafont-gothic, qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Velmo needs: `run` for building and running it, `test` (the
 # default) for that and for the tests, benchmarks, fuzz targets and the package checks too.
-# Runs apt-get directly as root, through sudo otherwise; does nothing when all are present.
+# Runs apt-get directly as root, through sudo otherwise; does nothing when all are present, and
+# without root or sudo names the command that installs what is missing.
 set -euo pipefail
 
 run_packages=(
@@ -12,6 +13,7 @@ run_packages=(
     libfluidsynth-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
     libicu-dev
     fonts-ipafont-gothic
+    xdg-utils file
 )
 test_packages=(
     clang libclang-rt-14-dev
@@ -19,9 +21,10 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-mido
     xvfb xauth x11-apps imagemagick openbox
-    desktop-file-utils appstream file man-db
+    desktop-file-utils appstream man-db
     dbus-daemon
     at-spi2-core python3-pyatspi
+    reuse lintian
 )
 
 case "${1:-test}" in
@@ -43,8 +46,12 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
-else
+elif command -v sudo >/dev/null; then
     as_root=(sudo)
+else
+    echo "$0: packages are missing and there is neither root nor sudo to install them;" \
+        "as root, run: apt-get install ${missing[*]}" >&2
+    exit 1
 fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q

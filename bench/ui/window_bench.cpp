@@ -14,6 +14,7 @@
 #include "silent_window_parts.h"
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
+#include "ui/database_autosave.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
 #include "ui/record_list_model.h"
@@ -23,12 +24,15 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace velmo {
 namespace {
@@ -87,6 +91,8 @@ MainWindow& WindowFor(int records) {
         open->records = records;
         open->window =
             std::make_unique<MainWindow>(open->prompter, open->device, folder.toStdString());
+        // The commands change the library in memory only; saves run when a benchmark asks.
+        open->window->Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
         open->window->show();
         RepaintViews(*open->window);
     }
@@ -180,6 +186,44 @@ void RunCommand(benchmark::State& state, const Command& command, int records) {
     }
     state.counters["albums"] = window.AlbumNodes().rowCount();
     state.counters["records"] = window.RecordEntries().rowCount();
+}
+
+// A user's change saved in the background: the longest time one turn of the event loop took,
+// which is how long input waits at most, from the change until the save is on disk.
+void AutosaveStall(benchmark::State& state, int records) {
+    MainWindow& window = WindowFor(records);
+    DatabaseAutosave& saves = *window.Autosave();
+    saves.SetDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    const std::int32_t album = AlbumTreeModel::NodeData(window.AlbumNodes().index(0, 0));
+    double longestTurn = 0;
+    double untilOnDisk = 0;
+    int change = 0;
+    for (auto _ : state) {
+        const long long changed = MonotonicNanoseconds();
+        RenameAlbum(album, "ベンチ " + std::to_string(++change));
+        long long turnsLongest = 0;
+        while (saves.HasUnsavedChanges()) {
+            const long long started = MonotonicNanoseconds();
+            QCoreApplication::processEvents();
+            turnsLongest = std::max(turnsLongest, MonotonicNanoseconds() - started);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const double onDisk = static_cast<double>(MonotonicNanoseconds() - changed) / 1e9;
+        longestTurn = std::max(longestTurn, static_cast<double>(turnsLongest) / 1e9);
+        untilOnDisk = std::max(untilOnDisk, onDisk);
+        state.SetIterationTime(static_cast<double>(turnsLongest) / 1e9);
+    }
+    state.counters["longest_turn_ms"] = longestTurn * 1e3;
+    state.counters["until_on_disk_ms"] = untilOnDisk * 1e3;
+    saves.SetDelays(std::chrono::hours(1), std::chrono::hours(1));
+}
+
+// The close's save, which the window waits for: made and written on the event loop's thread.
+void CloseSave(benchmark::State& state, int records) {
+    MainWindow& window = WindowFor(records);
+    for (auto _ : state) {
+        window.Autosave()->SaveNow();
+    }
 }
 
 // Runs the probe over the library and waits for its end; fills what it reported.
@@ -291,6 +335,13 @@ void RegisterBenchmarks() {
             ->Iterations(processRuns);
         benchmark::RegisterBenchmark(("DatabaseCheck" + size).c_str(), DatabaseCheck, records)
             ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(processRuns);
+        benchmark::RegisterBenchmark(("AutosaveStall" + size).c_str(), AutosaveStall, records)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(commandRuns);
+        benchmark::RegisterBenchmark(("CloseSave" + size).c_str(), CloseSave, records)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(processRuns);
         for (const Command& command : kCommands) {

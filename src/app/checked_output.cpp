@@ -47,13 +47,11 @@ CheckedOutput::CheckedOutput(int fileDescriptor) : buffer_(fileDescriptor), stre
 int CheckedOutput::Finish(int status, std::string_view program, std::ostream& err) {
     stream_.flush();
     const int error = buffer_.Error();
-    if (error == 0) {
+    if (error == 0 || error == EPIPE) {
         return status;
     }
-    if (error != EPIPE) {
-        err << program << ": 標準出力に書き込めません / cannot write to standard output: "
-            << std::strerror(error) << '\n';
-    }
+    err << program << ": 標準出力に書き込めません / cannot write to standard output: "
+        << std::strerror(error) << '\n';
     return status != 0 ? status : 1;
 }
 

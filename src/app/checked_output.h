@@ -22,7 +22,7 @@ public:
 
     // Flushes and answers the program's exit status: status when everything was written,
     // otherwise at least 1, with a message on err that begins with program and ": ". A broken
-    // pipe is not reported: the reader has stopped reading on purpose (`| head`).
+    // pipe is no error: the reader has stopped reading on purpose (`| head`).
     int Finish(int status, std::string_view program, std::ostream& err);
 
 private:

@@ -3,9 +3,11 @@
 #include "app/checked_output.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
+#include "app/display_loss.h"
 #include "app/file_arguments.h"
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
+#include "library/database_lifecycle.h"
 #include "ui/application_title.h"
 #include "ui/launch_feedback.h"
 #include "ui/main_window.h"
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     case velmo::SingleInstance::Outcome::NoAnswer:
         return ReportNoAnswer(dataFolder);
     case velmo::SingleInstance::Outcome::Primary:
+        // No other window saves into this folder now.
+        velmo::DatabaseLifecycle(dataFolder).RemoveLeftoverSaves();
+        break;
     case velmo::SingleInstance::Outcome::Unguarded:
         break;
     }
@@ -95,6 +100,18 @@ int main(int argc, char** argv) {
         }
         // Ends every event loop, those of open boxes too.
         QCoreApplication::exit(status);
+    });
+
+    // Without its display the process ends at once: what is not saved yet is saved first, and
+    // the data folder is given up.
+    const velmo::DisplayLoss displayLoss([&] {
+        if (std::exchange(ending, true)) {
+            return;
+        }
+        if (const std::optional<std::string> failure = window.SaveBeforeLostDisplay()) {
+            std::fprintf(stderr, "velmo: %s\n", failure->c_str());
+        }
+        instance.ReleaseLock();
     });
 
     window.show();

@@ -38,7 +38,7 @@ public:
     RenderProgress& operator=(const RenderProgress&) = delete;
 
     void Advance(std::uint64_t frames) {
-        done_ += frames;
+        done_ = std::min(done_ + frames, totalFrames_); // the tail counts as the end
         const auto now = std::chrono::steady_clock::now();
         if (err_ == nullptr ||
             (now - lastShown_ < std::chrono::milliseconds(200) && done_ < totalFrames_)) {
@@ -83,7 +83,7 @@ int RenderMidiToWave(const MidiRenderRequest& request, std::ostream& out, std::o
     OfflineRenderResult result;
     try {
         WavWriter wav(partial, FluidMediaDevice::kSampleRate);
-        RenderProgress shown(progress, frames);
+        RenderProgress shown(progress, FluidMediaDevice::FramesOf(file.lengthMicroseconds));
         result = RenderOffline(
             path, soundFonts,
             [&wav, &shown](std::span<const float> left, std::span<const float> right) {

@@ -165,6 +165,11 @@ bool SingleInstance::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void SingleInstance::ReleaseLock() {
+    StopListening();
+    lock_.unlock();
+}
+
 bool SingleInstance::LockHolderIsRunning() const {
     qint64 pid = 0;
     QString host;

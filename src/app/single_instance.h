@@ -50,6 +50,9 @@ public:
     // reason on standard error, when the socket cannot be made.
     bool Listen();
     void StopListening();
+    // Primary: gives the data folder up before the process ends without unwinding (its display
+    // has gone), so that the next start does not find a lock of a process that is gone.
+    void ReleaseLock();
     // Listens while the window is open: stops as a close request begins, so that later starts
     // wait for the lock rather than hand files to a window that is saving for the last time, and
     // listens again when the window stays open after all.

@@ -23,12 +23,13 @@ constexpr const char* kHelp =
     "  db copy [--force] IN OUT  read IN and write it to OUT\n"
     "  db new [--force] FILE     write a fresh, empty database\n"
     "  midi info FILE            format, tracks, division and length of a MIDI file\n"
-    "  midi render [--force] FILE OUT.wav [--soundfont FILE.sf2]\n"
-    "                            render a MIDI file into a WAVE file\n"
+    "  midi render [--force] [--soundfont FILE.sf2] FILE OUT.wav\n"
+    "                            render a MIDI file into a WAVE file, with that SoundFont\n"
     "  -h, --help, help          show this help\n"
     "  --version                 show the version\n"
     "\n"
     "db copy, db new and midi render leave an existing file alone unless --force is given.\n"
+    "Options go before or after the file names; COMMAND --help shows that command's help.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.\n";
 
 } // namespace
@@ -40,23 +41,30 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const auto asksForHelp = [](const std::string& word) {
         return word == "--help" || word == "-h" || word == "help";
     };
-    // "velmo-tool db --help" too: the one help covers every command.
-    if (asksForHelp(group) ||
-        ((group == "db" || group == "midi") && rest.size() == 1 && asksForHelp(rest[0]))) {
-        out << kUsage << kHelp;
-        return 0;
+    if (group == "db" || group == "midi") {
+        // "velmo-tool db --help" too: the one help covers every command.
+        if (rest.size() == 1 && asksForHelp(rest[0])) {
+            out << kUsage << kHelp;
+            return 0;
+        }
+        return group == "db" ? RunDbCommand(rest, out, err, after)
+                             : RunMidiCommand(rest, out, err, render);
+    }
+    if (group.empty()) {
+        return ReportWrongToolUsage(err, "no command given", kUsage);
+    }
+    if (!asksForHelp(group) && group != "--version") {
+        return ReportWrongToolUsage(err, "unknown command '" + group + "'", kUsage);
+    }
+    if (!rest.empty()) {
+        return ReportWrongToolUsage(err, "'" + group + "' takes no arguments", kUsage);
     }
     if (group == "--version") {
         out << "velmo-tool " << kVelmoVersion << '\n';
-        return 0;
+    } else {
+        out << kUsage << kHelp;
     }
-    if (group == "db") {
-        return RunDbCommand(rest, out, err, after);
-    }
-    if (group == "midi") {
-        return RunMidiCommand(rest, out, err, render);
-    }
-    return ReportWrongToolUsage(err, "", group, false, kUsage);
+    return 0;
 }
 
 } // namespace velmo

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool_db_commands.h"
 
+#include "app/tool_arguments.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
 #include "library/database_lifecycle.h"
@@ -12,16 +13,39 @@
 #include "store/database_json.h"
 #include "store/store_errors.h"
 
+#include <cstring>
 #include <memory>
 
 namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "Usage: velmo-tool db check FILE\n"
-                               "       velmo-tool db dump FILE\n"
-                               "       velmo-tool db copy [--force] IN OUT\n"
-                               "       velmo-tool db new [--force] FILE\n";
+const std::vector<ToolCommandForm>& DbCommands() {
+    static const std::vector<ToolCommandForm> forms{
+        {"check", "velmo-tool db check FILE",
+         "Reads a database; prints \"ok\" with its numbers of records, albums and album\n"
+         "entries, or the error.\n",
+         1},
+        {"dump", "velmo-tool db dump FILE", "Prints the whole database as one JSON object.\n", 1},
+        {"copy", "velmo-tool db copy [--force] IN OUT",
+         "Reads the database IN and writes it to OUT.\n"
+         "  --force  replace OUT when it exists\n",
+         2, true},
+        {"new", "velmo-tool db new [--force] FILE",
+         "Writes a fresh, empty database.\n"
+         "  --force  replace FILE when it exists\n",
+         1, true},
+    };
+    return forms;
+}
+
+// A file error with its reason, in Japanese and in English.
+int ReportFileError(std::ostream& err, const EFileError& error, const std::string& english) {
+    err << "velmo-tool: " << error.what() << " / " << english << ": "
+        << (error.SystemError() != 0 ? std::strerror(error.SystemError()) : "not a regular file")
+        << '\n';
+    return 1;
+}
 
 int TopLevelCount(const TDataModule& container, std::string_view vessel) {
     const auto* strings = dynamic_cast<const TCheckStrings*>(container.FindOwnedComponent(vessel));
@@ -42,25 +66,15 @@ int AlbumEntryCount(const TDataModule& container) {
 
 int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  AfterToolCommand after) {
-    const std::string command = args.empty() ? "" : args[0];
-    bool force = false;
-    std::vector<std::string> files;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--force") {
-            force = true;
-        } else {
-            files.push_back(args[i]);
-        }
+    const ToolCall call = ReadToolCall("db", DbCommands(), args, out, err);
+    if (call.answered) {
+        return *call.answered;
     }
-    const bool writes = command == "new" || command == "copy";
-    const bool known = writes || command == "check" || command == "dump";
-    const bool fits = (files.size() == (command == "copy" ? 2u : 1u)) && (writes || !force);
-    if (!known || !fits) {
-        return ReportWrongToolUsage(err, "db", command, known, kUsage);
-    }
+    const std::string_view command = call.form->name;
+    const std::vector<std::string>& files = call.arguments.files;
     // An existing library is never replaced by accident, least of all with an empty one.
     const std::string& target = files.back();
-    if (writes && RefuseExistingOutput(target, force, err)) {
+    if (call.form->takesForce && RefuseExistingOutput(target, call.arguments.force, err)) {
         return 1;
     }
     RegisterStoreClasses();
@@ -84,6 +98,12 @@ int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         } else {
             WriteDatabaseFile(target, container);
         }
+    } catch (const EFOpenError& error) {
+        return ReportFileError(err, error, "cannot open " + files[0]);
+    } catch (const EFCreateError& error) {
+        return ReportFileError(err, error, "cannot create " + target);
+    } catch (const EWriteError& error) {
+        return ReportFileError(err, error, "cannot write " + target);
     } catch (const EStoreError& error) {
         err << "velmo-tool: " << error.what() << '\n';
         return 1;

@@ -4,14 +4,14 @@
 
 #include "app/data_folder.h"
 #include "app/length_text.h"
+#include "app/tool_arguments.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
+#include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -19,9 +19,18 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: velmo-tool midi info FILE\n"
-    "       velmo-tool midi render [--force] FILE OUT.wav [--soundfont FILE.sf2]\n";
+const std::vector<ToolCommandForm>& MidiCommands() {
+    static const std::vector<ToolCommandForm> forms{
+        {"info", "velmo-tool midi info FILE",
+         "Prints the format, the tracks, the division and the length of a MIDI file.\n", 1},
+        {"render", "velmo-tool midi render [--force] [--soundfont FILE.sf2] FILE OUT.wav",
+         "Renders a MIDI file into a WAVE file through Velmo's synthesizer.\n"
+         "  --force               replace OUT.wav when it exists\n"
+         "  --soundfont FILE.sf2  play with this SoundFont instead of the first one found\n",
+         2, true, true},
+    };
+    return forms;
+}
 
 std::string DescribeDivision(std::uint16_t division) {
     if ((division & 0x8000) == 0) {
@@ -39,6 +48,9 @@ int Info(const std::string& path, std::ostream& out) {
         << "tracks: " << file.trackCount << '\n'
         << "division: " << DescribeDivision(file.division) << '\n'
         << "length: " << FormatLength(file.LengthMilliseconds()) << '\n';
+    for (const std::string& skipped : file.skipped) {
+        out << "skipped: " << skipped << '\n';
+    }
     return 0;
 }
 
@@ -46,36 +58,36 @@ int Info(const std::string& path, std::ostream& out) {
 
 int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    MidiWaveRenderer render) {
+    const ToolCall call = ReadToolCall("midi", MidiCommands(), args, out, err);
+    if (call.answered) {
+        return *call.answered;
+    }
+    const std::vector<std::string>& files = call.arguments.files;
     try {
-        if (args.size() == 2 && args[0] == "info") {
-            return Info(args[1], out);
+        if (call.form->name == "info") {
+            return Info(files[0], out);
         }
-        const bool force = std::ranges::find(args, "--force") != args.end();
-        std::vector<std::string> words;
-        std::ranges::copy_if(args, std::back_inserter(words),
-                             [](const std::string& word) { return word != "--force"; });
-        if ((words.size() == 3 || (words.size() == 5 && words[3] == "--soundfont")) &&
-            args[0] == "render") {
-            if (RefuseExistingOutput(words[2], force, err)) {
-                return 1;
-            }
-            MidiRenderRequest request{words[1], words[2], std::nullopt, {}};
-            if (words.size() == 5) {
-                request.soundFont = words[4];
-            } else {
-                request.dataFolder = DataFolder();
-            }
-            // Progress only for a person watching the terminal, never into a log or a pipe.
-            const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-            return render(request, out, watched ? &err : nullptr);
+        if (RefuseExistingOutput(files[1], call.arguments.force, err)) {
+            return 1;
         }
-    } catch (const std::exception& error) { // SmfError, EMCIDeviceError, file errors
+        MidiRenderRequest request{files[0], files[1], call.arguments.soundFont, {}};
+        if (!request.soundFont) {
+            request.dataFolder = DataFolder();
+        }
+        // Progress only for a person watching the terminal, never into a log or a pipe.
+        const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+        return render(request, out, watched ? &err : nullptr);
+    } catch (const SmfError& error) {
+        err << "velmo-tool: " << error.what();
+        if (!error.Detail().empty()) {
+            err << " (" << error.Detail() << ')';
+        }
+        err << '\n';
+        return 1;
+    } catch (const std::exception& error) { // EMCIDeviceError, file errors
         err << "velmo-tool: " << error.what() << '\n';
         return 1;
     }
-    const std::string command = args.empty() ? "" : args[0];
-    return ReportWrongToolUsage(err, "midi", command, command == "info" || command == "render",
-                                kUsage);
 }
 
 } // namespace velmo

@@ -11,8 +11,9 @@
 namespace velmo {
 
 // velmo-tool midi ...: args are the words after "midi".
-//   info FILE                          format, tracks, division and length
-//   render FILE OUT.wav [--soundfont SF2]  plays the file offline into a WAVE file
+//   info FILE                                   format, tracks, division and length
+//   render [--force] [--soundfont SF2] FILE OUT.wav  plays the file offline into a WAVE file
+// Options go before or after the file names; --help anywhere prints the command's help.
 // Answers the exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.
 // Every message on err begins with "velmo-tool: ".
 // render does the rendering, in this process or through the renderer module.

@@ -4,19 +4,45 @@
 
 namespace velmo {
 
-int ReportWrongToolUsage(std::ostream& err, std::string_view group, std::string_view command,
-                         bool knownCommand, std::string_view usage) {
-    err << "velmo-tool: ";
-    if (command.empty() && group.empty()) {
-        err << "no command given";
-    } else if (command.empty()) {
-        err << '\'' << group << "' needs a command";
-    } else {
-        err << (knownCommand ? "wrong arguments for '" : "unknown command '") << group
-            << (group.empty() ? "" : " ") << command << '\'';
-    }
-    err << '\n' << usage << "Try 'velmo-tool --help' for more information.\n";
+int ReportWrongToolUsage(std::ostream& err, std::string_view problem, std::string_view usage) {
+    err << "velmo-tool: " << problem << '\n'
+        << usage << "Try 'velmo-tool --help' for more information.\n";
     return 2;
+}
+
+std::string ToolGroupUsage(const std::vector<ToolCommandForm>& forms) {
+    std::string usage;
+    for (const ToolCommandForm& form : forms) {
+        usage.append(usage.empty() ? "Usage: " : "       ").append(form.usage).append("\n");
+    }
+    return usage;
+}
+
+ToolCall ReadToolCall(std::string_view group, const std::vector<ToolCommandForm>& forms,
+                      const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ToolCall call;
+    const std::string usage = ToolGroupUsage(forms);
+    if (args.empty()) {
+        call.answered = ReportWrongToolUsage(
+            err, std::string("'").append(group).append("' needs a command"), usage);
+        return call;
+    }
+    const std::string named = std::string(group).append(" ").append(args[0]);
+    call.form = FindToolCommand(forms, args[0]);
+    if (call.form == nullptr) {
+        call.answered = ReportWrongToolUsage(err, "unknown command '" + named + "'", usage);
+        return call;
+    }
+    call.arguments = ParseToolArguments({args.begin() + 1, args.end()}, *call.form);
+    if (call.arguments.help) {
+        out << "Usage: " << call.form->usage << '\n' << call.form->description;
+        call.answered = 0;
+    } else if (!call.arguments.problem.empty()) {
+        call.answered = ReportWrongToolUsage(
+            err, "wrong arguments for '" + named + "': " + call.arguments.problem,
+            "Usage: " + std::string(call.form->usage) + "\n");
+    }
+    return call;
 }
 
 } // namespace velmo

@@ -5,10 +5,14 @@
 #include "app/midi_renderer_loader.h"
 #include "app/tool_command.h"
 
+#include <csignal>
 #include <iostream>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // A reader that stops early (`| head`) ends the output, not the program: the write fails
+    // with EPIPE, and the command ends as it would have, with its own status.
+    std::signal(SIGPIPE, SIG_IGN);
     velmo::CheckedOutput out(STDOUT_FILENO);
     const int status =
         velmo::RunTool({argv + 1, argv + argc}, out.Stream(), std::cerr,

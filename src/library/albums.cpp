@@ -6,9 +6,9 @@
 #include "library/database_container.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
-#include "library/parallel_parts.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
+#include "store/parallel_parts.h"
 #include "store/vessel.h"
 
 #include <vector>
@@ -47,6 +47,7 @@ void AddAlbum(const std::string& title, AlbumTreeView& tree) {
     TDataItem& album = AddVesselItem(*albums);
     album.SetTemplate(kAlbumTemplate);
     album.SetCaption(title);
+    NoteDatabaseChange();
     tree.AddAlbumNode(title, static_cast<std::int32_t>(album.ID()));
 }
 
@@ -59,17 +60,22 @@ void AddAlbumEntry(std::int32_t albumId, std::int32_t recordId) {
     auto* entry = new TDataItem(DatabaseContainer()); // owned by the container
     album->Add(entry);
     entry->SetID(record->ID());
+    NoteDatabaseChange();
 }
 
 void SetAlbumExpanded(std::int32_t albumId, std::int32_t state) {
-    if (TDataItem* album = FindUserItem(albumId)) {
+    // The tree reports the expansions it is rebuilt with; those change nothing.
+    TDataItem* album = FindUserItem(albumId);
+    if (album != nullptr && album->Tag() != state) {
         album->SetTag(state);
+        NoteDatabaseChange();
     }
 }
 
 void RenameAlbum(std::int32_t albumId, const std::string& title) {
     if (TDataItem* album = FindUserItem(albumId)) {
         album->SetCaption(title);
+        NoteDatabaseChange();
     }
 }
 
@@ -80,17 +86,17 @@ void DeleteAlbumItem(std::int32_t albumId, std::int32_t entryIndex) {
     }
     if (entryIndex >= 0) {
         album->Delete(entryIndex);
-        return;
-    }
-    if (TVessel* albums = GetUserVessel()) {
+    } else if (TVessel* albums = GetUserVessel()) {
         albums->Items().Delete(albums->Items().IndexOf(album));
     }
+    NoteDatabaseChange();
 }
 
 void MoveEntryUp(std::int32_t albumId, std::int32_t entryIndex) {
     TDataItem* album = FindUserItem(albumId);
     if (album != nullptr && entryIndex > 0 && entryIndex < album->Count()) {
         album->Children(entryIndex)->SetIndex(entryIndex - 1);
+        NoteDatabaseChange();
     }
 }
 
@@ -98,6 +104,7 @@ void MoveEntryDown(std::int32_t albumId, std::int32_t entryIndex) {
     TDataItem* album = FindUserItem(albumId);
     if (album != nullptr && entryIndex >= 0 && entryIndex < album->Count() - 1) {
         album->Children(entryIndex)->SetIndex(entryIndex + 1);
+        NoteDatabaseChange();
     }
 }
 
@@ -108,6 +115,7 @@ void MoveAlbumUp(std::int32_t albumId) {
     }
     if (const int index = AlbumIndex(*album, GetUserVessel()); index > 0) {
         album->SetIndex(index - 1);
+        NoteDatabaseChange();
     }
 }
 
@@ -120,6 +128,7 @@ void MoveAlbumDown(std::int32_t albumId) {
     if (const int index = AlbumIndex(*album, albums);
         index >= 0 && index < albums->Items().Count() - 1) {
         album->SetIndex(index + 1);
+        NoteDatabaseChange();
     }
 }
 

@@ -175,13 +175,25 @@ void DatabaseLifecycle::SaveDatabase() {
     if (!container_) {
         return;
     }
+    WriteSavedBytes(SavedBytes());
+}
+
+DatabasePieces DatabaseLifecycle::SavedBytes() const {
+    return container_ ? WriteDatabasePieces(*container_) : DatabasePieces();
+}
+
+void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {
     const fs::path database = dataFolder_ / kDatabaseFileName;
     // An unreadable database is set aside only once its replacement is complete on disk.
-    WriteDatabaseFile(database.string(), *container_, [this](const std::string& replaced) {
+    WriteDatabaseBytes(database.string(), bytes, [this](const std::string& replaced) {
         if (unreadableDatabasePending_) {
             SetAsideUnreadableDatabase(replaced);
         }
     });
+}
+
+void DatabaseLifecycle::RemoveLeftoverSaves() const {
+    RemoveLeftoverTemporaryFiles((dataFolder_ / kDatabaseFileName).string());
 }
 
 } // namespace velmo

@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace velmo {
+
+using DatabasePieces = std::vector<std::vector<std::uint8_t>>;
 
 class TDataModule;
 
@@ -53,6 +57,15 @@ public:
     // its link leads to) is first renamed aside ("Velmo.Dfm.unreadable", numbered when taken).
     // Raises the store's error when writing fails.
     void SaveDatabase();
+    // SaveDatabase in two halves: the bytes of the container as it is now, then their writing,
+    // which touches no container and so may run on another thread while the library changes.
+    // One write at a time.
+    DatabasePieces SavedBytes() const;
+    void WriteSavedBytes(const DatabasePieces& bytes);
+
+    // Removes what saves of "Velmo.Dfm" that ended with their process left behind; only for the
+    // process that holds the data folder's lock, so that no save of another one is under way.
+    void RemoveLeftoverSaves() const;
 
     TDataModule* Container() const { return container_.get(); }
 
@@ -62,7 +75,7 @@ private:
 
     std::filesystem::path dataFolder_;
     std::unique_ptr<TDataModule> container_;
-    bool unreadableDatabasePending_ = false;
+    std::atomic<bool> unreadableDatabasePending_ = false; // read by the thread that writes
 };
 
 } // namespace velmo

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/marking.h"
 
+#include "library/database_container.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
 #include "library/text_case.h"
@@ -22,13 +23,34 @@ template <class Visit> void ForEachChild(TVessel* vessel, Visit visit) {
     }
 }
 
+// Sets the marks of one operation and notes once, at its end, whether any mark changed.
+class Marks {
+public:
+    Marks() = default;
+    Marks(const Marks&) = delete;
+    Marks& operator=(const Marks&) = delete;
+    ~Marks() {
+        if (changed_) {
+            NoteDatabaseChange();
+        }
+    }
+    void Set(TCheckStringItem& item, bool checked) {
+        changed_ = changed_ || item.Checked() != checked;
+        item.SetChecked(checked);
+    }
+
+private:
+    bool changed_ = false;
+};
+
 // Keeps marked only the marked records whose text contains text, letter case ignored.
 template <class RecordText> void FilterRecords(const std::string& text, RecordText recordText) {
     const std::string needle = LowerCase(text);
     CaseFolder folder;
+    Marks marks;
     ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) {
         if (record.Checked()) {
-            record.SetChecked(ContainsText(folder.Lower(recordText(record)), needle));
+            marks.Set(record, ContainsText(folder.Lower(recordText(record)), needle));
         }
     });
 }
@@ -36,19 +58,22 @@ template <class RecordText> void FilterRecords(const std::string& text, RecordTe
 } // namespace
 
 void CheckAllMidi() {
-    ForEachChild(GetSourceVessel(), [](TCheckStringItem& record) { record.SetChecked(true); });
+    Marks marks;
+    ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) { marks.Set(record, true); });
 }
 
 void UncheckAllMidi() {
-    ForEachChild(GetSourceVessel(), [](TCheckStringItem& record) { record.SetChecked(false); });
+    Marks marks;
+    ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) { marks.Set(record, false); });
 }
 
 void CheckByRating(bool rating0, bool rating1, bool rating2) {
     const bool chosen[] = {rating0, rating1, rating2};
+    Marks marks;
     ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) {
         const std::int32_t rating = record.Tag();
         if (rating >= 0 && rating <= 2 && chosen[rating]) {
-            record.SetChecked(true);
+            marks.Set(record, true);
         }
     });
 }
@@ -66,19 +91,19 @@ void FilterByTitle(const std::string& text) {
 }
 
 void CheckAlbumsHolding(std::int32_t recordId) {
-    ForEachChild(GetUserVessel(), [recordId](TCheckStringItem& album) {
-        album.SetChecked(false);
-        for (int e = 0; e < album.Count(); ++e) {
-            if (ItemID(*album.Children(e)) == recordId) {
-                album.SetChecked(true);
-                return;
-            }
+    Marks marks;
+    ForEachChild(GetUserVessel(), [&](TCheckStringItem& album) {
+        bool holds = false;
+        for (int e = 0; e < album.Count() && !holds; ++e) {
+            holds = ItemID(*album.Children(e)) == recordId;
         }
+        marks.Set(album, holds);
     });
 }
 
 void CheckAllAlbums() {
-    ForEachChild(GetUserVessel(), [](TCheckStringItem& album) { album.SetChecked(true); });
+    Marks marks;
+    ForEachChild(GetUserVessel(), [&](TCheckStringItem& album) { marks.Set(album, true); });
 }
 
 } // namespace velmo

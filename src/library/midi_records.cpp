@@ -93,6 +93,7 @@ void AddMidiData(const std::string& fileName) {
     record.SetCaption(fileName);
     record.SetTag(1);
     midi_file_index::NoteAdded(*source, record);
+    NoteDatabaseChange();
 }
 
 std::int32_t FindMidiFile(const std::string& fileName) {
@@ -163,6 +164,7 @@ void WriteMidiData(std::int32_t id, TMidiProp value) {
         record->Template() == kRecordTemplate && HasTextValue(*record, artist)) {
         record->TextNames().ValueAt(artist).SetText(value.Artist);
     }
+    NoteDatabaseChange();
 }
 
 void DeleteMidiData(std::int32_t id) {
@@ -178,6 +180,7 @@ void DeleteMidiData(std::int32_t id) {
         source->Items().Delete(place);
         midi_file_index::NoteRemoved(*source);
     }
+    NoteDatabaseChange();
 
     TVessel* albums = GetUserVessel();
     if (albums == nullptr) {

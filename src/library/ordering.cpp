@@ -3,10 +3,11 @@
 #include "library/ordering.h"
 
 #include "library/collation_keys.h"
+#include "library/database_container.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
-#include "library/parallel_parts.h"
 #include "store/data_item.h"
+#include "store/parallel_parts.h"
 #include "store/vessel.h"
 
 #include <algorithm>
@@ -139,6 +140,7 @@ void SortMidiData(std::int32_t key, bool ascending) {
     for (const SortEntry& entry : entries) {
         root.Add(records[entry.position]);
     }
+    NoteDatabaseChange();
 }
 
 } // namespace velmo

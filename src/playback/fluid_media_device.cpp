@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 
 namespace velmo {
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
+// A ringing synthesizer is rendered until its sound stays below this (-90 dBFS).
+constexpr float kInaudible = 3.1623e-5f;
+constexpr int kTextEvent = 0x01;
 
 } // namespace
 
@@ -42,8 +46,13 @@ FluidMediaDevice::~FluidMediaDevice() {
         DeletePlayerLocked();
     }
     lifetime_.reset(); // notices still queued find the device gone
-    if (synth_ != nullptr) {
-        delete_fluid_synth(synth_);
+    if (synths_[1].synth != nullptr) {
+        // The SoundFont belongs to the first synthesizer, which frees it.
+        fluid_synth_remove_sfont(synths_[1].synth, fluid_synth_get_sfont(synths_[1].synth, 0));
+        delete_fluid_synth(synths_[1].synth);
+    }
+    if (synths_[0].synth != nullptr) {
+        delete_fluid_synth(synths_[0].synth);
     }
     if (settings_ != nullptr) {
         delete_fluid_settings(settings_);
@@ -62,19 +71,21 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         // A large SoundFont would otherwise be locked in memory whole.
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
-        // Only the samples of the instruments a file selects are read into memory: the whole
-        // General MIDI set would otherwise stay resident (about 150 MB for FluidR3).
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-        synth_ = new_fluid_synth(settings_);
+        // Every sample is read while the SoundFont loads, on this thread. Read on demand, the
+        // samples of an instrument would be read on the render thread at its program change,
+        // and that block would come late (13 to 20 ms, its period being 11.6 ms). FluidR3 then
+        // keeps about 125 MB more resident.
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 0);
+        synths_[0].synth = new_fluid_synth(settings_);
     }
-    if (synth_ != nullptr) {
-        fullGain_ = fluid_synth_get_gain(synth_);
+    fluid_synth_t* const synth = synths_[0].synth;
+    if (synth != nullptr) {
         // A SoundFont that does not load is passed over for the next; the user hears why each
         // one failed only when none loads.
         std::string failures;
         for (const auto& candidate : soundFonts) {
             const SoundLibraryErrors errors;
-            if (fluid_synth_sfload(synth_, candidate.c_str(), 1) != FLUID_FAILED) {
+            if (fluid_synth_sfload(synth, candidate.c_str(), 1) != FLUID_FAILED) {
                 soundFont_ = candidate;
                 break;
             }
@@ -88,6 +99,12 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
             soundFontFailure_ += failures;
         }
         if (!soundFont_.empty()) {
+            synths_[0].state = std::make_unique<SynthSystemState>(synth);
+            synths_[1].synth = new_fluid_synth(settings_);
+            if (synths_[1].synth != nullptr) {
+                fluid_synth_add_sfont(synths_[1].synth, fluid_synth_get_sfont(synth, 0));
+                synths_[1].state = std::make_unique<SynthSystemState>(synths_[1].synth);
+            }
             output_ = openOutput(settings_, [this](int frames, float* left, float* right) {
                 Render(frames, left, right);
             });
@@ -115,28 +132,81 @@ void FluidMediaDevice::Render(int frames, float* left, float* right) {
     {
         std::lock_guard lock(renderMutex_);
         if (const double volume = volume_; volume != appliedVolume_) {
-            fluid_synth_set_gain(synth_, fullGain_ * static_cast<float>(volume));
+            for (Synth& each : synths_) {
+                if (each.state) {
+                    each.state->SetVolume(volume);
+                }
+            }
             appliedVolume_ = volume;
         }
+        fluid_synth_t* const music = synths_[music_].synth;
         int rendered = 0;
         if (playing_) {
             const std::uint64_t framesLeft = endFrame_ - playedFrames_;
             rendered = static_cast<int>(std::min<std::uint64_t>(frames, framesLeft));
-            fluid_synth_write_float(synth_, rendered, left, 0, 1, right, 0, 1);
+            fluid_synth_write_float(music, rendered, left, 0, 1, right, 0, 1);
             playedFrames_ += rendered;
             if (playedFrames_ >= endFrame_) {
                 // The end comes from the tempo map: the player itself may report it seconds
                 // late, or never while a note is left sounding.
-                StopPlayingLocked();
+                EndMusicLocked();
                 EndPendingPlayLocked(NoticeKind::Successful, notices);
             }
         }
         if (rendered < frames) {
-            fluid_synth_write_float(synth_, frames - rendered, left, rendered, 1, right, rendered,
+            fluid_synth_write_float(music, frames - rendered, left, rendered, 1, right, rendered,
                                     1);
         }
+        MixTailLocked(frames, left, right);
     }
     Post(notices);
+}
+
+void FluidMediaDevice::MixTailLocked(int frames, float* left, float* right) {
+    Synth& tail = synths_[1 - music_];
+    if (!tail.ringing) {
+        return;
+    }
+    if (tailLeft_.size() < static_cast<std::size_t>(frames)) {
+        tailLeft_.resize(frames);
+        tailRight_.resize(frames);
+    }
+    fluid_synth_write_float(tail.synth, frames, tailLeft_.data(), 0, 1, tailRight_.data(), 0, 1);
+    float peak = 0;
+    for (int i = 0; i < frames; ++i) {
+        left[i] += tailLeft_[i];
+        right[i] += tailRight_[i];
+        peak = std::max({peak, std::fabs(tailLeft_[i]), std::fabs(tailRight_[i])});
+    }
+    // Rendered until its voices are gone and what its reverb still holds of them is inaudible.
+    tail.ringing = fluid_synth_get_active_voice_count(tail.synth) > 0 || peak >= kInaudible;
+}
+
+void FluidMediaDevice::SilenceLocked() {
+    for (Synth& synth : synths_) {
+        if (synth.synth != nullptr) {
+            fluid_synth_all_sounds_off(synth.synth, -1);
+        }
+        synth.ringing = false;
+    }
+}
+
+int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
+    // Called by the player inside a render, for each event in turn.
+    auto* device = static_cast<FluidMediaDevice*>(data);
+    Synth& music = device->synths_[device->music_];
+    void* text = nullptr;
+    int size = 0;
+    if (fluid_midi_event_get_type(event) != kTextEvent ||
+        fluid_midi_event_get_text(event, &text, &size) != FLUID_OK) {
+        return fluid_synth_handle_midi_event(music.synth, event);
+    }
+    // The only text events in a play stand for system messages.
+    const std::size_t number = std::stoul(std::string(static_cast<const char*>(text), size));
+    if (number < device->systemMessages_.size()) {
+        music.state->Apply(device->systemMessages_[number]);
+    }
+    return FLUID_OK;
 }
 
 void FluidMediaDevice::SetVolume(double volume) {
@@ -167,14 +237,15 @@ bool FluidMediaDevice::TakeNotify() {
     return notify;
 }
 
-void FluidMediaDevice::SilenceNotesLocked() {
+void FluidMediaDevice::ReleaseNotesLocked() {
     // Releasing the pedals first lets held notes end too, each with its own release.
-    const int channels = fluid_synth_count_midi_channels(synth_);
+    fluid_synth_t* const music = synths_[music_].synth;
+    const int channels = fluid_synth_count_midi_channels(music);
     for (int channel = 0; channel < channels; ++channel) {
-        fluid_synth_cc(synth_, channel, kSustainPedal, 0);
-        fluid_synth_cc(synth_, channel, kSostenutoPedal, 0);
+        fluid_synth_cc(music, channel, kSustainPedal, 0);
+        fluid_synth_cc(music, channel, kSostenutoPedal, 0);
     }
-    fluid_synth_all_notes_off(synth_, -1);
+    fluid_synth_all_notes_off(music, -1);
 }
 
 void FluidMediaDevice::StopPlayingLocked() {
@@ -182,7 +253,14 @@ void FluidMediaDevice::StopPlayingLocked() {
         fluid_player_stop(player_);
         playing_ = false;
     }
-    SilenceNotesLocked();
+    ReleaseNotesLocked();
+}
+
+void FluidMediaDevice::EndMusicLocked() {
+    // Stopping the player would cut every voice off (it seeks, and a seek silences); without
+    // it no more events come and the released notes ring out.
+    DeletePlayerLocked();
+    ReleaseNotesLocked();
 }
 
 void FluidMediaDevice::DeletePlayerLocked() {
@@ -197,7 +275,17 @@ bool FluidMediaDevice::CreatePlayerLocked() {
     // A fresh player for every start: seeking an old one to the start keeps its tempo, and a
     // player that reached its end cannot be used again. A new one resets the synthesizer.
     DeletePlayerLocked();
-    player_ = new_fluid_player(synth_);
+    Synth& last = synths_[music_];
+    Synth& other = synths_[1 - music_];
+    if (other.synth != nullptr && fluid_synth_get_active_voice_count(last.synth) > 0) {
+        fluid_synth_all_sounds_off(other.synth, -1); // what still rang of the play before
+        other.ringing = false;
+        last.ringing = true;
+        music_ = 1 - music_;
+    }
+    Synth& music = synths_[music_];
+    music.state->Reset();
+    player_ = new_fluid_player(music.synth);
     if (player_ == nullptr) {
         return false;
     }
@@ -205,6 +293,7 @@ bool FluidMediaDevice::CreatePlayerLocked() {
         DeletePlayerLocked();
         return false;
     }
+    fluid_player_set_playback_callback(player_, &FluidMediaDevice::OnPlayerEvent, this);
     playedFrames_ = 0;
     return true;
 }
@@ -230,7 +319,7 @@ void FluidMediaDevice::Open() {
     }
     Post(notices);
     paused_ = false;
-    if (synth_ == nullptr) {
+    if (synths_[0].synth == nullptr) {
         throw EMCIDeviceError(kUnknownErrorMessage);
     }
     if (soundFont_.empty()) {
@@ -246,6 +335,7 @@ void FluidMediaDevice::Open() {
     }
     std::lock_guard lock(renderMutex_);
     playable_ = std::move(file.playable);
+    systemMessages_ = std::move(file.systemMessages);
     endFrame_ = FramesOf(file.lengthMicroseconds);
     lengthMilliseconds_ = file.LengthMilliseconds();
     if (!CreatePlayerLocked()) {
@@ -264,8 +354,10 @@ void FluidMediaDevice::Close() {
         std::lock_guard lock(renderMutex_);
         EndPendingPlayLocked(NoticeKind::Aborted, notices);
         StopPlayingLocked();
+        SilenceLocked();
         DeletePlayerLocked();
         playable_.clear();
+        systemMessages_.clear();
         open_ = false;
     }
     paused_ = false;
@@ -321,6 +413,7 @@ void FluidMediaDevice::HaltPlay(Halt halt) {
         wasPlaying = playing_;
         EndPendingPlayLocked(NoticeKind::Superseded, notices);
         StopPlayingLocked();
+        SilenceLocked(); // after the release, which would bring a silenced voice back
         if (halt == Halt::Rewind) {
             DeletePlayerLocked();
             playedFrames_ = 0;

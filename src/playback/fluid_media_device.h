@@ -4,7 +4,9 @@
 
 #include "playback/audio_output.h"
 #include "playback/media_device.h"
+#include "playback/synth_system_state.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -24,6 +26,10 @@ namespace velmo {
 // whatever the output. A play ends when that count reaches the file's length as its tempo map
 // gives it; the notice is posted from the render thread. One mutex serialises rendering and every
 // change of the player, which FluidSynth does not allow while a block renders.
+//
+// At the end the notes still held are released and ring out. Two synthesizers share the
+// SoundFont: a play that starts while the last one still rings goes to the other, so that the
+// tail goes on beside it and the new play still starts from a reset synthesizer.
 class FluidMediaDevice final : public MediaDevice {
 public:
     static constexpr int kSampleRate = 44100;
@@ -72,6 +78,7 @@ private:
 
     void Load(std::vector<std::filesystem::path> soundFonts, AudioOutputFactory openOutput);
     void Render(int frames, float* left, float* right);
+    static int OnPlayerEvent(void* data, fluid_midi_event_t* event);
     void RequireOpen() const;
     bool TakeNotify();
 
@@ -84,7 +91,10 @@ private:
     void StopPlayingLocked();
     void DeletePlayerLocked();
     bool CreatePlayerLocked();
-    void SilenceNotesLocked();
+    void ReleaseNotesLocked();
+    void EndMusicLocked();
+    void SilenceLocked();
+    void MixTailLocked(int frames, float* left, float* right);
     void EndPendingPlayLocked(NoticeKind kind, Notices& notices);
 
     void Post(const Notices& notices);
@@ -108,18 +118,25 @@ private:
     std::thread loader_;
 
     // Set up by the loader before ready_; afterwards guarded by renderMutex_.
+    struct Synth {
+        fluid_synth_t* synth = nullptr;
+        std::unique_ptr<SynthSystemState> state;
+        bool ringing = false; // sounds on after its play, beside the next
+    };
     fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    std::array<Synth, 2> synths_; // the second is missing when it could not be made
     std::filesystem::path soundFont_;
     std::string soundFontFailure_; // what to tell when no SoundFont could be loaded
     std::unique_ptr<AudioOutput> output_;
 
     std::mutex renderMutex_;
+    int music_ = 0; // the synthesizer the player drives
+    std::vector<float> tailLeft_, tailRight_;
     fluid_player_t* player_ = nullptr;
     std::vector<std::uint8_t> playable_;
+    std::vector<SystemMessage> systemMessages_;
     std::uint64_t endFrame_ = 0;
     std::uint64_t playedFrames_ = 0;
-    float fullGain_ = 0; // the synthesizer's gain at volume 1.0
     double appliedVolume_ = 1.0;
     bool playing_ = false;
     bool playNoticePending_ = false;

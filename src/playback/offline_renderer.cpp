@@ -6,6 +6,7 @@
 #include "playback/manual_audio_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
 
@@ -51,7 +52,7 @@ std::uint64_t OfflineRenderFrames(double lengthMicroseconds, int tailMillisecond
 
 OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
                                   std::vector<std::filesystem::path> soundFonts,
-                                  const BlockSink& sink, int tailMilliseconds) {
+                                  const BlockSink& sink, int longestTailMilliseconds) {
     NoticeQueue notices;
     ManualAudioOutput* output = nullptr;
     FluidMediaDevice device(
@@ -70,18 +71,25 @@ OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
 
     OfflineRenderResult result{0, device.SoundFont()};
     std::vector<float> left(FluidMediaDevice::kBlockFrames), right(FluidMediaDevice::kBlockFrames);
+    float peak = 0;
     auto renderBlock = [&] {
         output->Render(left, right);
         sink(left, right);
         result.frames += left.size();
+        peak = 0;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+        }
     };
     do {
         renderBlock();
         notices.RunAll();
     } while (!ended && device.IsPlaying());
-    const std::int64_t tailFrames =
-        static_cast<std::int64_t>(tailMilliseconds) * FluidMediaDevice::kSampleRate / 1000;
-    for (std::int64_t done = 0; done < tailFrames; done += FluidMediaDevice::kBlockFrames) {
+    constexpr float kInaudible = 3.1623e-5f; // -90 dBFS
+    const std::int64_t longestTail =
+        static_cast<std::int64_t>(longestTailMilliseconds) * FluidMediaDevice::kSampleRate / 1000;
+    for (std::int64_t done = 0; done < longestTail && peak >= kInaudible;
+         done += FluidMediaDevice::kBlockFrames) {
         renderBlock();
     }
     return result;

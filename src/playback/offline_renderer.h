@@ -11,7 +11,8 @@
 namespace velmo {
 
 // Plays a MIDI file through the media device as fast as it renders, block by block, and hands
-// each block to the sink: the file to its end, then a tail in which released notes ring out.
+// each block to the sink: the file to its end, then the tail in which the notes ring out, until a
+// block stays below -90 dBFS or the longest tail has passed.
 // Raises EMCIDeviceError with the device's message when the file cannot be played.
 struct OfflineRenderResult {
     std::uint64_t frames = 0;
@@ -20,11 +21,16 @@ struct OfflineRenderResult {
 
 using BlockSink = std::function<void(std::span<const float> left, std::span<const float> right)>;
 
-// The frames RenderOffline hands to the sink for music of this length, known before it starts.
-std::uint64_t OfflineRenderFrames(double lengthMicroseconds, int tailMilliseconds = 1000);
+inline constexpr int kLongestTailMilliseconds = 10000;
+
+// The most frames RenderOffline hands to the sink for music of this length, known before it
+// starts.
+std::uint64_t OfflineRenderFrames(double lengthMicroseconds,
+                                  int tailMilliseconds = kLongestTailMilliseconds);
 
 OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
                                   std::vector<std::filesystem::path> soundFonts,
-                                  const BlockSink& sink, int tailMilliseconds = 1000);
+                                  const BlockSink& sink,
+                                  int longestTailMilliseconds = kLongestTailMilliseconds);
 
 } // namespace velmo

@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "playback/system_messages.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace velmo {
@@ -16,8 +19,13 @@ struct SmfFile {
     std::uint16_t division = 0;   // as stored; bit 15 set: SMPTE frames and ticks per frame
     double lengthMicroseconds = 0;
     // The same music as one format 0 track with explicit status bytes, a tempo of at least one
-    // microsecond per quarter note and a ticks-per-quarter division; nothing else in it.
+    // microsecond per quarter note and a ticks-per-quarter division; nothing else in it but a
+    // text event with its number in place of each of the system messages.
     std::vector<std::uint8_t> playable;
+    // Messages for the device to carry out where `playable` holds their numbers.
+    std::vector<SystemMessage> systemMessages;
+    // What was passed over so that the rest plays, one line each: where and what.
+    std::vector<std::string> skipped;
 
     std::uint64_t LengthMilliseconds() const;
 };

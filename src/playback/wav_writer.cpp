@@ -3,8 +3,11 @@
 #include "playback/wav_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace velmo {
@@ -25,12 +28,19 @@ std::int16_t ToSample(float value) {
     return static_cast<std::int16_t>(std::lrint(clipped * 32767.0f));
 }
 
+std::runtime_error WriteFailure() {
+    return std::runtime_error(
+        std::string("ｽﾄﾘｰﾑへの書き込みｴﾗｰ / the WAVE file could not be written: ") +
+        std::strerror(errno));
+}
+
 } // namespace
 
 WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate)
     : stream_(path, std::ios::binary | std::ios::trunc), sampleRate_(sampleRate) {
     if (!stream_) {
-        throw std::runtime_error("cannot create " + path.string());
+        throw std::runtime_error("ﾌｧｲﾙ " + path.string() + " を作成できません / cannot create " +
+                                 path.string() + ": " + std::strerror(errno));
     }
     WriteHeader();
 }
@@ -62,6 +72,10 @@ void WavWriter::Append(std::span<const float> left, std::span<const float> right
         Put(block, static_cast<std::uint16_t>(ToSample(right[i])), 2);
     }
     stream_.write(block.data(), static_cast<std::streamsize>(block.size()));
+    // Told at once, while errno still holds the reason (a full disk).
+    if (!stream_) {
+        throw WriteFailure();
+    }
     frames_ += left.size();
 }
 
@@ -73,7 +87,7 @@ void WavWriter::Finish() {
     WriteHeader();
     stream_.flush();
     if (!stream_) {
-        throw std::runtime_error("the WAVE file could not be written");
+        throw WriteFailure();
     }
 }
 

@@ -273,13 +273,27 @@ public:
         if (length == 0) {
             return false;
         }
+        bool otherForms = false;
         if (stored.named) {
-            text.SetName(Cp932ToUtf8(stored.name, decoded_));
+            text.SetName(Cp932ToUtf8(stored.name, decoded_, otherForms));
+            if (otherForms) {
+                root_.KeptTexts().Keep(text.Name(), stored.name);
+            }
         }
         TStringList& lines = text.Strings();
         lines.Clear();
+        std::array<bool, StoredTextList::kMostLines> keptLines{};
+        bool anyKept = false;
         for (std::size_t i = 0; i < stored.lineCount; ++i) {
-            lines.Add(std::string(Cp932ToUtf8(stored.lines[i], decoded_)));
+            lines.Add(std::string(Cp932ToUtf8(stored.lines[i], decoded_, otherForms)));
+            keptLines[i] = otherForms;
+            anyKept = anyKept || otherForms;
+        }
+        // Once all are added: adding may move the lines before.
+        for (std::size_t i = 0; anyKept && i < stored.lineCount; ++i) {
+            if (keptLines[i]) {
+                root_.KeptTexts().Keep(lines.Strings(static_cast<int>(i)), stored.lines[i]);
+            }
         }
         in_.Bytes(length);
         return true;
@@ -288,7 +302,8 @@ public:
     // A data item's properties as far as they are in the forms and the order the writer stores
     // them, read as the general reading would read them; it reads the rest.
     void ReadStoredItemProperties(TDataItem& item) {
-        in_.Bytes(ReadStoredItemHead(in_.Ahead(kMostStoredItemHeadBytes), item, decoded_));
+        in_.Bytes(ReadStoredItemHead(in_.Ahead(kMostStoredItemHeadBytes), item, decoded_,
+                                     root_.KeptTexts()));
         // Then the text values and the binary values, which are most often none.
         if (!TakeStored("\010TextList\016")) {
             return;

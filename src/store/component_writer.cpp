@@ -4,11 +4,17 @@
 
 #include "collection.h"
 #include "component.h"
+#include "data_item.h"
+#include "data_module.h"
+#include "parallel_parts.h"
 #include "property_filer.h"
 #include "string_list.h"
+#include "text_list.h"
 #include "value_writer.h"
 
 #include <string>
+#include <sys/mman.h>
+#include <typeinfo>
 
 namespace velmo {
 
@@ -38,7 +44,7 @@ public:
                         FunctionRef<void(std::string_view)>, bool stored) override {
         if (stored) {
             Name(name);
-            out_.String(value);
+            out_.HeldString(value);
         }
     }
     void CollectionProperty(std::string_view name, const TCollection& collection,
@@ -69,7 +75,7 @@ public:
             Name(name);
             out_.Tag(ValueTag::List);
             for (const std::string& line : lines.Lines()) {
-                out_.String(line);
+                out_.HeldString(line);
             }
             out_.Tag(ValueTag::Null);
         }
@@ -101,22 +107,136 @@ private:
     std::string_view prefix_;
 };
 
+// A large buffer's pages are best taken 2 MiB at a time: faulting in hundreds of megabytes a
+// small page at a time is much of a large save's time.
+void AdviseLargePages(std::vector<std::uint8_t>& bytes) {
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes.capacity()) & ~(kLargePage - 1);
+    if (end > first) {
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+}
+
+// The fewest children a part of the writing takes.
+constexpr int kChildrenPerPart = 2048;
+
+void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out);
+
+// The records of many children (a large library's records and albums) are written in parallel
+// parts, each into a buffer of its own, then joined in order: writing only reads the store, and
+// the window waits for it.
+void WriteChildren(const std::vector<const TComponent*>& children, const TComponent& root,
+                   ValueWriter& out) {
+    const int count = static_cast<int>(children.size());
+    const int parts = count < 2 * kChildrenPerPart ? 1 : PartCount(count, kChildrenPerPart);
+    if (parts == 1) {
+        for (const TComponent* child : children) {
+            WriteComponent(*child, root, out);
+        }
+        return;
+    }
+    std::vector<std::vector<std::uint8_t>> written(static_cast<std::size_t>(parts));
+    RunInParts(count, parts, [&](int part, int first, int last) {
+        std::vector<std::uint8_t>& bytes = written[static_cast<std::size_t>(part)];
+        bytes.reserve(static_cast<std::size_t>(last - first) * 256);
+        AdviseLargePages(bytes);
+        ValueWriter partOut(bytes, out.Kept());
+        for (int i = first; i < last; ++i) {
+            WriteComponent(*children[static_cast<std::size_t>(i)], root, partOut);
+        }
+    });
+    for (std::vector<std::uint8_t>& bytes : written) {
+        out.Splice(std::move(bytes));
+    }
+}
+
+// A property's name as stored: its length, then its bytes.
+template <std::size_t N> void StoredName(ValueWriter& out, const char (&name)[N]) {
+    out.Raw(std::string_view(name, N - 1));
+}
+
+// A data item's properties as the listing writes them, written directly: records and album
+// entries are saved by the million, and the listing's calls are most of their time.
+void WriteDataItemProperties(const TDataItem& item, ValueWriter& out) {
+    if (item.Tag() != 0) {
+        StoredName(out, "\003Tag");
+        out.Integer(item.Tag());
+    }
+    if (!item.Caption().empty()) {
+        StoredName(out, "\007Caption");
+        out.HeldString(item.Caption());
+    }
+    if (!item.Checked()) {
+        StoredName(out, "\007Checked");
+        out.Tag(ValueTag::False);
+    }
+    StoredName(out, "\002ID");
+    out.Integer(static_cast<std::int32_t>(item.ID()));
+    if (!item.Template().empty()) {
+        StoredName(out, "\010Template");
+        out.HeldString(item.Template());
+    }
+    StoredName(out, "\010TextList");
+    out.Tag(ValueTag::Collection);
+    const TStringsCollection& texts = item.TextList();
+    for (int i = 0; i < texts.Count(); ++i) {
+        const auto& text = static_cast<const TTextList&>(texts.Entry(i));
+        out.Tag(ValueTag::List);
+        if (!text.Name().empty()) {
+            StoredName(out, "\004Name");
+            out.HeldString(text.Name());
+        }
+        if (text.Strings().Count() > 0) {
+            StoredName(out, "\017Strings.Strings");
+            out.Tag(ValueTag::List);
+            for (const std::string& line : text.Strings().Lines()) {
+                out.HeldString(line);
+            }
+            out.Tag(ValueTag::Null);
+        }
+        out.Tag(ValueTag::Null);
+    }
+    out.Tag(ValueTag::Null);
+    const TBinaryCollection& binaries = item.BinaryList();
+    PropertyWriter writer(out, {});
+    if (binaries.Count() == 0) {
+        StoredName(out, "\012BinaryList\016\000");
+    } else {
+        auto unused = [&]() -> TCollection& { return const_cast<TBinaryCollection&>(binaries); };
+        writer.CollectionProperty("BinaryList", binaries, unused);
+    }
+    // The design position, which items seldom have.
+    if (item.DesignInfo() != 0) {
+        const_cast<TDataItem&>(item).TComponent::DefineExtraProperties(writer);
+    }
+}
+
 void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out) {
     out.ShortString(component.ClassName());
     out.ShortString(component.Name());
-    // Listing the properties hands out setters too, hence the non-const object; the writer
-    // only reads.
-    PropertyWriter::WriteProperties(const_cast<TComponent&>(component), out, {});
+    if (typeid(component) == typeid(TDataItem)) {
+        WriteDataItemProperties(static_cast<const TDataItem&>(component), out);
+    } else {
+        // Listing the properties hands out setters too, hence the non-const object; the writer
+        // only reads.
+        PropertyWriter::WriteProperties(const_cast<TComponent&>(component), out, {});
+    }
     out.Tag(ValueTag::Null);
-    component.ListStreamChildren([&](const TComponent& child) { WriteComponent(child, root, out); },
+    std::vector<const TComponent*> children;
+    component.ListStreamChildren([&](const TComponent& child) { children.push_back(&child); },
                                  &root);
+    WriteChildren(children, root, out);
     out.Tag(ValueTag::Null);
 }
 
 } // namespace
 
-void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out) {
-    ValueWriter writer(out);
+void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out,
+                          std::vector<std::vector<std::uint8_t>>* pieces) {
+    const auto* container = dynamic_cast<const TDataModule*>(&root);
+    ValueWriter writer(out, container != nullptr ? &container->KeptTexts() : nullptr, pieces);
     writer.Raw(std::string_view("TPF0"));
     WriteComponent(root, root, writer);
 }

@@ -9,7 +9,10 @@ namespace velmo {
 
 class TComponent;
 
-// Appends "TPF0" and root's component record, with every record below it, to out.
-void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out);
+// Appends "TPF0" and root's component record, with every record below it, to out. With pieces,
+// large parts written aside are handed over there: the stream is then what out held before,
+// the pieces appended, and what out holds afterwards.
+void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out,
+                          std::vector<std::vector<std::uint8_t>>* pieces = nullptr);
 
 } // namespace velmo

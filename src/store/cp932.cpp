@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cp932.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -21,6 +22,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 // A byte that starts no character here stands for itself as U+F700 + byte, a private-use
 // character that no CP932 bytes decode to, so that any stored text is written back unchanged.
 constexpr std::uint16_t kStrayByteBase = 0xF700;
+// Marks a decoded character whose code point other bytes decode to as well.
+constexpr std::uint32_t kOtherForm = 0x80000000u;
+constexpr std::uint32_t kPackedLength = 0x7F000000u;
 
 using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
 
@@ -45,7 +49,8 @@ struct DecodeTables {
     std::array<bool, 256> lead{};            // first byte of a two-byte character
     std::vector<std::uint16_t> pair;         // (lead << 8 | trail) -> code point, or kNone
     // The same as UTF-8, for reading: the bytes from the lowest on and their count in the top
-    // byte; a byte that starts no character as its stray code point, a pair without one as 0.
+    // byte, with kOtherForm set for a character that other bytes stand for too; a byte that
+    // starts no character as its stray code point, a pair without one as 0.
     std::array<std::uint32_t, 256> singleUtf8{};
     std::vector<std::uint32_t> pairUtf8;
 
@@ -107,11 +112,24 @@ struct DecodeTables {
         for (std::uint16_t c = 0; c < 0x80; ++c) {
             single[c] = c;
         }
+        // The NEC and IBM rows give some characters two or three codes; only one of them is
+        // written for the character, so text read with another keeps its bytes aside.
+        std::vector<std::uint8_t> forms(0x10000, 0);
+        auto count = [&](std::uint16_t codePoint) {
+            if (codePoint != kNone && forms[codePoint] < 2) {
+                ++forms[codePoint];
+            }
+        };
+        std::for_each(single.begin(), single.end(), count);
+        std::for_each(pair.begin(), pair.end(), count);
+        auto packed = [&](std::uint16_t codePoint) {
+            return PackedUtf8(codePoint) | (forms[codePoint] > 1 ? kOtherForm : 0);
+        };
         for (int b = 0x80; b < 0x100; ++b) {
-            singleUtf8[b] = PackedUtf8(single[b] == kNone ? kStrayByteBase + b : single[b]);
+            singleUtf8[b] = single[b] == kNone ? PackedUtf8(kStrayByteBase + b) : packed(single[b]);
         }
         for (std::size_t p = 0; p < pair.size(); ++p) {
-            pairUtf8[p] = pair[p] == kNone ? 0 : PackedUtf8(pair[p]);
+            pairUtf8[p] = pair[p] == kNone ? 0 : packed(pair[p]);
         }
     }
 
@@ -216,6 +234,11 @@ std::uint32_t NonAsciiAt(const DecodeTables& tables, std::string_view bytes, std
 } // namespace
 
 std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
+    bool otherForms = false;
+    return DecodeCp932(bytes, buffer, otherForms);
+}
+
+std::string_view DecodeCp932(std::string_view bytes, std::string& buffer, bool& otherForms) {
     // Every byte gives at most three UTF-8 bytes, and a character is put as four. The buffer
     // only grows, so that decoding one string after another neither allocates nor clears room
     // again.
@@ -225,11 +248,13 @@ std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
     // Runs of ASCII, as in file names and mixed titles, go eight bytes at a time.
     const DecodeTables& tables = Decoding();
     char* end = buffer.data();
+    std::uint32_t seen = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         if (static_cast<std::uint8_t>(bytes[i]) >= 0x80) {
             const std::uint32_t packed = NonAsciiAt(tables, bytes, i);
             std::memcpy(end, &packed, 4);
-            end += packed >> 24;
+            end += (packed & kPackedLength) >> 24;
+            seen |= packed;
             continue;
         }
         std::uint64_t word;
@@ -242,6 +267,7 @@ std::string_view DecodeCp932(std::string_view bytes, std::string& buffer) {
             *end++ = bytes[i++];
         }
     }
+    otherForms = (seen & kOtherForm) != 0;
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 

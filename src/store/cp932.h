@@ -45,6 +45,13 @@ std::string_view DecodeCp932(std::string_view bytes, std::string& buffer);
 inline std::string_view Cp932ToUtf8(std::string_view bytes, std::string& buffer) {
     return IsAsciiText(bytes) ? bytes : DecodeCp932(bytes, buffer);
 }
+// The same, telling also whether bytes hold a character that CP932 has other bytes for too (the
+// NEC and IBM rows name some twice): writing the text again may give other bytes then.
+std::string_view DecodeCp932(std::string_view bytes, std::string& buffer, bool& otherForms);
+inline std::string_view Cp932ToUtf8(std::string_view bytes, std::string& buffer, bool& otherForms) {
+    otherForms = false;
+    return IsAsciiText(bytes) ? bytes : DecodeCp932(bytes, buffer, otherForms);
+}
 // The CP932 bytes of text, or nothing when CP932 cannot hold text exactly (é, emoji, U+301C);
 // invalid UTF-8 cannot be held either.
 std::optional<std::string> Utf8ToCp932(std::string_view text);

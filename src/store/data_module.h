@@ -3,6 +3,7 @@
 #pragma once
 
 #include "component.h"
+#include "kept_text_bytes.h"
 
 #include <cstdint>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     std::int32_t VerticalOffset() const { return verticalOffset_; }
     void SetVerticalOffset(std::int32_t value) { verticalOffset_ = value; }
 
+    // The bytes of the texts read into this container that would be written otherwise.
+    KeptTextBytes& KeptTexts() { return keptTexts_; }
+    const KeptTextBytes& KeptTexts() const { return keptTexts_; }
+
     // Whether a data module alive in the program, this one included, has this name (ASCII case
     // ignored): a name read from a file is made unique among them.
     static bool IsGlobalNameTaken(std::string_view name);
@@ -42,6 +47,7 @@ private:
     std::int32_t width_ = 0;
     std::int32_t horizontalOffset_ = 0;
     std::int32_t verticalOffset_ = 0;
+    KeptTextBytes keptTexts_;
 };
 
 } // namespace velmo

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -142,6 +143,20 @@ std::optional<mode_t> KeptMode(const std::string& replaced) {
     return (existing.st_mode & 0777) | S_IRUSR | S_IWUSR;
 }
 
+// A write's temporary file is named after the file it replaces, this mark and random letters.
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryLetters = 8;
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kTemporaryLetters || !name.starts_with(prefix)) {
+        return false;
+    }
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        });
+}
+
 // A new file beside replaced, under a name no other write uses, so that two saves at once do not
 // meet; empty path when none can be created.
 std::pair<FileDescriptor, std::string> CreateTemporaryBeside(const std::string& replaced) {
@@ -151,8 +166,8 @@ std::pair<FileDescriptor, std::string> CreateTemporaryBeside(const std::string& 
     std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
                            static_cast<std::uint64_t>(::getpid()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = replaced + ".tmp-";
-        for (int i = 0; i < 8; ++i) {
+        std::string name = replaced + kTemporaryMark;
+        for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
             name += kLetters[random() % (sizeof kLetters - 1)];
         }
         FileDescriptor file(
@@ -181,16 +196,35 @@ void SyncFolderOf(const std::string& file) {
 
 } // namespace
 
-std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
+DatabasePieces WriteDatabasePieces(const TDataModule& container) {
+    DatabasePieces pieces;
     std::vector<std::uint8_t> out;
     // Records take some 200 bytes, album entries some 50: growing the buffer from nothing
-    // would copy a large database many times over.
-    out.reserve(4096 + static_cast<std::size_t>(container.ComponentCount()) * 160);
+    // would copy a large database many times over. A large library's records come in pieces
+    // of their own.
+    out.reserve(4096 + std::min<std::size_t>(container.ComponentCount(), 16384) * 160);
     WriteResourceHeader(container.ClassName(), out);
     const std::size_t streamStart = out.size();
-    WriteComponentStream(container, out);
-    PutUInt32(out, streamStart - 4, static_cast<std::uint32_t>(out.size() - streamStart));
-    return out;
+    WriteComponentStream(container, out, &pieces);
+    pieces.push_back(std::move(out));
+    std::size_t size = 0;
+    for (const std::vector<std::uint8_t>& piece : pieces) {
+        size += piece.size();
+    }
+    PutUInt32(pieces.front(), streamStart - 4, static_cast<std::uint32_t>(size - streamStart));
+    return pieces;
+}
+
+std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
+    DatabasePieces pieces = WriteDatabasePieces(container);
+    if (pieces.size() == 1) {
+        return std::move(pieces.front());
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const std::vector<std::uint8_t>& piece : pieces) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    return bytes;
 }
 
 void ReadDatabaseStream(std::span<const std::uint8_t> bytes, TDataModule& container) {
@@ -207,22 +241,30 @@ void ReadDatabaseStream(ByteSource& source, TDataModule& container) {
 // a full disk or a crash never leaves a half-written database behind.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
                        const std::function<void(const std::string&)>& beforeReplace) {
-    const std::vector<std::uint8_t> bytes = WriteDatabaseStream(container);
+    WriteDatabaseBytes(path, WriteDatabasePieces(container), beforeReplace);
+}
+
+void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,
+                        const std::function<void(const std::string&)>& beforeReplace) {
     const std::string replaced = ReplacedFile(path);
     const std::optional<mode_t> mode = KeptMode(replaced);
     auto [file, temporary] = CreateTemporaryBeside(replaced);
     if (!file.IsOpen()) {
-        throw EFCreateError(path);
+        throw EFCreateError(path, errno);
     }
     if (mode && ::fchmod(file.Get(), *mode) != 0) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
-        throw EFCreateError(path);
+        throw EFCreateError(path, reason);
     }
     const bool written =
-        WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0;
+        std::all_of(pieces.begin(), pieces.end(),
+                    [&](const auto& piece) { return WriteAll(file.Get(), piece); }) &&
+        ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0;
     if (!written) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
-        throw EWriteError();
+        throw EWriteError(reason);
     }
     try {
         if (beforeReplace) {
@@ -233,16 +275,46 @@ void WriteDatabaseFile(const std::string& path, const TDataModule& container,
         throw;
     }
     if (::rename(temporary.c_str(), replaced.c_str()) != 0) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
-        throw EFCreateError(path);
+        throw EFCreateError(path, reason);
     }
     SyncFolderOf(replaced);
+}
+
+int RemoveLeftoverTemporaryFiles(const std::string& path) {
+    const std::string replaced = ReplacedFile(path);
+    const std::string::size_type slash = replaced.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : replaced.substr(0, slash + 1);
+    const std::string prefix =
+        (slash == std::string::npos ? replaced : replaced.substr(slash + 1)) + kTemporaryMark;
+    struct CloseFolder {
+        void operator()(DIR* folder) const { ::closedir(folder); }
+    };
+    std::unique_ptr<DIR, CloseFolder> entries(::opendir(folder.c_str()));
+    if (entries == nullptr) {
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const std::string_view name = entry->d_name;
+        if (!IsTemporaryName(name, prefix)) {
+            continue;
+        }
+        const std::string file = folder + std::string(name);
+        struct stat found {};
+        if (::lstat(file.c_str(), &found) == 0 && S_ISREG(found.st_mode) &&
+            ::unlink(file.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 void ReadDatabaseFile(const std::string& path, TDataModule& container) {
     const ReadableFile file = ReadableFile::Open(path);
     if (!file.IsOpen()) {
-        throw EFOpenError(path);
+        throw EFOpenError(path, file.SystemError());
     }
     // A piece at a time: the file is never held whole beside the records made from it.
     FileSource source(file.Descriptor(), file.Size());

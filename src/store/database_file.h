@@ -26,6 +26,19 @@ class TDataModule;
 // an error it raises abandons the write.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
                        const std::function<void(const std::string& replaced)>& beforeReplace = {});
+// A database stream in pieces, to be written one after the other: a large library's records are
+// written in parallel parts, which are not copied together.
+using DatabasePieces = std::vector<std::vector<std::uint8_t>>;
+DatabasePieces WriteDatabasePieces(const TDataModule& container);
+
+// The same with the pieces WriteDatabasePieces made; it touches no container, so it may run on
+// another thread while the container changes.
+void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,
+                        const std::function<void(const std::string& replaced)>& beforeReplace = {});
+// Removes the temporary files that writes of the file at path (or of the file its link leads to)
+// left behind when their process ended before they were complete. Only for a process that
+// knows no other write of that file is under way. Answers how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::string& path);
 // Reads the file at path into container, which must own nothing yet. EFOpenError, also for
 // anything but a regular file (never waiting on a FIFO or a device),
 // EInvalidStreamFormat, EReadError, EClassNotFound, EComponentError; after a failure in the

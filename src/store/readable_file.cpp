@@ -12,7 +12,8 @@ ReadableFile ReadableFile::Open(const std::string& path) {
     // The look first, so that a device is never opened: opening one can already do something.
     struct stat named {};
     if (::stat(path.c_str(), &named) != 0) {
-        return {errno == EACCES ? Outcome::Unreadable : Outcome::Missing, FileDescriptor(), 0};
+        return {errno == EACCES ? Outcome::Unreadable : Outcome::Missing, FileDescriptor(), 0,
+                errno};
     }
     if (!S_ISREG(named.st_mode)) {
         return {Outcome::NotAFile, FileDescriptor(), 0};
@@ -22,18 +23,18 @@ ReadableFile ReadableFile::Open(const std::string& path) {
         switch (errno) {
         case ENOENT:
         case ENOTDIR:
-            return {Outcome::Missing, FileDescriptor(), 0};
+            return {Outcome::Missing, FileDescriptor(), 0, errno};
         case ENXIO: // a socket, or a device without its driver
         case ENODEV:
         case EWOULDBLOCK:
             return {Outcome::NotAFile, FileDescriptor(), 0};
         default:
-            return {Outcome::Unreadable, FileDescriptor(), 0};
+            return {Outcome::Unreadable, FileDescriptor(), 0, errno};
         }
     }
     struct stat opened {};
     if (::fstat(file.Get(), &opened) != 0) {
-        return {Outcome::Unreadable, FileDescriptor(), 0};
+        return {Outcome::Unreadable, FileDescriptor(), 0, errno};
     }
     if (!S_ISREG(opened.st_mode)) {
         return {Outcome::NotAFile, FileDescriptor(), 0};

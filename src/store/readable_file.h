@@ -26,6 +26,8 @@ public:
     static ReadableFile Open(const std::string& path);
 
     Outcome Result() const { return outcome_; }
+    // The system's error number when the file could not be looked at or opened; 0 otherwise.
+    int SystemError() const { return systemError_; }
     bool IsOpen() const { return outcome_ == Outcome::Opened; }
     int Descriptor() const { return file_.Get(); }
     // The size at the time of opening; 0 unless opened.
@@ -35,12 +37,13 @@ public:
     bool ReadAll(std::vector<std::uint8_t>& bytes) const;
 
 private:
-    ReadableFile(Outcome outcome, FileDescriptor file, std::uint64_t size)
-        : outcome_(outcome), file_(std::move(file)), size_(size) {}
+    ReadableFile(Outcome outcome, FileDescriptor file, std::uint64_t size, int systemError = 0)
+        : outcome_(outcome), file_(std::move(file)), size_(size), systemError_(systemError) {}
 
     Outcome outcome_;
     FileDescriptor file_;
     std::uint64_t size_;
+    int systemError_;
 };
 
 } // namespace velmo

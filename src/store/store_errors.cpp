@@ -80,12 +80,12 @@ EReadError EReadError::InProperty(std::string_view owner, std::string_view prope
 
 EInvalidStreamFormat::EInvalidStreamFormat() : EStoreError("不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ") {}
 
-EFCreateError::EFCreateError(std::string_view path)
-    : EStoreError(Concat({"ﾌｧｲﾙ ", path, " を作成できません"})) {}
+EFCreateError::EFCreateError(std::string_view path, int systemError)
+    : EFileError(Concat({"ﾌｧｲﾙ ", path, " を作成できません"}), systemError) {}
 
-EFOpenError::EFOpenError(std::string_view path)
-    : EStoreError(Concat({"ﾌｧｲﾙ ", path, " は開けません"})) {}
+EFOpenError::EFOpenError(std::string_view path, int systemError)
+    : EFileError(Concat({"ﾌｧｲﾙ ", path, " は開けません"}), systemError) {}
 
-EWriteError::EWriteError() : EStoreError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ") {}
+EWriteError::EWriteError(int systemError) : EFileError("ｽﾄﾘｰﾑへの書き込みｴﾗｰ", systemError) {}
 
 } // namespace velmo

@@ -81,20 +81,32 @@ public:
     EInvalidStreamFormat(); // "不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ"
 };
 
-// A file that cannot be created, opened or written.
-class EFCreateError : public EStoreError {
+// A file that cannot be created, opened or written. The system's error number (errno) is kept
+// for callers that name the reason; 0 when the system reported none (not a regular file).
+class EFileError : public EStoreError {
 public:
-    explicit EFCreateError(std::string_view path); // "ﾌｧｲﾙ %s を作成できません"
+    EFileError(const std::string& message, int systemError)
+        : EStoreError(message), systemError_(systemError) {}
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 
-class EFOpenError : public EStoreError {
+class EFCreateError : public EFileError {
 public:
-    explicit EFOpenError(std::string_view path); // "ﾌｧｲﾙ %s は開けません"
+    explicit EFCreateError(std::string_view path,
+                           int systemError = 0); // "ﾌｧｲﾙ %s を作成できません"
 };
 
-class EWriteError : public EStoreError {
+class EFOpenError : public EFileError {
 public:
-    EWriteError(); // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
+    explicit EFOpenError(std::string_view path, int systemError = 0); // "ﾌｧｲﾙ %s は開けません"
+};
+
+class EWriteError : public EFileError {
+public:
+    explicit EWriteError(int systemError = 0); // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
 };
 
 } // namespace velmo

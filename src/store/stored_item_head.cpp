@@ -4,6 +4,7 @@
 
 #include "cp932.h"
 #include "data_item.h"
+#include "kept_text_bytes.h"
 #include "stored_bytes.h"
 
 namespace velmo {
@@ -47,18 +48,27 @@ bool TakeProperty(StoredBytes& in, const char (&name)[N], Set set) {
 } // namespace
 
 std::size_t ReadStoredItemHead(std::span<const std::uint8_t> bytes, TDataItem& item,
-                               std::string& decoded) {
+                               std::string& decoded, KeptTextBytes& kept) {
     StoredBytes in(bytes);
+    bool otherForms = false;
     TakeProperty<std::int32_t>(in, kTag, [&](std::int32_t tag) { item.SetTag(tag); }) &&
-        TakeProperty<std::string_view>(
-            in, kCaption,
-            [&](std::string_view caption) { item.SetCaption(Cp932ToUtf8(caption, decoded)); }) &&
+        TakeProperty<std::string_view>(in, kCaption,
+                                       [&](std::string_view caption) {
+                                           item.SetCaption(
+                                               Cp932ToUtf8(caption, decoded, otherForms));
+                                           if (otherForms) {
+                                               kept.Keep(item.Caption(), caption);
+                                           }
+                                       }) &&
         TakeProperty<bool>(in, kChecked, [&](bool checked) { item.SetChecked(checked); }) &&
         // The number is unsigned; the file holds its 32 bits as a signed integer.
         TakeProperty<std::int32_t>(
             in, kId, [&](std::int32_t id) { item.SetID(static_cast<std::uint32_t>(id)); }) &&
         TakeProperty<std::string_view>(in, kTemplate, [&](std::string_view name) {
-            item.SetTemplate(Cp932ToUtf8(name, decoded));
+            item.SetTemplate(Cp932ToUtf8(name, decoded, otherForms));
+            if (otherForms) {
+                kept.Keep(item.Template(), name);
+            }
         });
     return in.Position();
 }

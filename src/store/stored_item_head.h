@@ -9,6 +9,7 @@
 
 namespace velmo {
 
+class KeptTextBytes;
 class TDataItem;
 
 // The properties a data item's stream starts with, in the forms the component writer stores them:
@@ -22,9 +23,10 @@ inline constexpr std::size_t kMostStoredItemHeadBytes =
     (4 + 5) + (8 + 257) + (8 + 1) + (3 + 5) + (9 + 257);
 
 // Gives item the head at the start of bytes, which are its properties as stored, as the general
-// reading would, with decoded as room for decoding text. Answers how many bytes the head takes:
+// reading would, with decoded as room for decoding text; a text that would be written with other
+// bytes than it was read with is noted in kept. Answers how many bytes the head takes:
 // 0 when the first property is none of the head's, or not in its stored form.
 std::size_t ReadStoredItemHead(std::span<const std::uint8_t> bytes, TDataItem& item,
-                               std::string& decoded);
+                               std::string& decoded, KeptTextBytes& kept);
 
 } // namespace velmo

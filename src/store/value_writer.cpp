@@ -8,6 +8,16 @@
 
 namespace velmo {
 
+void ValueWriter::Splice(std::vector<std::uint8_t>&& bytes) {
+    if (pieces_ == nullptr) {
+        Raw(bytes);
+        return;
+    }
+    pieces_->push_back(std::move(out_));
+    out_ = {};
+    pieces_->push_back(std::move(bytes));
+}
+
 void ValueWriter::UInt16(std::uint16_t value) {
     Byte(static_cast<std::uint8_t>(value));
     Byte(static_cast<std::uint8_t>(value >> 8));
@@ -50,13 +60,29 @@ void ValueWriter::String(std::string_view utf8) {
         Tag(ValueTag::Utf8String);
         UInt32(static_cast<std::uint32_t>(utf8.size()));
         Raw(utf8);
-    } else if (cp932_.size() <= 255) {
+    } else {
+        Cp932String(cp932_);
+    }
+}
+
+void ValueWriter::HeldString(std::string_view held) {
+    if (kept_ != nullptr && !IsAsciiText(held)) {
+        if (const std::string* bytes = kept_->BytesOf(held)) {
+            Cp932String(*bytes);
+            return;
+        }
+    }
+    String(held);
+}
+
+void ValueWriter::Cp932String(std::string_view bytes) {
+    if (bytes.size() <= 255) {
         Tag(ValueTag::String);
-        ShortString(cp932_);
+        ShortString(bytes);
     } else {
         Tag(ValueTag::LString);
-        UInt32(static_cast<std::uint32_t>(cp932_.size()));
-        Raw(cp932_);
+        UInt32(static_cast<std::uint32_t>(bytes.size()));
+        Raw(bytes);
     }
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "kept_text_bytes.h"
 #include "value_tag.h"
 
 #include <cstdint>
@@ -15,7 +16,14 @@ namespace velmo {
 // Appends the values of the component stream to a byte buffer.
 class ValueWriter {
 public:
-    explicit ValueWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    // Texts that kept tells bytes of are written with those bytes. With pieces, bytes written
+    // elsewhere are handed over rather than copied: the stream is then pieces, in order, and
+    // what out holds after them.
+    explicit ValueWriter(std::vector<std::uint8_t>& out, const KeptTextBytes* kept = nullptr,
+                         std::vector<std::vector<std::uint8_t>>* pieces = nullptr)
+        : out_(out), kept_(kept != nullptr && !kept->Empty() ? kept : nullptr), pieces_(pieces) {}
+
+    const KeptTextBytes* Kept() const { return kept_; }
 
     void Byte(std::uint8_t value) { out_.push_back(value); }
     void Tag(ValueTag tag) { Byte(static_cast<std::uint8_t>(tag)); }
@@ -26,6 +34,8 @@ public:
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         out_.insert(out_.end(), data, data + bytes.size());
     }
+    // Bytes written elsewhere, next in the stream.
+    void Splice(std::vector<std::uint8_t>&& bytes);
     void UInt16(std::uint16_t value);
     void UInt32(std::uint32_t value);
     // A length byte and at most 255 bytes; longer text is cut.
@@ -34,9 +44,15 @@ public:
     void Integer(std::int32_t value);
     // CP932 as 06h or 0Ch; text CP932 cannot hold as UTF-8 (14h).
     void String(std::string_view utf8);
+    // The same for text as the store holds it, which may have kept the bytes it was read with.
+    void HeldString(std::string_view held);
 
 private:
+    void Cp932String(std::string_view bytes);
+
     std::vector<std::uint8_t>& out_;
+    const KeptTextBytes* kept_;
+    std::vector<std::vector<std::uint8_t>>* pieces_;
     std::string cp932_; // reused for every string
 };
 

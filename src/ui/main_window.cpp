@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "library/albums.h"
+#include "library/database_container.h"
 #include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "library/record_list.h"
@@ -10,6 +11,7 @@
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
 #include "ui/application_title.h"
+#include "ui/database_autosave.h"
 #include "ui/help_file.h"
 #include "ui/midi_import.h"
 #include "ui/modal_block.h"
@@ -129,6 +131,9 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
 MainWindow::~MainWindow() {
     if (import_ != nullptr) {
         import_->Stop();
+    }
+    if (autosave_) {
+        SetDatabaseChangeListener(nullptr);
     }
     if (dropHookInstalled_) {
         qApp->removeEventFilter(this);
@@ -425,6 +430,8 @@ void MainWindow::StartUp() {
         database_->EnsureLibraryFolder();
         database_->CreateDatabaseContainer();
         database_->LoadDatabase();
+        autosave_ = std::make_unique<DatabaseAutosave>(*database_);
+        SetDatabaseChangeListener([this] { autosave_->NoteChange(); });
         RefreshMidiList();
         ShowCounts();
         RefreshAlbumTree();
@@ -446,8 +453,8 @@ void MainWindow::PrepareToClose(bool& canClose) {
     }
     // Without a loaded database there is nothing to save, and saving must not replace the
     // user's file with an empty one.
-    if (DatabaseLoaded()) {
-        database_->SaveDatabase();
+    if (autosave_) {
+        autosave_->SaveNow();
     }
     playback_->ReleaseQueue();
     canClose = true;
@@ -477,8 +484,8 @@ void MainWindow::CommitData(QSessionManager& manager) {
 
 bool MainWindow::SaveForLogOut(bool mayShowError) {
     try {
-        if (DatabaseLoaded()) {
-            database_->SaveDatabase();
+        if (autosave_) {
+            autosave_->SaveNow();
         }
         return true;
     } catch (const std::exception& error) {
@@ -491,6 +498,19 @@ bool MainWindow::SaveForLogOut(bool mayShowError) {
         }
     }
     return false;
+}
+
+std::optional<std::string> MainWindow::SaveBeforeLostDisplay() {
+    try {
+        if (autosave_) {
+            autosave_->SaveUnsaved();
+        }
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return kUnknownErrorMessage;
+    }
 }
 
 // The window is centred with the frame the window manager will give it; it has not been shown

@@ -30,6 +30,7 @@ class QTimer;
 namespace velmo {
 
 class AlbumTreeModel;
+class DatabaseAutosave;
 class MidiImport;
 struct ImportBatch;
 struct ImportedFile;
@@ -64,6 +65,9 @@ public:
     void CommitData(QSessionManager& manager);
     // Saves for the log-out; shows a failure only when the session allows it. True when saved.
     bool SaveForLogOut(bool mayShowError);
+    // Saves what is not saved yet, showing nothing, for a process that ends without a close
+    // (its display has gone); the error's text when saving failed.
+    std::optional<std::string> SaveBeforeLostDisplay();
 
     // Tool-button pictures, help, volume control, About.
     void SetUpButtonGlyphs();
@@ -156,6 +160,8 @@ public:
     std::filesystem::path LibraryFolder() const;
     // Whether start-up got as far as loading the database.
     bool DatabaseLoaded() const;
+    // The saves made while the user works; null until the database is loaded.
+    DatabaseAutosave* Autosave() const { return autosave_.get(); }
 
     // The open dialog the add command shows; tests put in one of their own.
     void SetOpenDialog(std::unique_ptr<TOpenDialog> dialog);
@@ -276,6 +282,8 @@ private:
     MediaDevice& device_;
     DesignScale scale_;
     std::unique_ptr<DatabaseLifecycle> database_;
+    // After database_, so that it is gone, its write done, before the database is.
+    std::unique_ptr<DatabaseAutosave> autosave_;
     RecordListModel* recordListModel_ = nullptr;
     AlbumTreeModel* albumTreeModel_ = nullptr;
     std::unique_ptr<PlaybackController> playback_;

@@ -33,10 +33,16 @@ const std::vector<ProgramCommand>& VolumeControls() {
 } // namespace
 
 void MainWindow::ShowHelp() {
-    // Opened with the desktop's opener, as its other programs' help is. A missing page or
-    // opener is not reported.
-    if (!HelpFile.isEmpty() && QFileInfo(HelpFile).isFile()) {
-        StartProgram(QStringLiteral("xdg-open"), {HelpFile});
+    // Opened with the desktop's opener, as its other programs' help is. A missing page is not
+    // reported; a missing opener is, with the page's place, so that it can be opened by hand.
+    if (HelpFile.isEmpty() || !QFileInfo(HelpFile).isFile()) {
+        return;
+    }
+    if (!StartProgram(QStringLiteral("xdg-open"), {HelpFile})) {
+        prompter_.ShowMessage("ヘルプを開くプログラムが見つかりません。\n"
+                              "xdg-utils とウェブブラウザーをインストールしてください。\n"
+                              "ヘルプのページ: " +
+                              HelpFile.toStdString());
     }
 }
 

@@ -5,7 +5,6 @@
 #include "../file_bytes.h"
 #include "program_run.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -92,12 +91,21 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
                    {{"frob"}, 2, "", "velmo-tool: unknown command 'frob'\n" + usage},
                    {{"db"}, 2, "", "velmo-tool: 'db' needs a command\nUsage: velmo-tool db"},
                    {{"db", "frob", "x"}, 2, "", "velmo-tool: unknown command 'db frob'\nUsage:"},
-                   {{"db", "check"}, 2, "", "velmo-tool: wrong arguments for 'db check'\nUsage:"},
-                   {{"db", "dump", "--force", kDatabase}, 2, "", "velmo-tool: wrong arguments"},
                    {{"midi", "play", "x"}, 2, "", "velmo-tool: unknown command 'midi play'\n"},
-                   {{"midi", "info"}, 2, "", "velmo-tool: wrong arguments for 'midi info'\n"},
                    {{"db", "check", kDatabase}, 0, "ok records=1 albums=1 entries=1\n", ""},
-                   {{"db", "check", "@missing.dfm"}, 1, "", "velmo-tool: ﾌｧｲﾙ "},
+                   {{"db", "check", "@missing.dfm"},
+                    1,
+                    "",
+                    "velmo-tool: ﾌｧｲﾙ " + Path("missing.dfm") + " は開けません / cannot open " +
+                        Path("missing.dfm") + ": No such file or directory\n"},
+                   {{"db", "check", "@"}, 1, "", "velmo-tool: ﾌｧｲﾙ " + Path("") + " は開けません"},
+                   {{"db", "copy", kDatabase, "@missing/new.dfm"},
+                    1,
+                    "",
+                    "velmo-tool: ﾌｧｲﾙ " + Path("missing/new.dfm") +
+                        " を作成できません / cannot "
+                        "create " +
+                        Path("missing/new.dfm") + ": No such file or directory\n"},
                    {{"db", "check", "@library.dfm"}, 1, "", "velmo-tool: "},
                    {{"midi", "info", kMidiFile}, 0, "format: ", ""},
                    {{"midi", "info", "@library.dfm"}, 1, "", "velmo-tool: "},
@@ -108,6 +116,77 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
                     "velmo-tool: MIDI ファイルが見つかりません。\n"},
                },
                [this](const std::string& name) { return Path(name); });
+}
+
+// Each command's own help, and its wrong usage: the words after the command's name are its
+// options, before or after the file names, and as many files as it takes.
+TEST_F(CommandLineConventionsTest, VelmoToolCommandsReadTheirOwnArguments) {
+    const auto path = [this](const std::string& name) { return Path(name); };
+    const std::string tryHelp = "Try 'velmo-tool --help' for more information.\n";
+    ExpectRuns(
+        kTool,
+        {
+            {{"db", "check", "--help"}, 0, "Usage: velmo-tool db check FILE\nReads a database", ""},
+            {{"db", "check", kDatabase, "-h"}, 0, "Usage: velmo-tool db check FILE\n", ""},
+            {{"db", "copy", "--force", "--help"},
+             0,
+             "Usage: velmo-tool db copy [--force] IN OUT\n",
+             ""},
+            {{"db", "new", "x", "y", "--help"}, 0, "Usage: velmo-tool db new [--force] FILE\n", ""},
+            {{"midi", "info", "--help"}, 0, "Usage: velmo-tool midi info FILE\n", ""},
+            {{"midi", "render", "-h"},
+             0,
+             "Usage: velmo-tool midi render [--force] [--soundfont",
+             ""},
+            {{"--version", "extra"}, 2, "", "velmo-tool: '--version' takes no arguments\nUsage:"},
+            {{"--help", "db"}, 2, "", "velmo-tool: '--help' takes no arguments\n"},
+            {{"db", "--help", "check"}, 2, "", "velmo-tool: unknown command 'db --help'\n"},
+            {{"db", "check"},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'db check': it takes 1 file, not 0\n"
+             "Usage: velmo-tool db check FILE\n" +
+                 tryHelp},
+            {{"db", "check", kDatabase, kDatabase},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'db check': it takes 1 file, not 2\n"},
+            {{"db", "copy", kDatabase},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'db copy': it takes 2 files, not 1\n"},
+            {{"db", "dump", "--force", kDatabase},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'db dump': unknown option --force\n"},
+            {{"db", "check", "--frob", kDatabase},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'db check': unknown option --frob\n"},
+            {{"midi", "info"},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'midi info': it takes 1 file, not 0\n"},
+            {{"midi", "info", "--soundfont", "x.sf2", kMidiFile},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'midi info': unknown option --soundfont\n"},
+            {{"midi", "render", kMidiFile, "@out.wav", "--soundfont"},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'midi render': --soundfont needs a file\n"},
+            {{"midi", "render", kMidiFile, "@out.wav", "extra.wav"},
+             2,
+             "",
+             "velmo-tool: wrong arguments for 'midi render': it takes 2 files, not 3\n"},
+            // Options before, between or after the names; "--" makes the rest names.
+            {{"db", "new", "--force", "@first.dfm"}, 0, "", ""},
+            {{"db", "copy", "@first.dfm", "--force", "@second.dfm"}, 0, "", ""},
+            {{"db", "check", "--", "@first.dfm"}, 0, "ok records=0", ""},
+            {{"db", "check", "--", "--force"}, 1, "", "velmo-tool: ﾌｧｲﾙ --force は開けません"},
+        },
+        path);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "second.dfm"));
 }
 
 TEST_F(CommandLineConventionsTest, VelmoToolReplacesAFileOnlyWhenForced) {
@@ -144,14 +223,17 @@ TEST_F(CommandLineConventionsTest, VelmoToolReportsOutputThatWasLost) {
     };
     ExpectRuns(kTool, full, path, {.output = Output::DevFull});
 
-    // A reader that stops reading is no error: quiet, whether the signal ends the program or
-    // the write fails with EPIPE.
-    const ProgramRun killed =
-        RunProgram(kTool, {"db", "dump", kDatabase}, {.output = Output::ClosedPipe});
-    EXPECT_EQ(killed.signal, SIGPIPE);
-    EXPECT_EQ(killed.err, "");
-    ExpectRuns(kTool, {{{"db", "dump", kDatabase}, 1, "", ""}, {{"--help"}, 1, "", ""}}, path,
-               {.output = Output::ClosedPipe, .ignoreBrokenPipeSignal = true});
+    // A reader that stops reading is no error: quiet, with the command's own status, whether
+    // the broken pipe's signal is ignored or not.
+    for (const bool ignored : {false, true}) {
+        const ProgramOptions closed{.output = Output::ClosedPipe,
+                                    .ignoreBrokenPipeSignal = ignored};
+        ExpectRuns(kTool,
+                   {{{"db", "dump", kDatabase}, 0, "", ""},
+                    {{"--help"}, 0, "", ""},
+                    {{"db", "check", "@missing.dfm"}, 1, "", "velmo-tool: ﾌｧｲﾙ "}},
+                   path, closed);
+    }
 }
 
 #ifdef VELMO_PATH

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -46,10 +47,15 @@ protected:
         return fs::path(sourceDir_.path().toStdString()) / name;
     }
 
-    QProcess& Launch(const QStringList& arguments) {
+    // On the offscreen platform, or on the X server of display when one is given.
+    QProcess& Launch(const QStringList& arguments, const QString& display = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+        if (!display.isEmpty()) {
+            environment.insert("DISPLAY", display);
+            environment.remove("WAYLAND_DISPLAY");
+        }
         environment.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
         environment.remove("DBUS_SESSION_BUS_ADDRESS");
         process->setProcessEnvironment(environment);
@@ -60,17 +66,22 @@ protected:
         return *started_.back();
     }
     // Starts the window and waits until it holds the data folder.
-    QProcess& LaunchWindow(const QStringList& arguments = {}) {
-        QProcess& window = Launch(arguments);
+    QProcess& LaunchWindow(const QStringList& arguments = {}, const QString& display = {}) {
+        QProcess& window = Launch(arguments, display);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return fs::exists(DataFolder() / kInstanceLockFileName); }, kWaitMilliseconds));
         return window;
+    }
+    bool WaitForSavedRecordOf(const std::string& file) {
+        return QTest::qWaitFor([&] { return SavedRecordOf(file); }, kWaitMilliseconds);
     }
     bool WaitForCopyInLibrary(const std::string& name) {
         return QTest::qWaitFor([&] { return fs::exists(DataFolder() / "MidiFile" / name); },
                                kWaitMilliseconds);
     }
     static void Signal(QProcess& process, int signal) {
+        // A process that has ended has no ID, and kill(0) would reach the whole test run.
+        ASSERT_GT(process.processId(), 0);
         ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
     }
     static int ExitCode(QProcess& process) {
@@ -88,6 +99,18 @@ protected:
         database.LoadDatabase();
         return FindMidiFile(file) > 0;
     }
+    // The names in the data folder, sorted.
+    std::vector<std::string> DataFolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(DataFolder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void Touch(const std::string& name) const {
+        std::ofstream(DataFolder() / name) << "left by a save that never ended";
+    }
 
     QTemporaryDir dataDir_;
     QTemporaryDir sourceDir_;
@@ -103,9 +126,8 @@ TEST_F(WindowProgram, ALaterStartHandsItsFilesToTheRunningWindowAndEnds) {
     QProcess& later = Launch({"song.mid"});
     EXPECT_EQ(ExitCode(later), 0);
     std::printf("the later start ended after %lld ms\n", static_cast<long long>(clock.elapsed()));
-    // Only the running window adds, and only it saves.
+    // Only the running window adds.
     EXPECT_TRUE(WaitForCopyInLibrary("song.mid"));
-    EXPECT_FALSE(fs::exists(DataFolder() / kDatabaseFileName));
 
     // Without files a later start only brings the window forward.
     EXPECT_EQ(ExitCode(Launch({})), 0);
@@ -127,6 +149,79 @@ TEST_F(WindowProgram, EachEndingSignalSavesTheSessionsChanges) {
         EXPECT_EQ(ExitCode(window), 0);
         EXPECT_TRUE(SavedRecordOf("song.mid"));
     }
+}
+
+TEST_F(WindowProgram, AChangeIsSavedSoonAfterSoThatAKillLosesNothing) {
+    QProcess& window = LaunchWindow({"song.mid"});
+    ASSERT_TRUE(WaitForCopyInLibrary("song.mid"));
+    EXPECT_TRUE(WaitForSavedRecordOf("song.mid"));
+    window.kill();
+    window.waitForFinished();
+    EXPECT_TRUE(SavedRecordOf("song.mid"));
+
+    // The next start takes the dead window's lock over and has the record; a later start that
+    // it answers tells when it listens.
+    QProcess& next = Launch({});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::ifstream lock(DataFolder() / kInstanceLockFileName);
+            qint64 holder = 0;
+            return lock >> holder && holder == next.processId();
+        },
+        kWaitMilliseconds));
+    EXPECT_EQ(ExitCode(Launch({})), 0);
+    Signal(next, SIGTERM);
+    EXPECT_EQ(ExitCode(next), 0);
+    EXPECT_TRUE(SavedRecordOf("song.mid"));
+}
+
+TEST_F(WindowProgram, LeftoversOfKilledSavesAreRemovedByTheWindowThatHoldsTheFolder) {
+    Touch("Velmo.Dfm.tmp-AbCd0123");
+    Touch("Velmo.Dfm.tmp-zzzzzzzz");
+    Touch("Velmo.Dfm.tmp-notes.txt"); // not a name a save gives
+    QProcess& window = LaunchWindow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !fs::exists(DataFolder() / "Velmo.Dfm.tmp-AbCd0123"); }, kWaitMilliseconds));
+    EXPECT_FALSE(fs::exists(DataFolder() / "Velmo.Dfm.tmp-zzzzzzzz"));
+
+    // A later start that is turned away touches none, since the window may be saving.
+    Touch("Velmo.Dfm.tmp-Saving00");
+    EXPECT_EQ(ExitCode(Launch({})), 0);
+    EXPECT_TRUE(fs::exists(DataFolder() / "Velmo.Dfm.tmp-Saving00"));
+
+    Signal(window, SIGTERM);
+    EXPECT_EQ(ExitCode(window), 0);
+    EXPECT_THAT(DataFolderNames(),
+                ::testing::ElementsAre("MidiFile", "Velmo.Dfm", "Velmo.Dfm.tmp-Saving00",
+                                       "Velmo.Dfm.tmp-notes.txt", "velmo"));
+}
+
+TEST_F(WindowProgram, TheDisplayGoingAwaySavesAndGivesTheFolderUp) {
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    if (!server.waitForStarted()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    QByteArray number;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            number += server.readAllStandardOutput();
+            return number.contains('\n');
+        },
+        kWaitMilliseconds));
+    const QString display = ":" + QString::fromLatin1(number.trimmed());
+
+    QProcess& window = LaunchWindow({}, display);
+    EXPECT_EQ(ExitCode(Launch({"song.mid"}, display)), 0);
+    ASSERT_TRUE(WaitForCopyInLibrary("song.mid"));
+    // Well within the quiet time after the change.
+    server.kill();
+    server.waitForFinished();
+
+    EXPECT_NE(ExitCode(window), 0);
+    EXPECT_TRUE(window.readAllStandardError().contains("X11 connection broke"));
+    EXPECT_TRUE(SavedRecordOf("song.mid"));
+    EXPECT_FALSE(fs::exists(DataFolder() / kInstanceLockFileName));
 }
 
 TEST_F(WindowProgram, AFailedSaveAtASignalIsReportedAndTheStatusIsNotZero) {

@@ -13,6 +13,7 @@
 #include "store/vessel.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -347,10 +348,14 @@ constexpr fs::perms kNewFileMode = fs::perms(0644); // 0666 less the umask 022
 TEST_P(SaveTargetTest, TheSaveGoesWhereTheUserKeepsTheDatabaseAndItsOwnerCanReadIt) {
     const SaveTargetCase& c = GetParam();
     const fs::path target = Elsewhere() / "library.dfm";
+    // Root reads a file whatever its permissions; any other user has a database it may not read
+    // set aside, and next time reads the save.
+    bool unreadable = false;
     switch (c.standing) {
     case Standing::File:
         WriteBytes(Dfm(), DatabaseWith("kept.mid", kDatabaseVersion));
         fs::permissions(Dfm(), c.mode);
+        unreadable = ::faccessat(AT_FDCWD, Dfm().c_str(), R_OK, AT_EACCESS) != 0;
         break;
     case Standing::LinkToFile:
     case Standing::LinkToDamagedFile:
@@ -367,10 +372,12 @@ TEST_P(SaveTargetTest, TheSaveGoesWhereTheUserKeepsTheDatabaseAndItsOwnerCanRead
         test::MakeNonFile(c.nonFile, Dfm());
         break;
     }
+    const bool loads = c.loads && !unreadable;
+    const std::string setAside = unreadable ? "Velmo.Dfm.unreadable" : c.setAside;
     {
         DatabaseLifecycle lifecycle(folder_);
         lifecycle.LoadDatabase(); // never waits, whatever stands there
-        EXPECT_EQ(FirstTitle(), c.loads ? "kept.mid" : "");
+        EXPECT_EQ(FirstTitle(), loads ? "kept.mid" : "");
         AddMidiData("added.mid");
         lifecycle.SaveDatabase();
     }
@@ -378,8 +385,8 @@ TEST_P(SaveTargetTest, TheSaveGoesWhereTheUserKeepsTheDatabaseAndItsOwnerCanRead
     const fs::path saved = c.linkKept ? target : Dfm();
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved)));
     EXPECT_EQ(fs::status(saved).permissions() & fs::perms::all, c.savedMode);
-    if (*c.setAside != '\0') {
-        EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / c.setAside))) << c.setAside;
+    if (!setAside.empty()) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / setAside))) << setAside;
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "Velmo.Dfm.unreadable.1")));
     EXPECT_THAT(Temporaries(folder_), ::testing::IsEmpty());
@@ -388,7 +395,7 @@ TEST_P(SaveTargetTest, TheSaveGoesWhereTheUserKeepsTheDatabaseAndItsOwnerCanRead
     DatabaseLifecycle next(folder_);
     next.LoadDatabase();
     EXPECT_GT(FindMidiFile("added.mid"), 0);
-    EXPECT_EQ(FindMidiFile("kept.mid") > 0, c.loads);
+    EXPECT_EQ(FindMidiFile("kept.mid") > 0, loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,7 +405,6 @@ INSTANTIATE_TEST_SUITE_P(
             "ReadWrite", Standing::File, fs::perms(0640), {}, true, fs::perms(0640), false, ""},
         SaveTargetCase{
             "ReadOnly", Standing::File, fs::perms(0444), {}, true, fs::perms(0644), false, ""},
-        // Root reads it here; an ordinary user has it set aside, and next time reads the save.
         SaveTargetCase{
             "NoPermissions", Standing::File, fs::perms::none, {}, true, kOwnerReadWrite, false, ""},
         SaveTargetCase{"LinkToDatabase",

@@ -303,6 +303,52 @@ TEST_F(DeviceOnTestClock, NotesLeftSoundingAtTheEndAreSilenced) {
     EXPECT_LT(RenderMilliseconds(100), 1e-4f);
 }
 
+// A piano chord held to the end of the music by the pedal, two seconds long.
+Bytes HeldPianoChord() {
+    return Join(
+        {Header(0, 1, 96), Track({0x00, 0xB0, 0x40, 0x7F, 0x00, 0x90, 0x3C, 0x64, 0x00, 0x90, 0x40,
+                                  0x64, 0x00, 0x90, 0x43, 0x64, 0x83, 0x00, 0xFF, 0x2F, 0x00})});
+}
+
+// Two seconds of silence, then a note: what sounds at its start is what went before.
+Bytes LateNote() {
+    return Join({Header(0, 1, 96), Track({0x83, 0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00,
+                                          0x00, 0xFF, 0x2F, 0x00})});
+}
+
+TEST_F(DeviceOnTestClock, TheLastNotesRingOutIntoTheNextFile) {
+    OpenFile(WriteFixture(HeldPianoChord()));
+    device_->Play();
+    RenderMilliseconds(1900);
+    const float beforeTheEnd = RenderMilliseconds(100);
+    EXPECT_EQ(TakeNotices(), std::vector{NoticeKind::Successful});
+    EXPECT_EQ(device_->PositionMilliseconds(), 2000u);
+
+    OpenFile(WriteFixture(LateNote()));
+    device_->Play();
+    const float ringing = RenderMilliseconds(300);
+    EXPECT_GT(ringing, beforeTheEnd / 10) << "the chord is cut off at the end";
+    RenderMilliseconds(1400);
+    EXPECT_LT(RenderMilliseconds(200), beforeTheEnd / 100) << "the chord is not released";
+}
+
+// Tubular bells ring for seconds after their key is let go.
+Bytes BellStruckAtTheEnd() {
+    return Join({Header(0, 1, 96),
+                 Track({0x00, 0xC0, 0x0E, 0x00, 0x90, 0x3C, 0x64, 0x60, 0xFF, 0x2F, 0x00})});
+}
+
+TEST_F(DeviceOnTestClock, StopSilencesTheRingingEnd) {
+    OpenFile(WriteFixture(BellStruckAtTheEnd()));
+    device_->Play();
+    RenderMilliseconds(600);
+    EXPECT_EQ(TakeNotices(), std::vector{NoticeKind::Successful});
+    const float ringing = RenderMilliseconds(100);
+    device_->Stop();
+    RenderMilliseconds(1500); // what the reverb holds dies away
+    EXPECT_LT(RenderMilliseconds(100), ringing / 1000);
+}
+
 struct NoticeCase {
     const char* name;
     bool notify;

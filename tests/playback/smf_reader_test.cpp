@@ -202,9 +202,6 @@ INSTANTIATE_TEST_SUITE_P(
                 kDamagedMidiFileMessage},
         Refused{"SmpteZeroTicksPerFrame", Join({Header(0, 1, 0xE700), Track(kNote)}),
                 kDamagedMidiFileMessage},
-        Refused{"TrackLengthFFFFFFFC",
-                Join({Header(0, 1, 96), {'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFC}, kNote}),
-                kDamagedMidiFileMessage},
         Refused{"NoTracksDeclared", Join({Header(1, 0, 96), Track(kNote)}), kNoTracksMessage},
         Refused{"NoTrackChunks", Join({Header(1, 2, 96), Chunk("XXXX", kNote)}), kNoTracksMessage},
         Refused{"OnlyEndOfTrack", OneTrack(kEndOfTrack), kZeroLengthMessage},
@@ -213,17 +210,163 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"RunningStatusWithoutStatus", OneTrack({0x00, 0x3C, 0x64}),
                 kDamagedMidiFileMessage},
         Refused{"StatusByteAsData", OneTrack({0x00, 0x90, 0x3C, 0x94}), kDamagedMidiFileMessage},
-        Refused{"EventCutShort", OneTrack({0x00, 0x90, 0x3C}), kDamagedMidiFileMessage},
-        Refused{"DeltaWithoutEvent", OneTrack({0x60}), kDamagedMidiFileMessage},
+        Refused{"NothingBeforeTheCut", OneTrack({0x00, 0x90, 0x3C}), kZeroLengthMessage},
+        Refused{"DeltaWithoutEvent", OneTrack({0x60}), kZeroLengthMessage},
         Refused{"DeltaOfFiveBytes", OneTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF, 0x2F, 0x00}),
                 kDamagedMidiFileMessage},
-        Refused{"MetaPastTheTrack", OneTrack({0x00, 0xFF, 0x01, 0x7F, 'a'}),
-                kDamagedMidiFileMessage},
+        Refused{"MetaPastTheTrack", OneTrack({0x00, 0xFF, 0x01, 0x7F, 'a'}), kZeroLengthMessage},
         Refused{"SysExPastTheTrack", OneTrack({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 0x01}),
-                kDamagedMidiFileMessage},
-        Refused{"SystemCommonMessage", OneTrack({0x00, 0xF2, 0x00, 0x00}),
-                kDamagedMidiFileMessage}),
+                kZeroLengthMessage}),
     [](const ::testing::TestParamInfo<Refused>& test) { return std::string(test.param.name); });
+
+TEST(SmfReader, DamageIsDescribedWithItsPlace) {
+    const struct {
+        Bytes file;
+        const char* detail;
+    } cases[] = {
+        {OneTrack({0x00, 0x3C, 0x64}), "track 1, byte 23: data byte 0x3C without a status byte"},
+        {OneTrack(Join({kNote, {0x00, 0x90, 0x3C, 0x94}})),
+         "track 1, byte 33: status byte 0x94 where 0x90 needs a data byte"},
+        {OneTrack({0x81, 0x81, 0x81, 0x81, 0x01}), "track 1, byte 22: a number longer than four"},
+        {Join({Header(0, 1, 0), Track(kNote)}), "byte 12: a division of 0"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadSmf(c.file);
+            ADD_FAILURE() << c.detail << ": the file was accepted";
+        } catch (const SmfError& error) {
+            EXPECT_STREQ(error.what(), kDamagedMidiFileMessage);
+            EXPECT_EQ(error.Detail().rfind(c.detail, 0), 0u) << error.Detail();
+        }
+    }
+}
+
+// The keys of the notes that sound in a file made by the reader, in order.
+std::vector<int> KeysPlayed(const Bytes& playable) {
+    std::vector<int> keys;
+    std::size_t at = 22; // after the header and the track's chunk head
+    auto number = [&] {
+        std::uint32_t value = 0;
+        while (playable[at] & 0x80) {
+            value = value << 7 | (playable[at++] & 0x7F);
+        }
+        return value << 7 | playable[at++];
+    };
+    while (at < playable.size()) {
+        number();
+        const std::uint8_t status = playable[at++];
+        if (status == 0xFF) {
+            ++at;
+            at += number();
+        } else if (status == 0xF0) {
+            at += number();
+        } else if ((status & 0xE0) == 0xC0) {
+            ++at;
+        } else {
+            if ((status & 0xF0) == 0x90 && playable[at + 1] != 0) {
+                keys.push_back(playable[at]);
+            }
+            at += 2;
+        }
+    }
+    return keys;
+}
+
+// C, D, E, F, each a quarter note, the later notes in running status; `between` comes after C.
+Bytes Scale(const Bytes& between) {
+    return Join({{0x00, 0x90, 60, 0x64, 0x60, 60, 0x00},
+                 between,
+                 {0x00, 62, 0x64, 0x60, 62, 0x00, 0x00, 64, 0x64, 0x60, 64, 0x00, 0x00, 65, 0x64,
+                  0x60, 65, 0x00}});
+}
+
+struct PassedOver {
+    std::string name;
+    Bytes file;
+    double seconds;
+    std::vector<int> keys;
+    std::string skipped; // the start of the one line that says what was passed over
+};
+
+void PrintTo(const PassedOver& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<PassedOver> PassedOverCases() {
+    std::vector<PassedOver> cases;
+    const std::vector<int> scale = {60, 62, 64, 65};
+    // Each system common and real-time status with the data bytes MIDI gives it.
+    const std::pair<std::uint8_t, Bytes> strays[] = {
+        {0xF1, {0x12}}, {0xF2, {0x01, 0x02}}, {0xF3, {0x05}}, {0xF4, {}}, {0xF5, {}},
+        {0xF6, {}},     {0xF8, {}},           {0xF9, {}},     {0xFA, {}}, {0xFB, {}},
+        {0xFC, {}},     {0xFD, {}},           {0xFE, {}}};
+    for (const auto& [status, data] : strays) {
+        const char digits[] = "0123456789ABCDEF";
+        std::string name = "Stray";
+        name += digits[status >> 4];
+        name += digits[status & 0xF];
+        cases.push_back({name, OneTrack(Join({Scale(Join({{0x00, status}, data})), kEndOfTrack})),
+                         2.0, scale,
+                         "track 1, byte 30: system message 0x" + name.substr(5) + " with " +
+                             std::to_string(data.size()) + " data byte"});
+    }
+    Bytes cutEnd = OneTrack(Join({Scale({}), kEndOfTrack}));
+    cutEnd.pop_back();
+    cases.push_back({"LastByteMissing", cutEnd, 2.0, scale,
+                     "track 1, byte 18: 29 bytes declared, 28 in the file"});
+    Bytes cutNote = Join({Header(1, 2, 96), Track(Join({kNote, kEndOfTrack})), Track(Scale({}))});
+    cutNote.resize(cutNote.size() - 5); // inside the note on of F
+    cases.push_back({"LastTrackCutInsideANote",
+                     cutNote,
+                     1.5,
+                     {60, 60, 62, 64},
+                     "track 2, byte 38: 25 bytes declared, 20 in the file"});
+    cases.push_back({"TrackLengthFFFFFFFC",
+                     Join({Header(0, 1, 96), {'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFC}, kNote}),
+                     0.5,
+                     {60},
+                     "track 1, byte 18: 4294967292 bytes declared, 8 in the file"});
+    return cases;
+}
+
+class PlaysWhatOtherPlayersPlay : public ::testing::TestWithParam<PassedOver> {};
+
+TEST_P(PlaysWhatOtherPlayersPlay, AndSaysWhatWasPassedOver) {
+    const SmfFile file = ReadSmf(GetParam().file);
+    EXPECT_NEAR(file.lengthMicroseconds / 1e6, GetParam().seconds, 1e-9);
+    EXPECT_EQ(KeysPlayed(file.playable), GetParam().keys);
+    ASSERT_FALSE(file.skipped.empty());
+    EXPECT_EQ(file.skipped[0].rfind(GetParam().skipped, 0), 0u) << file.skipped[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlaysWhatOtherPlayersPlay, ::testing::ValuesIn(PassedOverCases()),
+                         [](const ::testing::TestParamInfo<PassedOver>& test) {
+                             return test.param.name;
+                         });
+
+TEST(SmfReader, SystemMessagesForTheDeviceLeaveTheirNumbersInThePlay) {
+    const Bytes gsDrums = {0x00, 0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12,
+                           0x40, 0x11, 0x15, 0x01, 0x19, 0xF7};
+    // The master coarse tuning divided into two packets, a GM system on at the same tick after it
+    const Bytes divided = {0x10, 0xF0, 0x03, 0x7F, 0x7F, 0x04, 0x00, 0xF7, 0x04, 0x04, 0x00,
+                           0x42, 0xF7, 0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    const Bytes other = {0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7}; // stays for the synthesizer
+    const SmfFile file = ReadSmf(OneTrack(Join({gsDrums, divided, other, kNote})));
+    using Kind = SystemMessage::Kind;
+    ASSERT_EQ(file.systemMessages.size(), 3u);
+    EXPECT_EQ(file.systemMessages[0].kind, Kind::RhythmPart);
+    EXPECT_EQ(file.systemMessages[0].channel, 0);
+    EXPECT_EQ(file.systemMessages[0].value, 1);
+    EXPECT_EQ(file.systemMessages[1].kind, Kind::MasterCoarseTuning);
+    EXPECT_EQ(file.systemMessages[1].tick, 16u);
+    EXPECT_EQ(file.systemMessages[1].value, 2);
+    EXPECT_EQ(file.systemMessages[2].kind, Kind::SystemOn);
+    const Bytes expected =
+        OneTrack({0x00, 0xFF, 0x01, 0x01, '0',  0x10, 0xFF, 0x01, 0x01, '1',  0x00,
+                  0xFF, 0x01, 0x01, '2',  0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7, 0x00,
+                  0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+    EXPECT_EQ(file.playable, expected);
+}
 
 // Nothing but a regular file is read, and nothing waits: a FIFO would hold the reader until
 // someone writes to it.

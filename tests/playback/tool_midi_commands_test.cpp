@@ -66,6 +66,12 @@ TEST_F(ToolMidiTest, InfoDescribesTheFile) {
                            test::Track({0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x00})})),
          "format: 0\ntracks: 1\ndivision: SMPTE 25 frames per second, 40 ticks per frame\n"
          "length: 00:00 (480 ms)\n"},
+        {Write("stray.mid", test::Join({test::Header(0, 1, 96),
+                                        test::Track({0x00, 0xF2, 0x01, 0x02, 0x00, 0x90, 0x3C, 0x64,
+                                                     0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F})})),
+         "format: 0\ntracks: 1\ndivision: 96 ticks per quarter note\nlength: 00:00 (500 ms)\n"
+         "skipped: track 1, byte 23: system message 0xF2 with 2 data bytes skipped\n"
+         "skipped: track 1, byte 34: the track ends inside an event\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = Midi({"info", c.file.string()});
@@ -76,6 +82,8 @@ TEST_F(ToolMidiTest, InfoDescribesTheFile) {
 
 TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
     const fs::path notMidi = Write("notes.mid", {'h', 'i'});
+    const fs::path damaged =
+        Write("damaged.mid", test::Join({test::Header(0, 1, 96), test::Track({0x00, 0x3C, 0x64})}));
     const std::string none = (folder_ / "none.sf2").string();
     const struct {
         std::vector<std::string> args;
@@ -83,6 +91,10 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
         std::string err;
     } cases[] = {
         {{"info", notMidi.string()}, 1, "velmo-tool: " + std::string(kNotMidiFileMessage) + "\n"},
+        {{"info", damaged.string()},
+         1,
+         "velmo-tool: " + std::string(kDamagedMidiFileMessage) +
+             " (track 1, byte 23: data byte 0x3C without a status byte before it)\n"},
         {{"info", (folder_ / "missing.mid").string()},
          1,
          "velmo-tool: " + std::string(kMidiFileMissingMessage) + "\n"},
@@ -91,7 +103,16 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
          1,
          "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
              "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
-        {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"}, 1, ""},
+        // The SoundFont's option before the names as well as after them.
+        {{"render", "--soundfont", none, (kData / "ultimate_run.mid").string(),
+          (folder_ / "out.wav").string()},
+         1,
+         "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
+             "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
+        {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"},
+         1,
+         "velmo-tool: ﾌｧｲﾙ /nonexistent/velmo/out.wav.part を作成できません / cannot create "
+         "/nonexistent/velmo/out.wav.part: No such file or directory\n"},
         {{}, 2, ""},
         {{"info"}, 2, ""},
         {{"play", notMidi.string()}, 2, ""},
@@ -155,17 +176,23 @@ TEST_F(ToolMidiTest, RenderWritesTheFileAndItsTailAsAWaveFile) {
     EXPECT_EQ(bytes.substr(36, 4), "data");
     const std::uint32_t frames = Le(bytes, 40, 4) / 4;
     EXPECT_EQ(Le(bytes, 40, 4) + 44, bytes.size());
-    // 500 ms of music and 1 s of tail, in whole blocks of 512 frames, as known beforehand.
-    EXPECT_GE(frames, 66150u);
-    EXPECT_LE(frames, 66150u + 2 * 512);
-    EXPECT_EQ(frames, OfflineRenderFrames(500000));
+    // 500 ms of music, then the tail until it can no longer be heard, in whole blocks of 512
+    // frames, never more than the most known beforehand.
+    EXPECT_GE(frames, 22050u + 4410u);
+    EXPECT_LE(frames, OfflineRenderFrames(500000));
+    EXPECT_EQ(frames % 512, 0u);
+    int lastPeak = 0;
+    for (std::size_t at = bytes.size() - 512 * 4; at + 1 < bytes.size(); at += 2) {
+        lastPeak = std::max(lastPeak, std::abs(static_cast<std::int16_t>(Le(bytes, at, 2))));
+    }
+    EXPECT_LE(lastPeak, 1) << "the render ends before the tail dies away";
 
     int peak = 0;
     for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
         peak = std::max(peak, std::abs(static_cast<std::int16_t>(Le(bytes, at, 2))));
     }
     EXPECT_GT(peak, 100) << "the rendered sound is silent";
-    EXPECT_NE(run.out.find("rendered: 00:01"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rendered: 00:0"), std::string::npos) << run.out;
 }
 
 // A file of a few bytes can declare days of music: one delta time of 2^28 - 1 ticks.

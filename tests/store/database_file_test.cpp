@@ -263,6 +263,42 @@ TEST_F(DatabaseStreamTest, UnnamedAlbumEntriesReadBackWithoutClash) {
     EXPECT_EQ(dynamic_cast<TDataItem*>(read->Children(2))->ID(), 8u);
 }
 
+TEST_F(DatabaseStreamTest, ALargeLibraryWrittenInPartsKeepsItsOrder) {
+    // Enough records and albums that each vessel is written in parallel parts.
+    TDataModule source(nullptr);
+    BuildFreshDatabase(source);
+    TVessel* records = FindVessel(source, "SourceVessel");
+    TVessel* albums = FindVessel(source, "UserVessel");
+    constexpr int kCount = 40000;
+    for (int i = 0; i < kCount; ++i) {
+        auto* record = new TDataItem(&source);
+        records->AddItem(record);
+        record->SetCaption("曲 " + std::to_string(i));
+        record->SetTag(i % 3);
+        record->AddText("File", std::to_string(i) + ".mid");
+        auto* album = new TDataItem(&source);
+        albums->AddItem(album);
+        auto* entry = new TDataItem(&source);
+        album->Add(entry);
+        entry->SetID(static_cast<std::uint32_t>(i + 1));
+    }
+    const auto bytes = WriteDatabaseStream(source);
+
+    TDataModule copy(nullptr);
+    ReadDatabaseStream(bytes, copy);
+    copy.SetName("VelmoMidiContainer");
+    const TCheckStringItem& readRecords = FindVessel(copy, "SourceVessel")->Items();
+    const TCheckStringItem& readAlbums = FindVessel(copy, "UserVessel")->Items();
+    ASSERT_EQ(readRecords.Count(), kCount);
+    ASSERT_EQ(readAlbums.Count(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(readRecords.Children(i)->Caption(), "曲 " + std::to_string(i));
+        ASSERT_EQ(dynamic_cast<TDataItem*>(readAlbums.Children(i)->Children(0))->ID(),
+                  static_cast<std::uint32_t>(i + 1));
+    }
+    EXPECT_TRUE(WriteDatabaseStream(copy) == bytes);
+}
+
 TEST_F(DatabaseStreamTest, RoundTripKeepsEverythingTheTreesHold) {
     TDataModule source(nullptr);
     BuildFreshDatabase(source);

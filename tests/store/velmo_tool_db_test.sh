@@ -29,7 +29,7 @@ expect "check output" "ok records=1 albums=1 entries=1" "$out"
 expect "check status" 0 "$rc"
 
 for damaged in "cut.dfm:velmo-tool: ｽﾄﾘｰﾑからの読み込みｴﾗｰ" "text.dfm:velmo-tool: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" \
-    "missing.dfm:velmo-tool: ﾌｧｲﾙ $work/missing.dfm は開けません"; do
+    "missing.dfm:velmo-tool: ﾌｧｲﾙ $work/missing.dfm は開けません / cannot open $work/missing.dfm: No such file or directory"; do
     file=${damaged%%:*}
     message=${damaged#*:}
     out=$("$tool" db check "$work/$file" 2>&1); rc=$?

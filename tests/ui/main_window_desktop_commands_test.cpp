@@ -36,7 +36,8 @@ protected:
     QStringList failing_; // programs that cannot be started
 };
 
-TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpener) {
+// Without an opener that starts, the message names the page, so that it can be opened by hand.
+TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpenerOrSaysThereIsNone) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString page = folder.filePath(QStringLiteral("velmo-help.html"));
@@ -45,6 +46,14 @@ TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpener) {
     window_->helpButton->click();
     EXPECT_THAT(started_, ElementsAre("xdg-open " + page.toStdString()));
     EXPECT_THAT(prompter_.asked, IsEmpty());
+
+    failing_.append(QStringLiteral("xdg-open"));
+    window_->helpButton->click();
+    ASSERT_EQ(prompter_.asked.size(), 1u);
+    EXPECT_EQ(prompter_.asked[0].kind, ScriptedPrompter::Kind::Message);
+    EXPECT_THAT(prompter_.asked[0].text,
+                ::testing::StartsWith("ヘルプを開くプログラムが見つかりません。"));
+    EXPECT_THAT(prompter_.asked[0].text, ::testing::EndsWith(page.toStdString()));
 }
 
 // Some openers report a missing file themselves, so without the page nothing is started.
@@ -57,8 +66,8 @@ TEST_F(DesktopCommands, HelpWithoutThePageStartsNothingAndReportsNothing) {
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
 
-// Where the help page is looked for: beside the executable in a build, under share/velmo of
-// the installation, under velmo in the desktop's data folders; the first found wins.
+// Where the help page is looked for: beside the executable in a build, under share/doc/velmo of
+// the installation, under doc/velmo in the desktop's data folders; the first found wins.
 struct HelpPlace {
     const char* name;
     std::vector<std::string> pages; // relative to a fresh folder
@@ -94,13 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, HelpPlaces,
     ::testing::Values(
         HelpPlace{"BesideTheExecutable",
-                  {"prefix/bin/velmo-help.html", "prefix/share/velmo/velmo-help.html"},
+                  {"prefix/bin/velmo-help.html", "prefix/share/doc/velmo/velmo-help.html"},
                   "prefix/bin/velmo-help.html"},
         HelpPlace{"InstalledWithTheExecutable",
-                  {"prefix/share/velmo/velmo-help.html", "data1/velmo/velmo-help.html"},
-                  "prefix/share/velmo/velmo-help.html"},
-        HelpPlace{"InADataFolder", {"data2/velmo/velmo-help.html"}, "data2/velmo/velmo-help.html"},
-        HelpPlace{"AFolderOfThatNameIsNoPage", {"data1/velmo/velmo-help.html/x"}, ""},
+                  {"prefix/share/doc/velmo/velmo-help.html", "data1/doc/velmo/velmo-help.html"},
+                  "prefix/share/doc/velmo/velmo-help.html"},
+        HelpPlace{"InADataFolder",
+                  {"data2/doc/velmo/velmo-help.html"},
+                  "data2/doc/velmo/velmo-help.html"},
+        HelpPlace{"AFolderOfThatNameIsNoPage", {"data1/doc/velmo/velmo-help.html/x"}, ""},
         HelpPlace{"Nowhere", {}, ""}),
     [](const auto& named) { return std::string(named.param.name); });
 

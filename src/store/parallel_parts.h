@@ -6,8 +6,8 @@
 
 namespace velmo {
 
-// Large read-only passes over the library (collation keys, record lookups) wait mostly for
-// memory, so they are split into parts that run side by side.
+// Large read-only passes over the library (collation keys, record lookups, the writing of a
+// save) wait mostly for memory, so they are split into parts that run side by side.
 
 // How many parts count items make with at least perPart items in each: 1 to 8, never more
 // than the processors this process may use.

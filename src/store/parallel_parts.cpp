@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/parallel_parts.h"
+#include "parallel_parts.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace velmo {
+
+// General MIDI's drum channel, the tenth of each sixteen.
+inline constexpr int kDrumChannel = 9;
+
+// A system exclusive message that the synthesizer does not obey by itself (or only in part),
+// carried out by the device in its place among the events of a play.
+struct SystemMessage {
+    enum class Kind {
+        SystemOn,           // GM, GM2 system on; GS reset; XG system on
+        MasterVolume,       // value: 0 to 16383, full volume at 16383
+        MasterFineTuning,   // value: cents, -100 to 99.99
+        MasterCoarseTuning, // value: semitones, -64 to 63
+        RhythmPart,         // GS: channel becomes drums (value 1) or a normal part (value 0)
+    };
+    std::uint64_t tick = 0;
+    Kind kind = Kind::SystemOn;
+    double value = 0;
+    int channel = 0;
+};
+
+// The message among those above that body (the bytes after F0, up to its closing F7) holds.
+std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick,
+                                                    std::span<const std::uint8_t> body);
+
+} // namespace velmo

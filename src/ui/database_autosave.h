@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+
+class QTimer;
+
+namespace velmo {
+
+class DatabaseLifecycle;
+
+// Saves the database a short while after the user changed it, so that a crash loses at most
+// the last seconds: the quiet time after the last change, and no later than the longest wait
+// after the first change no save holds yet. The bytes are made on the user-interface thread,
+// where the library changes; a thread of its own writes them, syncs them and puts them in
+// place, one write at a time. A change made while a write is under way is kept for the next.
+// A background save that fails is reported on standard error and tried again later; the close
+// still saves and reports as ever.
+class DatabaseAutosave : public QObject {
+public:
+    static constexpr std::chrono::milliseconds kQuietTime{2000};
+    static constexpr std::chrono::milliseconds kLongestWait{10000};
+
+    // Counts what database holds now as saved; database outlives this object.
+    explicit DatabaseAutosave(DatabaseLifecycle& database);
+    // Waits for a write under way.
+    ~DatabaseAutosave() override;
+    DatabaseAutosave(const DatabaseAutosave&) = delete;
+    DatabaseAutosave& operator=(const DatabaseAutosave&) = delete;
+
+    void SetDelays(std::chrono::milliseconds quiet, std::chrono::milliseconds longest);
+    // Called after each change to the database.
+    void NoteChange();
+
+    // Saves at once, after the write under way, as the close does; raises what SaveDatabase
+    // raises, and the changes stay unsaved then.
+    void SaveNow();
+    // SaveNow when some change is not on disk yet; for a process that is about to end.
+    void SaveUnsaved();
+    // Whether a change was made that no completed save holds.
+    bool HasUnsavedChanges() const;
+    // Waits until the write under way, if any, is complete.
+    void FinishWriting();
+    // The background saves begun so far.
+    int BackgroundSaves() const { return backgroundSaves_; }
+
+private:
+    void Schedule();
+    void BeginSave();
+    void CollectWrite();
+
+    DatabaseLifecycle& database_;
+    std::chrono::milliseconds quiet_ = kQuietTime;
+    std::chrono::milliseconds longest_ = kLongestWait;
+    QTimer* timer_ = nullptr;
+    QElapsedTimer firstUnsaved_;     // started by the first change that waits for a save
+    std::uint64_t savedCount_ = 0;   // the change count the file on disk holds
+    std::uint64_t writingCount_ = 0; // the one the write under way holds
+    bool saveWhenWritten_ = false;
+    bool lastWriteFailed_ = false;
+    int backgroundSaves_ = 0;
+    std::thread writer_;
+    std::optional<std::string> writeError_; // set by the writer before it ends
+};
+
+} // namespace velmo
