@@ -11,6 +11,7 @@
 #include "large_library.h"
 #include "library/albums.h"
 #include "playback/media_device.h"
+#include "silent_window_parts.h"
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
 #include "ui/database_autosave.h"
@@ -18,6 +19,7 @@
 #include "ui/prompter.h"
 #include "ui/record_list_model.h"
 #include "ui/record_list_widget.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -60,49 +62,6 @@ QString LibraryFolder(int records) {
     }
     return folder->path();
 }
-
-// A device that never plays; no command here touches it.
-class SilentDevice : public MediaDevice {
-public:
-    void SetFileName(const std::string& path) override { name_ = path; }
-    const std::string& FileName() const override { return name_; }
-    void Open() override {}
-    void Close() override {}
-    bool IsOpen() const override { return false; }
-    void SetNotify(bool) override {}
-    void SetTimeFormat(TimeFormat) override {}
-    void Play() override {}
-    void Stop() override {}
-    void Pause() override {}
-    void SeekToStart() override {}
-    PackedTime Length() override { return 0; }
-    PackedTime Position() override { return 0; }
-    void SetVolume(double) override {}
-    double Volume() const override { return 1.0; }
-
-private:
-    std::string name_;
-};
-
-// Answers as a user who goes ahead: Yes, a title, a selection and an order.
-class AgreeingPrompter : public Prompter {
-public:
-    bool ConfirmYesNo(const std::string&) override { return true; }
-    void ShowMessage(const std::string&) override {}
-    void ShowError(const std::string& message) override {
-        std::fprintf(stderr, "error: %s\n", message.c_str());
-    }
-    std::optional<std::string> InputQuery(const std::string&, const std::string&,
-                                          const std::string&) override {
-        return "ベンチ Album";
-    }
-    std::optional<TMidiProp> EditItemProperties(const TMidiProp&) override { return std::nullopt; }
-    std::optional<TSelection> SelectRecords() override { return selection; }
-    std::optional<TSortChoice> ChooseSortOrder() override { return order; }
-
-    TSelection selection;
-    TSortChoice order;
-};
 
 // The one open window: the library is program-wide, so only one window is open at a time.
 struct OpenWindow {
@@ -398,14 +357,6 @@ void RegisterBenchmarks() {
 } // namespace velmo
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    velmo::RegisterBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    velmo::CurrentWindow().reset();
-    return 0;
+    return velmo::RunWindowBenchmarks(argc, argv, velmo::RegisterBenchmarks,
+                                      [] { velmo::CurrentWindow().reset(); });
 }

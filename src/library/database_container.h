@@ -13,6 +13,9 @@ class TDataModule;
 // with no container set they all take their quiet "vessel missing" outcome.
 void SetDatabaseContainer(TDataModule* container);
 TDataModule* DatabaseContainer();
+// Changes with every SetDatabaseContainer, so that what is kept about one container is not taken
+// for another that happens to lie at the same address.
+std::uint64_t DatabaseContainerGeneration();
 
 // Each library operation that changes what the database file holds (records, albums and their
 // entries, order, ratings, marks, expanded state) notes it once, after the change: the window

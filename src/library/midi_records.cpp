@@ -4,6 +4,7 @@
 
 #include "library/database_container.h"
 #include "library/library_items.h"
+#include "library/midi_file_index.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
 #include "store/vessel.h"
@@ -91,6 +92,7 @@ void AddMidiData(const std::string& fileName) {
     record.AddText(kArtistField, "???");
     record.SetCaption(fileName);
     record.SetTag(1);
+    midi_file_index::NoteAdded(*source, record);
     NoteDatabaseChange();
 }
 
@@ -103,15 +105,15 @@ std::int32_t FindMidiFile(const std::string& fileName) {
     if (position < 0) {
         return -1;
     }
-    const TCheckStringItem& root = source->Items();
-    for (int i = 0; i < root.Count(); ++i) {
-        const auto* record = dynamic_cast<const TDataItem*>(root.Children(i));
-        if (record != nullptr && record->Template() == kRecordTemplate &&
-            HasTextValue(*record, position) && FirstLine(*record, position) == fileName) {
-            return static_cast<std::int32_t>(record->ID());
-        }
+    return midi_file_index::Find(*source, position, fileName);
+}
+
+void PrepareFindMidiFile() {
+    TVessel* source = GetSourceVessel();
+    const std::int32_t position = GetTemplateIndex(kRecordTemplate, kFileField);
+    if (source != nullptr && position >= 0) {
+        midi_file_index::Prepare(*source, position);
     }
-    return -1;
 }
 
 void ReadMidiData(std::int32_t id, TMidiProp& value) {
@@ -174,7 +176,10 @@ void DeleteMidiData(std::int32_t id) {
     if (source == nullptr) {
         return;
     }
-    source->Items().Delete(source->Items().IndexOf(record));
+    if (const int place = source->Items().IndexOf(record); place >= 0) {
+        source->Items().Delete(place);
+        midi_file_index::NoteRemoved(*source);
+    }
     NoteDatabaseChange();
 
     TVessel* albums = GetUserVessel();

@@ -13,6 +13,7 @@
 #include "ui/application_title.h"
 #include "ui/database_autosave.h"
 #include "ui/help_file.h"
+#include "ui/midi_import.h"
 #include "ui/modal_block.h"
 #include "ui/open_dialog.h"
 #include "ui/pictures.h"
@@ -63,6 +64,8 @@ constexpr int kTreeIndent = 19;
 constexpr int kRecordEntryWidth = 180;
 // The least a splitter leaves of the sides it drags.
 constexpr int kSplitterMinimum = 30;
+// How long after start-up the window, shown by then, prepares the lookup of file names.
+constexpr int kPrepareLookupMilliseconds = 200;
 // The least room kept between groups of buttons when the window is narrowed.
 constexpr int kButtonGroupGap = 8;
 
@@ -126,6 +129,9 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
 }
 
 MainWindow::~MainWindow() {
+    if (import_ != nullptr) {
+        import_->Stop();
+    }
     if (autosave_) {
         SetDatabaseChangeListener(nullptr);
     }
@@ -435,9 +441,16 @@ void MainWindow::StartUp() {
         SetUpButtonGlyphs();
         // The play state starts idle with the controller.
     });
+    // Once the window has come up, the lookup of file names is made ready for the first add.
+    QTimer::singleShot(kPrepareLookupMilliseconds, this,
+                       [this] { Guard([] { PrepareFindMidiFile(); }); });
 }
 
 void MainWindow::PrepareToClose(bool& canClose) {
+    // What an import has added is saved, the copies of its records made; the rest is not added.
+    if (import_ != nullptr) {
+        import_->Stop();
+    }
     // Without a loaded database there is nothing to save, and saving must not replace the
     // user's file with an empty one.
     if (autosave_) {

@@ -31,6 +31,10 @@ namespace velmo {
 
 class AlbumTreeModel;
 class DatabaseAutosave;
+class MidiImport;
+struct ImportBatch;
+struct ImportedFile;
+struct LibraryCopy;
 class PlaybackController;
 class DatabaseLifecycle;
 class Prompter;
@@ -84,8 +88,14 @@ public:
     // Adding MIDI files.
     void AddMidiFiles();
     bool HandleDropFiles(QObject* target, QEvent* event);
-    // Answers the new record's ID, or 0 when nothing was added.
+    // Adds one file at once, copy included, as a batch of its own. Answers the new record's ID,
+    // or 0 when nothing was added.
     std::int32_t AddMidiFile(const QString& path);
+    // The import that adds the files of the dialog, of drops and of outside requests, folders
+    // included, while the window goes on answering.
+    MidiImport& Import();
+    // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
+    static bool TakesMidiName(const QString& path);
 
     // Playback.
     void PlaySelectedRecord();
@@ -256,8 +266,15 @@ private:
     void OpenPendingFiles();
     // Files handed over just before a close are added before it saves, without playing.
     void AddFilesWaitingToOpen();
-    void AddFilesAndPlayFirst(const QStringList& paths);
     void PlayAddedRecord(std::int32_t id);
+    // One file's record, made as the one-at-a-time loop makes it; the copy it needs. The views
+    // that a replacement changes are left for the caller to rebuild.
+    std::optional<LibraryCopy> MakeMidiRecord(ImportBatch& batch, const ImportedFile& source);
+    bool AnswersReplace(ImportBatch& batch, const std::string& question);
+    void BeginImportBatch(ImportBatch& batch);
+    // Brings the views up to date with what the import made; last at the end of the batch.
+    void ShowImportedRecords(ImportBatch& batch, bool last);
+    void EndImportBatch(ImportBatch& batch);
     bool LibraryFolderHolds(const QString& fileName) const;
     void CopyIntoLibraryFolder(const QString& source, const QString& fileName);
 
@@ -278,6 +295,7 @@ private:
     // Files handed to OpenFiles that wait for the window to take input.
     QStringList pendingFiles_;
     QTimer* openFilesTimer_ = nullptr;
+    MidiImport* import_ = nullptr;
     // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
     std::optional<std::int32_t> copiedRecord_;
 };

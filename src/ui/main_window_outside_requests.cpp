@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/playback_controller.h"
 #include "ui/main_window.h"
+#include "ui/midi_import.h"
 #include "ui/record_list_model.h"
 
-#include <QApplication>
 #include <QTimer>
 #include <exception>
 #include <utility>
@@ -13,13 +13,6 @@
 // desktop's media controls; raising the window; the system asking the program to end.
 
 namespace velmo {
-
-namespace {
-
-// How often files wait for an open box or dialog to close.
-constexpr int kModalRetryMilliseconds = 250;
-
-} // namespace
 
 void MainWindow::RaiseWindow() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -39,16 +32,11 @@ void MainWindow::OpenFiles(const QStringList& paths) {
 }
 
 void MainWindow::OpenPendingFiles() {
-    if (pendingFiles_.isEmpty()) {
+    if (pendingFiles_.isEmpty() || !DatabaseLoaded()) {
         return;
     }
-    // While a box or dialog is open the window takes no other input, as with a drop.
-    if (QApplication::activeModalWidget() != nullptr) {
-        openFilesTimer_->start(kModalRetryMilliseconds);
-        return;
-    }
-    const QStringList paths = std::exchange(pendingFiles_, {});
-    Guard([&] { AddFilesAndPlayFirst(paths); });
+    // They wait their turn behind an import that runs, and for any box or dialog to close.
+    Import().Add(std::exchange(pendingFiles_, {}), true);
 }
 
 void MainWindow::AddFilesWaitingToOpen() {
@@ -56,23 +44,11 @@ void MainWindow::AddFilesWaitingToOpen() {
         return;
     }
     const QStringList paths = std::exchange(pendingFiles_, {});
-    Guard([&] { AddEachMidiFile(paths); });
-}
-
-void MainWindow::AddFilesAndPlayFirst(const QStringList& paths) {
-    if (!DatabaseLoaded()) {
-        return;
-    }
-    std::int32_t firstAdded = 0;
-    for (const QString& path : paths) {
-        const std::int32_t added = AddMidiFile(path);
-        if (firstAdded == 0) {
-            firstAdded = added;
+    Guard([&] {
+        for (const QString& path : paths) {
+            AddMidiFile(path);
         }
-    }
-    if (firstAdded > 0) {
-        PlayAddedRecord(firstAdded);
-    }
+    });
 }
 
 void MainWindow::PlayAddedRecord(std::int32_t id) {

@@ -68,21 +68,51 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
     box.exec();
 }
 
+// The confirmation box with Yes and No, Yes the default and No answering Escape.
+struct ConfirmationBox {
+    explicit ConfirmationBox(QWidget* parent, const QString& message)
+        : box(QMessageBox::NoIcon, QStringLiteral("確認"), message, QMessageBox::NoButton,
+              parent) {
+        SetIcon(box, QMessageBox::Question);
+        // Titles and file names are shown as written, even when they look like markup.
+        box.setTextFormat(Qt::PlainText);
+        yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+    }
+    QAbstractButton* Ask() {
+        LeaveRoomForCaption(box);
+        box.exec();
+        return box.clickedButton();
+    }
+
+    QMessageBox box;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+};
+
 } // namespace
 
 bool ShowConfirmYesNo(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("確認"), message, QMessageBox::NoButton,
-                    parent);
-    SetIcon(box, QMessageBox::Question);
-    // Titles and file names are shown as written, even when they look like markup.
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    LeaveRoomForCaption(box);
-    box.exec();
-    return box.clickedButton() == yes;
+    ConfirmationBox confirmation(parent, message);
+    return confirmation.Ask() == confirmation.yes;
+}
+
+BatchAnswer ShowConfirmForBatch(QWidget* parent, const QString& message) {
+    ConfirmationBox confirmation(parent, message);
+    QPushButton* yesToAll = confirmation.box.addButton(QStringLiteral("残りもすべて入れ替える(&A)"),
+                                                       QMessageBox::YesRole);
+    QPushButton* noToAll = confirmation.box.addButton(
+        QStringLiteral("残りはすべて入れ替えない(&O)"), QMessageBox::NoRole);
+    QAbstractButton* answer = confirmation.Ask();
+    if (answer == confirmation.yes) {
+        return BatchAnswer::Yes;
+    }
+    if (answer == yesToAll) {
+        return BatchAnswer::YesToAll;
+    }
+    return answer == noToAll ? BatchAnswer::NoToAll : BatchAnswer::No;
 }
 
 void ShowPlainMessage(QWidget* parent, const QString& applicationTitle, const QString& message) {

@@ -4,10 +4,53 @@
 
 #include "ui/japanese_file_columns.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <algorithm>
 
 namespace velmo {
+
+namespace {
+
+// The file dialog, but a folder chosen together with other items, or chosen in the list and
+// opened with the Open button, is taken as chosen rather than entered. Typed into the name field,
+// or opened by a double-click or Enter in the list, a folder is entered as usual.
+class FolderTakingDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        const bool anyFolder = std::any_of(chosen.begin(), chosen.end(), [](const QString& path) {
+            return QFileInfo(path).isDir();
+        });
+        const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const bool typed = nameField != nullptr && nameField->hasFocus();
+        if (anyFolder && !typed && (chosen.size() > 1 || ChosenInList())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool ChosenInList() const {
+        for (const QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+            if (view->isVisible() && view->selectionModel() != nullptr &&
+                view->selectionModel()->hasSelection()) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QStringList TOpenDialog::Descriptions(const QString& filter) {
     const QStringList parts = filter.split(u'|');
@@ -29,9 +72,11 @@ QStringList TOpenDialog::NameFilters(const QString& filter) {
 }
 
 bool TOpenDialog::Execute(QWidget* owner) {
-    QFileDialog dialog(owner);
+    FolderTakingDialog dialog(owner);
     ShowFileColumnsInJapanese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The desktop's own dialog could not take folders together with files.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     // Only existing files can be added to the library: a typed name of a missing file would
     // give a record without a file.
     dialog.setFileMode(AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);

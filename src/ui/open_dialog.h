@@ -20,7 +20,7 @@ public:
     QString DefaultExt;
     bool AllowMultiSelect = false;
 
-    // The chosen files' full paths, in the order the dialog lists them.
+    // The chosen files' and folders' full paths, in the order the dialog lists them.
     QStringList Files;
 
     // True when the user chose files; false when the dialog was cancelled.

@@ -29,6 +29,9 @@ struct TSortChoice {
     friend bool operator==(const TSortChoice&, const TSortChoice&) = default;
 };
 
+// The answers to a replacement question that may stand for the rest of a batch of files.
+enum class BatchAnswer { Yes, No, YesToAll, NoToAll };
+
 // Every question the window and its commands put to the user goes through here, so that tests
 // can answer them. All texts are UTF-8.
 class Prompter {
@@ -38,6 +41,9 @@ public:
     // Caption "確認", question icon, "はい(&Y)" (default) and "いいえ(&N)"; Escape answers No.
     // True exactly when the user answers Yes.
     virtual bool ConfirmYesNo(const std::string& message) = 0;
+    // ConfirmYesNo's box with two more buttons, which answer Yes or No for this question and for
+    // every one of its kind still to come in the same batch. Escape answers No.
+    virtual BatchAnswer ConfirmForBatch(const std::string& message) = 0;
     // The plain message box: the application title as caption, one OK button.
     virtual void ShowMessage(const std::string& message) = 0;
     // The standard error box: error icon, the application title as caption, one OK button.

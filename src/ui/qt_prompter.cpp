@@ -28,6 +28,10 @@ bool QtPrompter::ConfirmYesNo(const std::string& message) {
     return ShowConfirmYesNo(Owner(), QString::fromStdString(message));
 }
 
+BatchAnswer QtPrompter::ConfirmForBatch(const std::string& message) {
+    return ShowConfirmForBatch(parent_, QString::fromStdString(message));
+}
+
 void QtPrompter::ShowMessage(const std::string& message) {
     ShowPlainMessage(Owner(), applicationTitle_, QString::fromStdString(message));
 }

@@ -21,6 +21,7 @@ public:
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     bool ConfirmYesNo(const std::string& message) override;
+    BatchAnswer ConfirmForBatch(const std::string& message) override;
     void ShowMessage(const std::string& message) override;
     void ShowError(const std::string& message) override;
     std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,

@@ -38,6 +38,7 @@ void RecordListModel::SetEntrySize(QSize size) {
 }
 
 void RecordListModel::Clear() {
+    held_.clear();
     if (batching_) {
         captions_.Clear();
         entries_.clear();
@@ -53,6 +54,11 @@ void RecordListModel::AppendEntry(std::string_view caption, int imageIndex, std:
     if (batching_) {
         captions_.Add(caption);
         entries_.push_back(Entry{imageIndex, data});
+        return;
+    }
+    if (holding_) {
+        captions_.Add(caption);
+        held_.push_back(Entry{imageIndex, data});
         return;
     }
     const int row = rowCount();
@@ -102,6 +108,22 @@ RecordListModel::Batch::Batch(RecordListModel& model) : model_(model) {
 RecordListModel::Batch::~Batch() {
     model_.batching_ = false;
     model_.endResetModel();
+}
+
+void RecordListModel::HoldAppends() {
+    holding_ = true;
+}
+
+void RecordListModel::ShowHeldAppends() {
+    holding_ = false;
+    if (held_.empty()) {
+        return;
+    }
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row + static_cast<int>(held_.size()) - 1);
+    entries_.insert(entries_.end(), held_.begin(), held_.end());
+    held_.clear();
+    endInsertRows();
 }
 
 } // namespace velmo

@@ -54,6 +54,11 @@ public:
         RecordListModel& model_;
     };
 
+    // Entries appended from now on are held back until ShowHeldAppends shows them all as one
+    // insertion, which the view lays out once.
+    void HoldAppends();
+    void ShowHeldAppends();
+
 private:
     struct Entry {
         std::int32_t imageIndex;
@@ -66,6 +71,9 @@ private:
     std::array<QIcon, 3> faces_;
     QSize entrySize_;
     bool batching_ = false;
+    // Entries appended while held, not shown yet; their captions are in captions_.
+    std::vector<Entry> held_;
+    bool holding_ = false;
 };
 
 } // namespace velmo

@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "library/database_lifecycle.h"
 #include "library/midi_records.h"
+#include "store/vessel.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -231,6 +232,44 @@ TEST_F(WindowProgram, AFailedSaveAtASignalIsReportedAndTheStatusIsNotZero) {
     Signal(window, SIGTERM);
     EXPECT_NE(ExitCode(window), 0);
     EXPECT_TRUE(window.readAllStandardError().contains("velmo: "));
+}
+
+// A window busy bringing in a large folder still takes a later start's files, and a signal ends
+// the import with a record for every file it copied.
+TEST_F(WindowProgram, ALaterStartDuringAnImportIsHandedOverAndASignalSavesWhatWasCopied) {
+    constexpr int kFiles = 6000;
+    fs::create_directories(SourceFile("many"));
+    for (int i = 0; i < kFiles; ++i) {
+        // Appended rather than added up: GCC 12 warns wrongly of overlapping copies otherwise.
+        std::ofstream(SourceFile("many") /
+                      std::string("f").append(std::to_string(i)).append(".mid"))
+            << "MThd";
+    }
+    const fs::path library = DataFolder() / "MidiFile";
+    const auto copies = [&] {
+        std::error_code missing;
+        return std::distance(fs::directory_iterator(library, missing), fs::directory_iterator());
+    };
+    QProcess& window = LaunchWindow({"many"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copies() > 0; }, kWaitMilliseconds));
+
+    QProcess& later = Launch({"song.mid"});
+    EXPECT_EQ(ExitCode(later), 0);
+    if (copies() >= kFiles) {
+        std::printf("the import ended before the later start; it was not tried during one\n");
+    }
+    Signal(window, SIGTERM);
+    EXPECT_EQ(ExitCode(window), 0);
+
+    DatabaseLifecycle database(DataFolder());
+    database.CreateDatabaseContainer();
+    database.LoadDatabase();
+    int copied = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(library)) {
+        ++copied;
+        EXPECT_GT(FindMidiFile(file.path().filename().string()), 0) << file.path();
+    }
+    EXPECT_EQ(GetSourceVessel()->Items().Count(), copied);
 }
 
 TEST_F(WindowProgram, AWindowThatDoesNotAnswerIsReportedAndNothingIsTouched) {

@@ -3,6 +3,7 @@
 #include "../printed_text.h"
 #include "library/albums.h"
 #include "library/midi_records.h"
+#include "library/ordering.h"
 #include "library/record_list.h"
 #include "library_fixture.h"
 #include "store/store_errors.h"
@@ -62,6 +63,27 @@ TEST_F(MidiRecordsTest, FindMidiFileComparesExactlyAndAnswersTheFirstInLibraryOr
     EXPECT_EQ(FindMidiFile(""), -1);
     DeleteMidiData(1);
     EXPECT_EQ(FindMidiFile("song.mid"), 3);
+}
+
+// The lookup goes through an index; it must answer as a walk through the library would.
+TEST_F(MidiRecordsTest, FindMidiFileFollowsOrderingLoadingAndRecordsTakenOutByHand) {
+    AddMidiData("a.mid");
+    AddMidiData("a.mid");
+    WriteMidiData(1, {1, "Z", "???", "", 1});
+    WriteMidiData(2, {2, "A", "???", "", 1});
+    EXPECT_EQ(FindMidiFile("a.mid"), 1);
+    SortMidiData(2, true);
+    EXPECT_EQ(FindMidiFile("a.mid"), 2);
+    Records().Remove(FindSourceItem(2));
+    EXPECT_EQ(FindMidiFile("a.mid"), 1);
+
+    std::unique_ptr<TDataModule> saved = SavedAndReadBack();
+    SetDatabaseContainer(saved.get());
+    EXPECT_EQ(FindMidiFile("a.mid"), 1);
+    AddMidiData("b.mid");
+    EXPECT_EQ(FindMidiFile("b.mid"), 3);
+    SetDatabaseContainer(container_.get());
+    EXPECT_EQ(FindMidiFile("b.mid"), -1);
 }
 
 TEST_F(MidiRecordsTest, ReadingAnUnknownIdLeavesTheValueAsItWas) {

@@ -86,6 +86,7 @@ TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
             Key(Qt::Key_Return);
         }));
     }
+    WaitForImport();
     ASSERT_THAT(ListCaptions(), ElementsAre("aki.mid", "haru.mid"));
 
     // A new album, and the first record put into it by copy and paste.

@@ -55,7 +55,7 @@ protected:
         QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(target, &drop);
         ASSERT_TRUE(drop.isAccepted());
-        QCoreApplication::processEvents();
+        WaitForImport();
     }
 };
 
@@ -109,6 +109,7 @@ TEST_F(AddingFiles, TheDialogAddsTheChosenFilesInTheirOrder) {
     openDialog_->answer = QStringList{MakeSourceFile("first.mid"), MakeSourceFile("notes.txt"),
                                       MakeSourceFile("third.mid")};
     window_->addMidiFilesButton->click();
+    WaitForImport();
     EXPECT_EQ(openDialog_->shownFilter, QStringLiteral("MIDI  *.mid|*.mid"));
     EXPECT_TRUE(openDialog_->shownMultiSelect);
     EXPECT_EQ(window_->midiFileDialog->DefaultExt, QStringLiteral("mid"));
@@ -203,6 +204,7 @@ TEST_F(AddingFiles, TheDialogAndADropBringTheNewEntryIntoView) {
          [this](const QString& path) {
              openDialog_->answer = QStringList{path};
              window_->addMidiFilesButton->click();
+             WaitForImport();
          }},
         {"drop",
          [this](const QString& path) {

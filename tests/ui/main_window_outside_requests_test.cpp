@@ -32,7 +32,7 @@ protected:
     // Opens the files as a later start hands them over, and lets the window take them.
     void Open(const QStringList& paths) {
         window_->OpenFiles(paths);
-        QCoreApplication::processEvents();
+        WaitForImport();
     }
 };
 
@@ -88,7 +88,8 @@ TEST_F(OpeningFiles, WaitForAnOpenBoxToClose) {
         box.accept();
     });
     box.exec();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ListCaptions().size() == 2; }, 5000));
+    WaitForImport();
+    EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "aki.mid"));
     EXPECT_EQ(window_->Playback().CurrentRecord(), 2);
 }
 

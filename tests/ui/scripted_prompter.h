@@ -17,7 +17,16 @@ namespace velmo {
 // safe way: No, cancel.
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Confirm, Message, Error, Input, Properties, Selection, Sort };
+    enum class Kind {
+        Confirm,
+        ConfirmForBatch,
+        Message,
+        Error,
+        Input,
+        Properties,
+        Selection,
+        Sort
+    };
 
     struct Question {
         Kind kind;
@@ -28,6 +37,7 @@ public:
     };
 
     std::deque<bool> confirmAnswers;
+    std::deque<BatchAnswer> batchAnswers;
     std::deque<std::optional<std::string>> inputAnswers;
     // Receives the record the properties dialog opens with and answers as the dialog would.
     std::function<std::optional<TMidiProp>(const TMidiProp&)> propertiesAnswer;
@@ -41,6 +51,10 @@ public:
     bool ConfirmYesNo(const std::string& message) override {
         Log({Kind::Confirm, message, {}, {}, {}});
         return Take(confirmAnswers).value_or(false);
+    }
+    BatchAnswer ConfirmForBatch(const std::string& message) override {
+        Log({Kind::ConfirmForBatch, message, {}, {}, {}});
+        return Take(batchAnswers).value_or(BatchAnswer::No);
     }
     void ShowMessage(const std::string& message) override {
         Log({Kind::Message, message, {}, {}, {}});

@@ -10,6 +10,7 @@
 #include "store/vessel.h"
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
+#include "ui/midi_import.h"
 #include "ui/record_list_model.h"
 #include "ui/status_bar.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <fstream>
 
 namespace velmo {
@@ -75,6 +77,11 @@ bool WindowTest::RequestClose() {
     QCloseEvent close;
     QCoreApplication::sendEvent(window_.get(), &close);
     return close.isAccepted();
+}
+
+void WindowTest::WaitForImport() {
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Import().Busy(); }, 20000));
 }
 
 QString WindowTest::MakeSourceFile(const std::string& relativePath, const std::string& content) {

@@ -75,6 +75,9 @@ protected:
     // Asks the window to close, as the close box does; true when it agreed.
     bool RequestClose();
 
+    // Lets the window add what it was given to add, until the last file's copy is made.
+    void WaitForImport();
+
     // A file with some bytes in a folder of the test's own, outside the data folder.
     QString MakeSourceFile(const std::string& relativePath, const std::string& content = "MThd");
 

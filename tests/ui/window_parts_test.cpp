@@ -12,7 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -23,6 +28,7 @@ namespace velmo {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 struct ScaledLength {
     double dpi;
@@ -102,6 +108,71 @@ TEST(OpenDialog, TheRealDialogReturnsTheChosenFiles) {
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
     EXPECT_THAT(dialog.Files, ElementsAre(folder.filePath(QStringLiteral("a.mid")),
                                           folder.filePath(QStringLiteral("b.mid"))));
+}
+
+// A folder chosen in the list with other items, or alone and opened with the Open button, is
+// chosen; typed into the name field it is entered.
+TEST(OpenDialog, TakesAFolderChosenInTheListAndEntersOneTyped) {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("sub"));
+    QFile(folder.filePath(QStringLiteral("a.mid"))).open(QIODevice::WriteOnly);
+    const QString sub = folder.filePath(QStringLiteral("sub"));
+    const struct {
+        const char* name;
+        QStringList inList; // chosen in the list, then the Open button
+        QString typed;      // typed into the name field, then Enter
+        QStringList chosen; // empty: the dialog stays open, in the folder typed
+    } cases[] = {
+        {"folder and file", {"sub", "a.mid"}, {}, {sub, folder.filePath(QStringLiteral("a.mid"))}},
+        {"folder alone", {"sub"}, {}, {sub}},
+        {"folder typed", {}, QStringLiteral("sub"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOpenDialog dialog;
+        dialog.Filter = QStringLiteral("MIDI  *.mid|*.mid");
+        dialog.AllowMultiSelect = true;
+        QString shownAfter;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(fileDialog, nullptr);
+            fileDialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(fileDialog));
+            fileDialog->setDirectory(folder.path());
+            // The dialog reads the folder on a thread of its own.
+            QAbstractItemView* list = fileDialog->findChild<QListView*>(QStringLiteral("listView"));
+            if (!list->isVisible()) {
+                list = fileDialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            }
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
+            auto* nameField = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex entry = list->model()->index(row, 0, list->rootIndex());
+                if (c.inList.contains(entry.data().toString())) {
+                    list->selectionModel()->select(entry, QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
+                }
+            }
+            if (c.typed.isEmpty()) {
+                list->setFocus();
+            } else {
+                nameField->setFocus();
+                nameField->setText(c.typed);
+            }
+            QMetaObject::invokeMethod(fileDialog, "accept");
+            shownAfter = fileDialog->directory().path();
+            if (fileDialog->isVisible()) {
+                fileDialog->reject();
+            }
+        });
+        EXPECT_EQ(dialog.Execute(nullptr), !c.chosen.isEmpty());
+        if (c.chosen.isEmpty()) {
+            EXPECT_EQ(shownAfter, sub);
+        } else {
+            EXPECT_THAT(dialog.Files, UnorderedElementsAreArray(c.chosen));
+        }
+    }
 }
 
 class LibraryCopy : public ::testing::Test {

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+class TDataItem;
+class TVessel;
+
+// The records of SourceVessel by their "File" value, so that finding the record of a file name
+// does not compare the name with every record of a large library. The index is built on first
+// use and kept in step by the record operations that add and delete; it is built again when the
+// container, the field's position or the number of records tells it that the library changed
+// some other way (loading, or items put in by hand). Each record it gives is checked against the
+// library before it is believed.
+namespace midi_file_index {
+
+// Builds the index now unless it is in step, so that the next Find need not.
+void Prepare(TVessel& source, std::int32_t position);
+// The ID of the first record, in library order, whose "File" at position equals fileName, or -1.
+std::int32_t Find(TVessel& source, std::int32_t position, std::string_view fileName);
+// A record just appended to source by the record operations.
+void NoteAdded(TVessel& source, TDataItem& record);
+// A record just detached from source by the record operations.
+void NoteRemoved(TVessel& source);
+
+} // namespace midi_file_index
+
+} // namespace velmo
