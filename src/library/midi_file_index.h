@@ -21,6 +21,8 @@ namespace midi_file_index {
 
 // Builds the index now unless it is in step, so that the next Find need not.
 void Prepare(TVessel& source, std::int32_t position);
+// Goes on building the index by at most `records` more records; true once it is in step.
+bool PrepareSome(TVessel& source, std::int32_t position, int records);
 // The ID of the first record, in library order, whose "File" at position equals fileName, or -1.
 std::int32_t Find(TVessel& source, std::int32_t position, std::string_view fileName);
 // A record just appended to source by the record operations.

@@ -108,12 +108,11 @@ std::int32_t FindMidiFile(const std::string& fileName) {
     return midi_file_index::Find(*source, position, fileName);
 }
 
-void PrepareFindMidiFile() {
+bool PrepareFindMidiFile(int records) {
     TVessel* source = GetSourceVessel();
     const std::int32_t position = GetTemplateIndex(kRecordTemplate, kFileField);
-    if (source != nullptr && position >= 0) {
-        midi_file_index::Prepare(*source, position);
-    }
+    return source == nullptr || position < 0 ||
+           midi_file_index::PrepareSome(*source, position, records);
 }
 
 void ReadMidiData(std::int32_t id, TMidiProp& value) {

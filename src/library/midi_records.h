@@ -29,9 +29,10 @@ void AddMidiData(const std::string& fileName);
 // The ID of the first record, in library order, whose "File" equals fileName exactly, or -1.
 std::int32_t FindMidiFile(const std::string& fileName);
 
-// Makes FindMidiFile's lookup ready now, which takes a moment in a large library, so that the
-// first file added later does not wait for it.
-void PrepareFindMidiFile();
+// Makes FindMidiFile's lookup ready ahead, so that the first file added later does not wait for
+// it: each call takes in at most `records` more records, so a large library is done in short
+// steps. True once the lookup is ready.
+bool PrepareFindMidiFile(int records);
 
 // Fills value from the record and sets value.ID to -1; an unknown ID leaves value untouched.
 void ReadMidiData(std::int32_t id, TMidiProp& value);

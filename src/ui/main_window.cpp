@@ -66,6 +66,8 @@ constexpr int kRecordEntryWidth = 180;
 constexpr int kSplitterMinimum = 30;
 // How long after start-up the window, shown by then, prepares the lookup of file names.
 constexpr int kPrepareLookupMilliseconds = 200;
+// Records taken into the file name lookup in one turn of the event loop: a few milliseconds.
+constexpr int kLookupRecordsPerStep = 20000;
 // The least room kept between groups of buttons when the window is narrowed.
 constexpr int kButtonGroupGap = 8;
 
@@ -441,9 +443,17 @@ void MainWindow::StartUp() {
         SetUpButtonGlyphs();
         // The play state starts idle with the controller.
     });
-    // Once the window has come up, the lookup of file names is made ready for the first add.
-    QTimer::singleShot(kPrepareLookupMilliseconds, this,
-                       [this] { Guard([] { PrepareFindMidiFile(); }); });
+    // Once the window has come up, the lookup of file names is made ready for the first add, in
+    // steps short enough that input never waits for it.
+    QTimer::singleShot(kPrepareLookupMilliseconds, this, [this] { PrepareLookupStep(); });
+}
+
+void MainWindow::PrepareLookupStep() {
+    bool ready = true;
+    Guard([&] { ready = PrepareFindMidiFile(kLookupRecordsPerStep); });
+    if (!ready) {
+        QTimer::singleShot(0, this, [this] { PrepareLookupStep(); });
+    }
 }
 
 void MainWindow::PrepareToClose(bool& canClose) {

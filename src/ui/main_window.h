@@ -246,6 +246,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One step of readying the file name lookup; the next is queued until it is ready.
+    void PrepareLookupStep();
     void CreateControls();
     void CreateToolBar();
     void CreateWorkArea();

@@ -86,6 +86,37 @@ TEST_F(MidiRecordsTest, FindMidiFileFollowsOrderingLoadingAndRecordsTakenOutByHa
     EXPECT_EQ(FindMidiFile("b.mid"), -1);
 }
 
+// The lookup readied a few records at a time, while records are added and deleted between the
+// steps, answers as one built at once.
+TEST_F(MidiRecordsTest, FindMidiFileAnswersAlikeWhenItsLookupWasReadiedInSteps) {
+    for (const char* name : {"a.mid", "b.mid", "c.mid", "d.mid", "e.mid"}) {
+        AddMidiData(name);
+    }
+    EXPECT_FALSE(PrepareFindMidiFile(2));
+    AddMidiData("f.mid");
+    EXPECT_FALSE(PrepareFindMidiFile(2));
+    DeleteMidiData(1);
+    EXPECT_FALSE(PrepareFindMidiFile(2));
+    AddMidiData("b.mid");
+    while (!PrepareFindMidiFile(2)) {
+    }
+    EXPECT_EQ(FindMidiFile("a.mid"), -1);
+    EXPECT_EQ(FindMidiFile("b.mid"), 2);
+    EXPECT_EQ(FindMidiFile("e.mid"), 5);
+    EXPECT_EQ(FindMidiFile("f.mid"), 6);
+    AddMidiData("g.mid");
+    EXPECT_TRUE(PrepareFindMidiFile(2));
+    EXPECT_EQ(FindMidiFile("g.mid"), 8);
+
+    // A lookup asked for before the steps are done finishes them first.
+    AddMidiData("h.mid");
+    Records().Remove(FindSourceItem(8));
+    EXPECT_FALSE(PrepareFindMidiFile(1));
+    EXPECT_EQ(FindMidiFile("h.mid"), 9);
+    EXPECT_EQ(FindMidiFile("g.mid"), -1);
+    EXPECT_TRUE(PrepareFindMidiFile(1));
+}
+
 TEST_F(MidiRecordsTest, ReadingAnUnknownIdLeavesTheValueAsItWas) {
     const TMidiProp before{42, "title", "artist", "file.mid", 2};
     TMidiProp value = before;
