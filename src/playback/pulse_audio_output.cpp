@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr std::size_t kFrameBytes = kChannels * sizeof(float);
-// About 93 ms: a stop is still heard at once, and the stream does not break up on a busy machine,
-// where the server's requests for more come up to 50 ms late (half that buffer broke up then).
+// About 93 ms: a stop is still heard soon, and the stream does not break up on a busy machine,
+// where the server's requests for more came up to 50 ms late (half that buffer broke up then).
 constexpr int kBufferedBlocks = 8;
 // The client's thread renders, so it runs in real time where it may: at normal priority a busy
 // machine keeps it waiting past what the stream holds. One below PulseAudio's own default, so
