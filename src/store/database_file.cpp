@@ -257,9 +257,10 @@ void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,
         ::unlink(temporary.c_str());
         throw EFCreateError(path, reason);
     }
+    const int descriptor = file.Get();
     const bool written =
         std::all_of(pieces.begin(), pieces.end(),
-                    [&](const auto& piece) { return WriteAll(file.Get(), piece); }) &&
+                    [descriptor](const auto& piece) { return WriteAll(descriptor, piece); }) &&
         ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0;
     if (!written) {
         const int reason = errno;
