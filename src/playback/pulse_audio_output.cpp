@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/pulse_audio_output.h"
 
+#include "playback/realtime_scheduling.h"
+
 #include <algorithm>
 
 namespace velmo {
@@ -10,9 +12,13 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr std::size_t kFrameBytes = kChannels * sizeof(float);
-// As many blocks as FluidSynth's own drivers buffer: short enough to be heard at once, long
-// enough not to break up on a busy machine.
-constexpr int kBufferedBlocks = 4;
+// About 93 ms: a stop is still heard soon, and the stream does not break up on a busy machine,
+// where the server's requests for more came up to 50 ms late (half that buffer broke up then).
+constexpr int kBufferedBlocks = 8;
+// The client's thread renders, so it runs in real time where it may: at normal priority a busy
+// machine keeps it waiting past what the stream holds. One below PulseAudio's own default, so
+// the server that plays the sound is never held up by the render.
+constexpr int kRenderPriority = 4;
 
 // Holds the client's lock for one scope.
 class MainloopLock {
@@ -52,6 +58,10 @@ bool PulseAudioOutput::Connect(int sampleRate) {
     if (context_ == nullptr) {
         return false;
     }
+    // The first thing the client's thread does once it runs.
+    pa_mainloop_api_once(
+        pa_threaded_mainloop_get_api(mainloop_),
+        [](pa_mainloop_api*, void*) { MakeThisThreadRealtime(kRenderPriority); }, nullptr);
     pa_context_set_state_callback(context_, &PulseAudioOutput::OnContextState, this);
     // A server that does not run is not started: that is the desktop's business.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -114,6 +115,7 @@ protected:
             PulseAudioOutput::Open(kRate, kBlock, [this](int frames, float* left, float* right) {
                 std::fill_n(left, frames, sounding_ ? 0.1f : 0.0f);
                 std::fill_n(right, frames, sounding_ ? 0.1f : 0.0f);
+                renderPolicy_ = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
                 ++blocks_;
                 return sounding_.load();
             });
@@ -132,6 +134,7 @@ protected:
     std::unique_ptr<PulseAudioOutput> output_;
     std::atomic<long> blocks_ = 0;
     std::atomic<bool> sounding_ = true;
+    std::atomic<int> renderPolicy_ = -1;
 };
 
 // The stream is corked, and nothing rendered, from the start until a wake and again once the
@@ -151,6 +154,27 @@ TEST_F(PulseAudioOutputTest, IsCorkedWhileNothingSounds) {
         sounding_ = false;
         EXPECT_TRUE(Eventually([&] { return AsksForNothing(); })) << "play " << play;
         EXPECT_NE(server_.Corked(), "no");
+    }
+}
+
+// Whether this process may set a thread's policy itself (CAP_SYS_NICE or RLIMIT_RTPRIO), tried on
+// a thread of its own.
+bool MayRaiseThreads() {
+    bool may = false;
+    std::thread([&may] {
+        const sched_param parameter{.sched_priority = 1};
+        may = sched_setscheduler(0, SCHED_RR, &parameter) == 0;
+    }).join();
+    return may;
+}
+
+// Where the user may not, rtkit may still grant it, or the render goes on at normal priority.
+TEST_F(PulseAudioOutputTest, RendersInRealTimeWhereTheUserMay) {
+    EXPECT_TRUE(output_->Wake());
+    // The wake renders the first blocks on its caller's thread, the rest come from the client's.
+    ASSERT_TRUE(Eventually([&] { return blocks_ > 30; }));
+    if (MayRaiseThreads()) {
+        EXPECT_EQ(renderPolicy_, SCHED_RR);
     }
 }
 
