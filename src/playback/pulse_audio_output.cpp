@@ -79,9 +79,9 @@ bool PulseAudioOutput::Connect(int sampleRate) {
         }
         pa_threaded_mainloop_wait(mainloop_);
     }
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate),
-                              kChannels};
-    stream_ = pa_stream_new(context_, "MIDI", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate),
+                                kChannels};
+    stream_ = pa_stream_new(context_, "MIDI", &format, nullptr);
     if (stream_ == nullptr) {
         return false;
     }
