@@ -50,8 +50,9 @@ int CheckedOutput::Finish(int status, std::string_view program, std::ostream& er
     if (error == 0 || error == EPIPE) {
         return status;
     }
-    err << program << ": 標準出力に書き込めません / cannot write to standard output: "
-        << std::strerror(error) << '\n';
+    err << program
+        << ": 標準出力に書き込めません / cannot write to standard output: " << std::strerror(error)
+        << '\n';
     return status != 0 ? status : 1;
 }
 

@@ -71,8 +71,7 @@ void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
 // The confirmation box with Yes and No, Yes the default and No answering Escape.
 struct ConfirmationBox {
     explicit ConfirmationBox(QWidget* parent, const QString& message)
-        : box(QMessageBox::NoIcon, QStringLiteral("確認"), message, QMessageBox::NoButton,
-              parent) {
+        : box(QMessageBox::NoIcon, QStringLiteral("確認"), message, QMessageBox::NoButton, parent) {
         SetIcon(box, QMessageBox::Question);
         // Titles and file names are shown as written, even when they look like markup.
         box.setTextFormat(Qt::PlainText);
