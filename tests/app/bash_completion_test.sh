@@ -7,17 +7,7 @@
 set -uo pipefail
 completions=$1
 midi_data=$2
-failures=0
-passed=0
-
-expect() { # description, expected, actual
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $1: expected [$2], got [$3]"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../shell_expect.sh"
 
 offered() { # function, words of the line (the last one being completed)...
     local function=$1
