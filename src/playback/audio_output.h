@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <fluidsynth.h>
 #include <functional>
 #include <memory>
@@ -27,6 +30,15 @@ public:
     // false when the stream cannot be taken (its sound server went away).
     virtual bool Wake() = 0;
 };
+
+// Sound below this (-90 dBFS) counts as silence: a stream may end on it without a click.
+inline constexpr float kInaudible = 3.1623e-5f;
+
+// Whether any sample of the block is at or above kInaudible.
+inline bool IsAudible(std::size_t frames, const float* left, const float* right) {
+    const auto loud = [](float sample) { return std::fabs(sample) >= kInaudible; };
+    return std::any_of(left, left + frames, loud) || std::any_of(right, right + frames, loud);
+}
 
 // Counts the silent frames rendered in a row, to tell when a stream may be given up.
 class SilenceCount {

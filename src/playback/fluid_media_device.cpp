@@ -19,16 +19,7 @@ namespace {
 
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
-// A ringing synthesizer is rendered until its sound stays below this (-90 dBFS).
-constexpr float kInaudible = 3.1623e-5f;
 constexpr int kTextEvent = 0x01;
-
-// What the effects still give after the last voice has ended counts as sound down to kInaudible;
-// below that a stream may end without a click.
-bool IsAudible(int frames, const float* left, const float* right) {
-    const auto loud = [](float sample) { return std::fabs(sample) >= kInaudible; };
-    return std::any_of(left, left + frames, loud) || std::any_of(right, right + frames, loud);
-}
 
 } // namespace
 
@@ -183,14 +174,13 @@ void FluidMediaDevice::MixTailLocked(int frames, float* left, float* right) {
         tailRight_.resize(frames);
     }
     fluid_synth_write_float(tail.synth, frames, tailLeft_.data(), 0, 1, tailRight_.data(), 0, 1);
-    float peak = 0;
     for (int i = 0; i < frames; ++i) {
         left[i] += tailLeft_[i];
         right[i] += tailRight_[i];
-        peak = std::max({peak, std::fabs(tailLeft_[i]), std::fabs(tailRight_[i])});
     }
     // Rendered until its voices are gone and what its reverb still holds of them is inaudible.
-    tail.ringing = fluid_synth_get_active_voice_count(tail.synth) > 0 || peak >= kInaudible;
+    tail.ringing = fluid_synth_get_active_voice_count(tail.synth) > 0 ||
+                   IsAudible(frames, tailLeft_.data(), tailRight_.data());
 }
 
 void FluidMediaDevice::SilenceLocked() {

@@ -6,7 +6,6 @@
 #include "playback/manual_audio_output.h"
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <mutex>
 
@@ -71,24 +70,20 @@ OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
 
     OfflineRenderResult result{0, device.SoundFont()};
     std::vector<float> left(FluidMediaDevice::kBlockFrames), right(FluidMediaDevice::kBlockFrames);
-    float peak = 0;
+    bool audible = false; // the last block
     auto renderBlock = [&] {
         output->Render(left, right);
         sink(left, right);
         result.frames += left.size();
-        peak = 0;
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-        }
+        audible = IsAudible(left.size(), left.data(), right.data());
     };
     do {
         renderBlock();
         notices.RunAll();
     } while (!ended && device.IsPlaying());
-    constexpr float kInaudible = 3.1623e-5f; // -90 dBFS
     const std::int64_t longestTail =
         static_cast<std::int64_t>(longestTailMilliseconds) * FluidMediaDevice::kSampleRate / 1000;
-    for (std::int64_t done = 0; done < longestTail && peak >= kInaudible;
+    for (std::int64_t done = 0; done < longestTail && audible;
          done += FluidMediaDevice::kBlockFrames) {
         renderBlock();
     }

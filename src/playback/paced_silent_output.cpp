@@ -40,21 +40,16 @@ bool PacedSilentOutput::Wake() {
 void PacedSilentOutput::Run() {
     using Clock = std::chrono::steady_clock;
     std::vector<float> left(blockFrames_), right(blockFrames_);
-    Clock::time_point start;
+    Clock::time_point start = Clock::now();
     std::uint64_t blocks = 0;
-    bool asleep = true;
     SilenceCount silence;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (!awake_) {
-            asleep = true;
             wake_.wait(lock, [this] { return awake_ || stopping_; });
-            continue;
-        }
-        if (asleep) {
-            asleep = false;
             start = Clock::now();
             blocks = 0;
+            continue;
         }
         if (woken_) {
             woken_ = false;

@@ -28,6 +28,11 @@ std::string At(std::size_t offset) {
     return "byte " + std::to_string(offset);
 }
 
+// number: the track's, from 1; offset: into the file.
+std::string InTrack(int number, std::size_t offset) {
+    return "track " + std::to_string(number) + ", " + At(offset);
+}
+
 std::string Hex(std::uint8_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return {'0', 'x', kDigits[value >> 4], kDigits[value & 0xF]};
@@ -250,9 +255,7 @@ private:
         }
     }
 
-    std::string Where(std::size_t at) const {
-        return "track " + std::to_string(number_) + ", " + At(offset_ + at);
-    }
+    std::string Where(std::size_t at) const { return InTrack(number_, offset_ + at); }
 
     std::uint8_t Byte() {
         if (at_ >= track_.size()) {
@@ -373,10 +376,9 @@ SmfFile ReadSmf(Bytes bytes) {
                         " bytes runs past the end of the file");
             }
             // A file cut short: its last track plays as far as it goes.
-            file.skipped.push_back("track " + std::to_string(file.trackCount + 1) + ", " +
-                                   At(at + 4) + ": " + std::to_string(length) +
-                                   " bytes declared, " + std::to_string(bytes.size() - at - 8) +
-                                   " in the file");
+            file.skipped.push_back(InTrack(file.trackCount + 1, at + 4) + ": " +
+                                   std::to_string(length) + " bytes declared, " +
+                                   std::to_string(bytes.size() - at - 8) + " in the file");
             length = bytes.size() - at - 8;
         }
         if (isTrack) {
