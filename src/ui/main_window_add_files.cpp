@@ -204,7 +204,7 @@ std::int32_t MainWindow::AddMidiFile(const QString& path) {
         RefreshMidiList();
         RefreshAlbumTree();
     }
-    CopyIntoLibraryFolder(copy->source, copy->fileName);
+    CopyIntoLibraryFolder(*copy);
     return single.firstAdded;
 }
 
@@ -294,12 +294,10 @@ bool MainWindow::LibraryFolderHolds(const QString& fileName) const {
     return std::filesystem::is_regular_file(LibraryFolder() / fileName.toStdString(), unknown);
 }
 
-void MainWindow::CopyIntoLibraryFolder(const QString& source, const QString& fileName) {
-    const QString destination =
-        QString::fromStdString((LibraryFolder() / fileName.toStdString()).string());
+void MainWindow::CopyIntoLibraryFolder(const LibraryCopy& copy) {
     // The record stays either way; playing it needs the copy, so the user hears of a failure.
-    if (!CopyIntoLibrary(source, destination)) {
-        prompter_.ShowMessage(FailedCopiesMessage({fileName}));
+    if (!CopyIntoLibrary(copy.source, copy.destination)) {
+        prompter_.ShowMessage(FailedCopiesMessage({copy.fileName}));
     }
 }
 
