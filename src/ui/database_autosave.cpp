@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <vector>
+#include <utility>
 
 namespace velmo {
 

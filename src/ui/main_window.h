@@ -278,7 +278,7 @@ private:
     void ShowImportedRecords(ImportBatch& batch, bool last);
     void EndImportBatch(ImportBatch& batch);
     bool LibraryFolderHolds(const QString& fileName) const;
-    void CopyIntoLibraryFolder(const QString& source, const QString& fileName);
+    void CopyIntoLibraryFolder(const LibraryCopy& copy);
 
     Prompter& prompter_;
     MediaDevice& device_;

@@ -56,6 +56,11 @@ std::string FailedCopiesMessage(const QStringList& fileNames) {
            "\r\nライブラリフォルダにコピーできませんでした。";
 }
 
+// The name the record of the file at path takes: its last part.
+QString FileNameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
 // The ID of the last record in library order, the one just added; 0 without records.
 std::int32_t LastRecordId() {
     const TVessel* source = GetSourceVessel();
@@ -155,7 +160,7 @@ void MainWindow::BeginImportBatch(ImportBatch& batch) {
         if (!TakesMidiName(file.path)) {
             continue;
         }
-        const QString name = file.path.mid(file.path.lastIndexOf(u'/') + 1);
+        const QString name = FileNameOf(file.path);
         if (!seen.insert(name).second || FindMidiFile(name.toStdString()) > 0) {
             ++replacing;
         }
@@ -204,7 +209,7 @@ std::int32_t MainWindow::AddMidiFile(const QString& path) {
         RefreshMidiList();
         RefreshAlbumTree();
     }
-    CopyIntoLibraryFolder(copy->source, copy->fileName);
+    CopyIntoLibraryFolder(*copy);
     return single.firstAdded;
 }
 
@@ -236,7 +241,7 @@ std::optional<LibraryCopy> MainWindow::MakeMidiRecord(ImportBatch& batch,
     if (!TakesMidiName(path)) {
         return std::nullopt;
     }
-    const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
+    const QString fileName = FileNameOf(path);
     const std::string file = fileName.toStdString();
     // Refused before anything changes. A FIFO or a device in place of the file would otherwise
     // hold the window or be copied as an empty file.
@@ -294,12 +299,10 @@ bool MainWindow::LibraryFolderHolds(const QString& fileName) const {
     return std::filesystem::is_regular_file(LibraryFolder() / fileName.toStdString(), unknown);
 }
 
-void MainWindow::CopyIntoLibraryFolder(const QString& source, const QString& fileName) {
-    const QString destination =
-        QString::fromStdString((LibraryFolder() / fileName.toStdString()).string());
+void MainWindow::CopyIntoLibraryFolder(const LibraryCopy& copy) {
     // The record stays either way; playing it needs the copy, so the user hears of a failure.
-    if (!CopyIntoLibrary(source, destination)) {
-        prompter_.ShowMessage(FailedCopiesMessage({fileName}));
+    if (!CopyIntoLibrary(copy.source, copy.destination)) {
+        prompter_.ShowMessage(FailedCopiesMessage({copy.fileName}));
     }
 }
 
