@@ -4,12 +4,13 @@
 # Installs a built Velmo into a scratch folder as a package would (under umask 002, so that no
 # permission may come from the umask), checks the desktop entry, the AppStream metadata and the
 # manual pages that were installed there. Then makes the release tarball twice and compares
-# them, builds the Debian packages from it as a maintainer would (dpkg-buildpackage, again under
-# umask 002), shows what velmo holds (dpkg-deb -c) and what it depends on (dpkg-deb -I), runs
+# them, builds the Debian packages from it as a maintainer would (scripts/build-deb.sh), shows
+# what velmo holds (dpkg-deb -c) and what it depends on (dpkg-deb -I), runs
 # lintian on both packages (an error or a warning fails) and, as root, piuparts: install, remove
 # and purge in a clean Debian 12 chroot from the mirror apt uses.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "$1" && pwd)
 app_id=io.github.velmo.Velmo
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
@@ -64,35 +65,32 @@ check "the installed velmo-tool runs" \
 module=$usr/$(sed -n 's/^CMAKE_INSTALL_LIBEXECDIR:PATH=//p' "$build_dir/CMakeCache.txt")/velmo/velmo-midi-render.so
 check "installs the renderer module" test -f "$module"
 check "velmo-tool starts without FluidSynth" sh -c "! ldd '$usr/bin/velmo-tool' | grep -q fluidsynth"
-top=$(cd "$(dirname "$0")/.." && pwd)
 check "the installed velmo-tool renders through its module" \
     env XDG_DATA_HOME="$scratch" "$usr/bin/velmo-tool" midi render \
     "$top/tests/playback/data/ultimate_run.mid" "$scratch/render.wav" >/dev/null
 
-
 echo "== the release tarball, made twice"
 mkdir "$scratch/first" "$scratch/second"
-tarball=$("$top/scripts/release-tarball.sh" "$scratch/first")
-# The second time as a user with another umask would make it, at another time.
-(sleep 1 && umask 077 && "$top/scripts/release-tarball.sh" "$scratch/second" >/dev/null)
+epoch=1700000000
+tarball=$(SOURCE_DATE_EPOCH=$epoch "$top/scripts/release-tarball.sh" "$scratch/first")
+# The second time with another umask, at another time of day.
+(sleep 1 && umask 077 &&
+    SOURCE_DATE_EPOCH=$epoch "$top/scripts/release-tarball.sh" "$scratch/second" >/dev/null)
 check "the release tarball is named velmo-$version.tar.xz" \
     test "$(basename "$tarball")" = "velmo-$version.tar.xz"
 check "the release tarball made twice has the same bytes" \
     cmp "$tarball" "$scratch/second/velmo-$version.tar.xz"
+check "every file of the release tarball has the time of SOURCE_DATE_EPOCH" \
+    test "$(TZ=UTC tar --full-time -tvJf "$tarball" | awk '{print $4 "T" $5}' | sort -u)" = \
+    "$(TZ=UTC date -d "@$epoch" +%FT%T)"
 check "the release tarball holds one folder, velmo-$version, and no build folder" \
-    test -z "$(tar -tJf "$tarball" | grep -v "^velmo-$version/" ; tar -tJf "$tarball" | grep '/build')"
+    test -z "$(tar -tJf "$tarball" | grep -Ev "^velmo-$version/"
+        tar -tJf "$tarball" | grep -E '^[^/]+/build[^/]*/')"
 
 echo "== dpkg-buildpackage -us -uc -b, from the release tarball"
 package_dir=$scratch/package
-mkdir "$package_dir"
-cp "$tarball" "$package_dir/velmo_$version.orig.tar.xz"
-tar -xJf "$tarball" -C "$package_dir"
-jobs=$(nproc)
-if ! (cd "$package_dir/velmo-$version" && umask 002 &&
-    dpkg-buildpackage -us -uc -b -j"$jobs" >"$scratch/dpkg-buildpackage.log" 2>&1); then
-    tail -n 100 "$scratch/dpkg-buildpackage.log"
-fi
-grep -E '^(Total Test time|[0-9]+% tests passed)' "$scratch/dpkg-buildpackage.log" || true
+"$top/scripts/build-deb.sh" "$package_dir" >/dev/null || true
+grep -E '^(Total Test time|[0-9]+% tests passed)' "$package_dir/dpkg-buildpackage.log" || true
 revision=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
 deb=$package_dir/velmo_${revision}_$(dpkg --print-architecture).deb
 dbgsym=$package_dir/velmo-dbgsym_${revision}_$(dpkg --print-architecture).deb
@@ -137,6 +135,7 @@ else
     # The Debian 12 archive that apt already uses, as a clean system would have it.
     mirror=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME)' 'Identifier: Packages' |
         awk '$2 == "bookworm" {print $1; exit}')
+    mirror=${mirror:-http://deb.debian.org/debian}
     if ! piuparts --distribution=bookworm --mirror="$mirror" --log-file="$scratch/piuparts.log" \
         "$deb" >/dev/null 2>&1; then
         tail -n 60 "$scratch/piuparts.log"

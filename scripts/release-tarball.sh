@@ -15,7 +15,8 @@ epoch=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct HEAD)}
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-git -C "$top" archive --format=tar --prefix="$name/" HEAD | tar -x -C "$stage"
+git -C "$top" archive --format=tar --prefix="$name/" HEAD |
+    tar -x --no-same-owner --no-same-permissions -C "$stage"
 # Names in one order, one time, no owner, and modes from the committed ones (755 or 644).
 tar -C "$stage" --create --format=posix --sort=name --mtime="@$epoch" --owner=0 --group=0 \
     --numeric-owner --mode=u+rw,go=u-w \
