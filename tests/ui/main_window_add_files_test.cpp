@@ -4,11 +4,11 @@
 #include "../non_files.h"
 #include "../printed_text.h"
 #include "library/midi_records.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_model.h"
-#include "ui/record_list_widget.h"
-#include "ui/speed_button.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QDropEvent>
@@ -240,8 +240,11 @@ TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
     Start();
     const auto inLibrary = LibraryFolder() / "kept.mid";
     std::ofstream(inLibrary, std::ios::binary) << "kept";
+    const std::pair<dev_t, ino_t> kept = test::FileIdentity(inLibrary);
     window_->AddMidiFile(QString::fromStdString(inLibrary.string()));
     EXPECT_THAT(ListCaptions(), ElementsAre("kept.mid"));
+    // A copy would keep the bytes and make a new file in the old one's place.
+    EXPECT_EQ(test::FileIdentity(inLibrary), kept);
     EXPECT_EQ(FileBytes(inLibrary), "kept");
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
