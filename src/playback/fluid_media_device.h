@@ -133,6 +133,9 @@ private:
     std::string soundFontFailure_; // what to tell when no SoundFont could be loaded
     std::unique_ptr<AudioOutput> output_;
 
+    // Taken by Render inside the output's own lock (the PulseAudio client's lock, FluidSynth's
+    // driver): the order is always the output's lock, then this one, so output_ is never woken,
+    // made or destroyed with this held.
     std::mutex renderMutex_;
     int music_ = 0; // the synthesizer the player drives
     std::vector<float> tailLeft_, tailRight_;
