@@ -223,6 +223,9 @@ void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
     for (auto _ : state) {
         measured.halt(device);
         watch.WaitUntilReleased();
+        while (state.range(1) == 0 && device.KeptPresetCount() != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         const double latency = watch.SecondsToFirstBlock([&] { measured.start(device); });
         worst = std::max(worst, latency);
         state.SetIterationTime(latency);
@@ -236,7 +239,10 @@ void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
 // From the play command of a stopped device (open and play, as the window gives it).
 void BM_PlayToFirstBlock(benchmark::State& state) {
     TimeFirstBlocks(state, {[](FluidMediaDevice& device) { device.Open(); },
-                            [](FluidMediaDevice& device) { device.Stop(); },
+                            [](FluidMediaDevice& device) {
+                                device.Stop();
+                                device.SeekToStart();
+                            },
                             [](FluidMediaDevice& device) {
                                 device.Open();
                                 device.Play();
