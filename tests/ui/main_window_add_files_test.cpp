@@ -240,8 +240,11 @@ TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
     Start();
     const auto inLibrary = LibraryFolder() / "kept.mid";
     std::ofstream(inLibrary, std::ios::binary) << "kept";
+    const std::pair<dev_t, ino_t> kept = test::FileIdentity(inLibrary);
     AddFile(QString::fromStdString(inLibrary.string()));
     EXPECT_THAT(ListCaptions(), ElementsAre("kept.mid"));
+    // A copy would keep the bytes and make a new file in the old one's place.
+    EXPECT_EQ(test::FileIdentity(inLibrary), kept);
     EXPECT_EQ(FileBytes(inLibrary), "kept");
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
