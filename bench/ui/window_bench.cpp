@@ -12,6 +12,7 @@
 #include "library/albums.h"
 #include "playback/media_device.h"
 #include "session/database_autosave.h"
+#include "session/library_session.h"
 #include "session/prompter.h"
 #include "silent_window_parts.h"
 #include "ui/window/album_tree_model.h"
@@ -94,7 +95,7 @@ MainWindow& WindowFor(int records) {
         open->window =
             std::make_unique<MainWindow>(open->prompter, open->device, folder.toStdString());
         // The commands change the library in memory only; saves run when a benchmark asks.
-        open->window->Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
+        open->window->Session().Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
         open->window->show();
         RepaintViews(*open->window);
     }
@@ -194,7 +195,7 @@ void RunCommand(benchmark::State& state, const Command& command, int records) {
 // which is how long input waits at most, from the change until the save is on disk.
 void AutosaveStall(benchmark::State& state, int records) {
     MainWindow& window = WindowFor(records);
-    DatabaseAutosave& saves = *window.Autosave();
+    DatabaseAutosave& saves = *window.Session().Autosave();
     saves.SetDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     const std::int32_t album = AlbumTreeModel::NodeData(window.AlbumNodes().index(0, 0));
     double longestTurn = 0;
@@ -224,7 +225,7 @@ void AutosaveStall(benchmark::State& state, int records) {
 void CloseSave(benchmark::State& state, int records) {
     MainWindow& window = WindowFor(records);
     for (auto _ : state) {
-        window.Autosave()->SaveNow();
+        window.Session().Autosave()->SaveNow();
     }
 }
 
