@@ -328,7 +328,7 @@ void FluidMediaDevice::Open() {
     }
     SmfFile file;
     try {
-        file = ReadSmfFile(fileName_);
+        file = ReadSmfFile(fileName_, 0); // nobody reads the notes
     } catch (const SmfError& error) {
         throw EMCIDeviceError(error.what());
     } catch (const std::bad_alloc&) {
