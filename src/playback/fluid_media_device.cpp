@@ -20,6 +20,9 @@ namespace {
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 constexpr int kTextEvent = 0x01;
+constexpr int kControlChange = 0xB0;
+constexpr int kProgramChange = 0xC0;
+constexpr int kBankSelectMsb = 0;
 
 } // namespace
 
@@ -198,8 +201,15 @@ int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
     Synth& music = device->synths_[device->music_];
     void* text = nullptr;
     int size = 0;
-    if (fluid_midi_event_get_type(event) != kTextEvent ||
-        fluid_midi_event_get_text(event, &text, &size) != FLUID_OK) {
+    const int type = fluid_midi_event_get_type(event);
+    if (type == kControlChange && fluid_midi_event_get_control(event) == kBankSelectMsb) {
+        music.state->BankSelect(fluid_midi_event_get_channel(event),
+                                fluid_midi_event_get_value(event));
+    } else if (type == kProgramChange) {
+        music.state->ProgramChange(fluid_midi_event_get_channel(event));
+    }
+    if (type != kTextEvent || fluid_midi_event_get_text(event, &text, &size) != FLUID_OK ||
+        size == 0) {
         return fluid_synth_handle_midi_event(music.synth, event);
     }
     // The only text events in a play stand for system messages.

@@ -121,7 +121,8 @@ TrackParser::End TrackParser::Parse(EventCollector& events, bool keepTempo, Dama
 
 void TrackParser::ParseEvents(EventCollector& events, bool keepTempo, DamageNotes& skipped,
                               std::vector<DeltaAfterSkip>& deltasAfterSkips) {
-    while (at_ < place_.limit) {
+    while (at_ < place_.limit && eventBudget_ > 0) {
+        --eventBudget_;
         // Read on past a declared length that ended early, but never into the next track.
         if (at_ >= place_.declaredEnd && IsTrackHeaderAt(at_)) {
             return;
@@ -160,6 +161,7 @@ void TrackParser::ParseEvents(EventCollector& events, bool keepTempo, DamageNote
         }
         const std::uint8_t runningStatus = runningStatus_;
         const std::size_t leadAt = at_;
+        bool strayInsideSkipped = false; // one per event: only one byte is read past
         for (;;) {
             try {
                 ParseEvent(events, keepTempo, skipped);
@@ -170,7 +172,8 @@ void TrackParser::ParseEvents(EventCollector& events, bool keepTempo, DamageNote
                 at_ = leadAt + 1;
             } catch (const StrayStatus& stray) {
                 runningStatus_ = runningStatus;
-                if (SkipsStrayInside(leadAt, stray.at, runningStatus)) {
+                if (!strayInsideSkipped && SkipsStrayInside(leadAt, stray.at, runningStatus)) {
+                    strayInsideSkipped = true;
                     // One stray byte inside the event: the event goes on after it.
                     skipped.Add([&] {
                         return Where(stray.at) + ": status byte " + Hex(file_[stray.at]) +
@@ -192,7 +195,7 @@ void TrackParser::ParseEvents(EventCollector& events, bool keepTempo, DamageNote
             }
             break;
         }
-        if (endOfTrack_ || --eventBudget_ == 0) {
+        if (endOfTrack_) {
             return;
         }
     }
@@ -284,20 +287,28 @@ bool TrackParser::IsTrackHeaderAt(std::size_t at) const {
 
 std::uint64_t TrackParser::DamageAhead(std::size_t from, bool withoutDelta,
                                        std::size_t ignoredAt) const {
-    TrackParser probe = *this;
+    // A few events, in a few bytes, tell one reading from the other; looking further would make
+    // a file of many strays slow to read.
+    constexpr std::size_t kEvents = 8;
+    constexpr std::size_t kBytes = 128;
+    Place near = place_;
+    near.limit = std::min(place_.limit, from + kBytes);
+    TrackParser probe(file_, near, tick_, eventsWithoutDelta_);
     probe.probing_ = true;
-    probe.eventBudget_ = 8;
+    probe.eventBudget_ = kEvents;
     probe.at_ = from;
     probe.withoutDelta_ = withoutDelta;
-    probe.afterSkip_ = false;
     probe.ignoredAt_ = ignoredAt;
+    probe.runningStatus_ = runningStatus_;
+    probe.inDividedSysEx_ = inDividedSysEx_;
     EventCollector events;
     DamageNotes skipped(0);
     std::vector<DeltaAfterSkip> deltas;
     try {
         probe.ParseEvents(events, false, skipped, deltas);
     } catch (const TrackCutShort&) {
-        return skipped.Count() + 1;
+        // Reaching the end of what is looked at is no damage; the track's own end is.
+        return skipped.Count() + (near.limit == place_.limit ? 1 : 0);
     }
     return skipped.Count();
 }
@@ -331,8 +342,8 @@ bool TrackParser::EventFollowsStrayAt() {
     // stray followed as the last one was is read as that one was.
     const int pattern = file_[at_ - 1] << 8 | file_[at_];
     if (pattern != lastStray_.pattern) {
-        lastStray_ = {pattern, DamageAhead(at_, true, ignoredAt_) <
-                                   DamageAhead(at_, false, ignoredAt_)};
+        lastStray_ = {pattern,
+                      DamageAhead(at_, true, ignoredAt_) < DamageAhead(at_, false, ignoredAt_)};
     }
     return lastStray_.eventFollows;
 }
