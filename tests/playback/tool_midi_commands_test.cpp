@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using ::testing::IsEmpty;
 
 const fs::path kData = VELMO_TEST_DATA_DIR;
 const fs::path kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -35,6 +37,17 @@ ToolRun Midi(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int status = RunMidiCommand(args, out, err, &RenderMidiToWave);
     return {status, out.str(), err.str()};
+}
+
+// The names in folder that begin with prefix: an output and the files it is written in first.
+std::vector<std::string> NamesBeginning(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
 }
 
 class ToolMidiTest : public ::testing::Test {
@@ -133,8 +146,8 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
              "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
         {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"},
          1,
-         "velmo-tool: ﾌｧｲﾙ /nonexistent/velmo/out.wav.part を作成できません / cannot create "
-         "/nonexistent/velmo/out.wav.part: No such file or directory\n"},
+         "velmo-tool: ﾌｧｲﾙ /nonexistent/velmo/out.wav を作成できません / cannot create "
+         "/nonexistent/velmo/out.wav: No such file or directory\n"},
         {{}, 2, ""},
         {{"info"}, 2, ""},
         {{"play", notMidi.string()}, 2, ""},
@@ -247,8 +260,7 @@ TEST_F(ToolMidiTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
             EXPECT_EQ(run.err, "velmo-tool: " + std::string(kMidiFileUnreadableMessage) + "\n")
                 << path;
         }
-        EXPECT_FALSE(fs::exists(folder_ / "out.wav.part"));
-        EXPECT_FALSE(fs::exists(folder_ / "out.wav"));
+        EXPECT_THAT(NamesBeginning(folder_, "out.wav"), IsEmpty());
     }
 }
 
@@ -259,7 +271,6 @@ TEST_F(ToolMidiTest, AnInterruptedRenderRemovesItsPartialOutput) {
     // 74 minutes at 30000 ticks per quarter note: it fits a WAVE file, and takes a while.
     const fs::path midi = Write("long.mid", EndlessRest(30000));
     const fs::path wav = folder_ / "long.wav";
-    const fs::path partial = folder_ / "long.wav.part";
     for (const int signal : {SIGTERM, SIGINT}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -268,9 +279,12 @@ TEST_F(ToolMidiTest, AnInterruptedRenderRemovesItsPartialOutput) {
             Midi({"render", midi.string(), wav.string(), "--soundfont", kSmallSoundFont.string()});
             ::_exit(0);
         }
-        const auto written = [&partial] {
+        // The render goes to a file of its own beside the output.
+        const auto written = [this] {
+            const std::vector<std::string> partial = NamesBeginning(folder_, "long.wav");
             std::error_code error;
-            const std::uintmax_t size = fs::file_size(partial, error);
+            const std::uintmax_t size =
+                partial.size() == 1 ? fs::file_size(folder_ / partial[0], error) : 0;
             return error ? 0 : size;
         };
         for (int wait = 0; wait < 1000 && written() < 1000000; ++wait) {
@@ -281,8 +295,7 @@ TEST_F(ToolMidiTest, AnInterruptedRenderRemovesItsPartialOutput) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_FALSE(fs::exists(partial));
-        EXPECT_FALSE(fs::exists(wav));
+        EXPECT_THAT(NamesBeginning(folder_, "long.wav"), IsEmpty());
     }
 }
 
