@@ -92,7 +92,7 @@ using Shutdown = WindowTest;
 
 TEST_F(Shutdown, FailedSaveKeepsTheWindowOpenAndALaterCloseSaves) {
     Start();
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     // A folder with something in it where the database file goes cannot be replaced by a file.
     std::filesystem::create_directories(DatabaseFile() / "in the way");
 
@@ -123,7 +123,7 @@ TEST_F(Shutdown, CloseReleasesThePlayQueue) {
 
 TEST_F(Shutdown, LogOutSaveReportsAFailureAndAsksToStay) {
     Start();
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     std::filesystem::create_directories(DatabaseFile() / "in the way");
     EXPECT_FALSE(window_->SaveForLogOut(true));
     EXPECT_EQ(Asked(Kind::Error).size(), 1u);

@@ -3,12 +3,11 @@
 #include "ui/window/main_window.h"
 
 #include "library/albums.h"
-#include "library/database_container.h"
-#include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "library/record_list.h"
 #include "playback/playback_controller.h"
-#include "session/database_autosave.h"
+#include "session/library_session.h"
+#include "session/midi_import.h"
 #include "session/prompter.h"
 #include "ui/application/application_title.h"
 #include "ui/application/window_font.h"
@@ -20,7 +19,7 @@
 #include "ui/pictures/pictures.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
-#include "ui/window/midi_import.h"
+#include "ui/window/import_progress_box.h"
 #include "ui/window/record_list_model.h"
 #include "ui/window/right_edge_anchor.h"
 #include "ui/window/speed_button.h"
@@ -43,6 +42,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace velmo {
 
@@ -101,7 +101,8 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
                        QWidget* parent)
     : QWidget(parent), prompter_(prompter), device_(device),
       scale_(DesignScale::ForScreen(nullptr)),
-      database_(std::make_unique<DatabaseLifecycle>(std::move(dataFolder))),
+      session_(std::make_unique<LibrarySession>(std::move(dataFolder), prompter,
+                                                static_cast<ImportListener&>(*this))),
       openDialog_(std::make_unique<TOpenDialog>()), ratingFaces_(RatingFaces()),
       toolPictures_(ToolPictures()), albumTreePictures_(AlbumTreePictures()) {
     StartProgram = [](const QString& program, const QStringList& arguments) {
@@ -116,6 +117,7 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
     setFont(MakeWindowFont(scale_));
     CreateControls();
     resize(scale_(kDesignedClientSize));
+    importProgress_ = new ImportProgressBox(*this, session_->Imports());
 
     playback_ =
         std::make_unique<PlaybackController>(device_, *this, (LibraryFolder() / "").string());
@@ -131,12 +133,8 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
 }
 
 MainWindow::~MainWindow() {
-    if (import_ != nullptr) {
-        import_->Stop();
-    }
-    if (autosave_) {
-        SetDatabaseChangeListener(nullptr);
-    }
+    // The import tells the window of its end while the window is whole.
+    session_->Imports().Stop();
     if (dropHookInstalled_) {
         qApp->removeEventFilter(this);
     }
@@ -429,11 +427,7 @@ void MainWindow::ReportError(const std::string& message) {
 void MainWindow::StartUp() {
     Guard([this] {
         CenterOnScreen();
-        database_->EnsureLibraryFolder();
-        database_->CreateDatabaseContainer();
-        database_->LoadDatabase();
-        autosave_ = std::make_unique<DatabaseAutosave>(*database_);
-        SetDatabaseChangeListener([this] { autosave_->NoteChange(); });
+        session_->Open();
         RefreshMidiList();
         ShowCounts();
         RefreshAlbumTree();
@@ -458,20 +452,15 @@ void MainWindow::PrepareLookupStep() {
 
 void MainWindow::PrepareToClose(bool& canClose) {
     // What an import has added is saved, the copies of its records made; the rest is not added.
-    if (import_ != nullptr) {
-        import_->Stop();
-    }
-    // Without a loaded database there is nothing to save, and saving must not replace the
-    // user's file with an empty one.
-    if (autosave_) {
-        autosave_->SaveNow();
-    }
+    session_->EndImports({});
+    session_->SaveNow();
     playback_->ReleaseQueue();
     canClose = true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    AddFilesWaitingToOpen();
+    // Files handed over just before the close are added before it saves, without playing.
+    Guard([this] { session_->EndImports(std::exchange(pendingFiles_, {})); });
     bool canClose = false;
     Guard([&] {
         bool answer = true;
@@ -494,9 +483,7 @@ void MainWindow::CommitData(QSessionManager& manager) {
 
 bool MainWindow::SaveForLogOut(bool mayShowError) {
     try {
-        if (autosave_) {
-            autosave_->SaveNow();
-        }
+        session_->SaveNow();
         return true;
     } catch (const std::exception& error) {
         if (mayShowError) {
@@ -512,9 +499,7 @@ bool MainWindow::SaveForLogOut(bool mayShowError) {
 
 std::optional<std::string> MainWindow::SaveBeforeLostDisplay() {
     try {
-        if (autosave_) {
-            autosave_->SaveUnsaved();
-        }
+        session_->SaveUnsaved();
         return std::nullopt;
     } catch (const std::exception& error) {
         return error.what();
@@ -537,11 +522,11 @@ void MainWindow::CenterOnScreen() {
 }
 
 bool MainWindow::DatabaseLoaded() const {
-    return database_->Container() != nullptr;
+    return session_->IsOpen();
 }
 
 std::filesystem::path MainWindow::LibraryFolder() const {
-    return database_->LibraryFolder();
+    return session_->LibraryFolder();
 }
 
 void MainWindow::SetOpenDialog(std::unique_ptr<TOpenDialog> dialog) {

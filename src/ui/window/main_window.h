@@ -5,6 +5,7 @@
 #include "library/midi_prop.h"
 #include "playback/media_device.h"
 #include "playback/playback_host.h"
+#include "session/import_listener.h"
 #include "ui/application/design_scale.h"
 #include "ui/window/record_list_widget.h"
 
@@ -20,6 +21,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -31,12 +33,9 @@ namespace velmo {
 
 class AlbumTreeModel;
 class DatabaseAutosave;
-class MidiImport;
-struct ImportBatch;
-struct ImportedFile;
-struct LibraryCopy;
+class ImportProgressBox;
+class LibrarySession;
 class PlaybackController;
-class DatabaseLifecycle;
 class Prompter;
 class RecordListModel;
 class TAlbumTreeView;
@@ -47,8 +46,9 @@ class TStatusBar;
 // The main window: the album tree on the left, the record list on the right, the tool bar above
 // them, the play bar and the status bar below. Every command of the program is one of its
 // handlers; each is run through Guard, so an error that escapes it is shown in the error box and
-// the window carries on.
-class MainWindow : public QWidget, public PlaybackHost {
+// the window carries on. The library it shows is its session's, which it asks to load, import
+// and save.
+class MainWindow : public QWidget, public PlaybackHost, private ImportListener {
     Q_OBJECT
 
 public:
@@ -85,17 +85,12 @@ public:
     // the close box does, but shows nothing; the error's text when saving failed.
     std::optional<std::string> CloseForShutdown();
 
-    // Adding MIDI files.
+    // Adding MIDI files: the dialog's, the drops' and the outside requests' files, folders
+    // included, all go through the session's import while the window goes on answering.
     void AddMidiFiles();
     bool HandleDropFiles(QObject* target, QEvent* event);
-    // Adds one file at once, copy included, as a batch of its own. Answers the new record's ID,
-    // or 0 when nothing was added.
-    std::int32_t AddMidiFile(const QString& path);
-    // The import that adds the files of the dialog, of drops and of outside requests, folders
-    // included, while the window goes on answering.
-    MidiImport& Import();
-    // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
-    static bool TakesMidiName(const QString& path);
+    // The import's progress box, once it has come up.
+    QDialog* ImportProgress() const;
 
     // Playback.
     void PlaySelectedRecord();
@@ -156,12 +151,12 @@ public:
     RecordListModel& RecordEntries() const { return *recordListModel_; }
     AlbumTreeModel& AlbumNodes() const { return *albumTreeModel_; }
     const DesignScale& Scale() const { return scale_; }
+    // The library the window shows, its saving and its import.
+    LibrarySession& Session() const { return *session_; }
     // The library folder, where the copies of the added files are kept.
     std::filesystem::path LibraryFolder() const;
     // Whether start-up got as far as loading the database.
     bool DatabaseLoaded() const;
-    // The saves made while the user works; null until the database is loaded.
-    DatabaseAutosave* Autosave() const { return autosave_.get(); }
 
     // The open dialog the add command shows; tests put in one of their own.
     void SetOpenDialog(std::unique_ptr<TOpenDialog> dialog);
@@ -266,26 +261,20 @@ private:
     void ReportError(const std::string& message);
     void AddEachMidiFile(const QStringList& paths);
     void OpenPendingFiles();
-    // Files handed over just before a close are added before it saves, without playing.
-    void AddFilesWaitingToOpen();
     void PlayAddedRecord(std::int32_t id);
-    // One file's record, made as the one-at-a-time loop makes it; the copy it needs. The views
-    // that a replacement changes are left for the caller to rebuild.
-    std::optional<LibraryCopy> MakeMidiRecord(ImportBatch& batch, const ImportedFile& source);
-    bool AnswersReplace(ImportBatch& batch, const std::string& question);
-    void BeginImportBatch(ImportBatch& batch);
-    // Brings the views up to date with what the import made; last at the end of the batch.
-    void ShowImportedRecords(ImportBatch& batch, bool last);
-    void EndImportBatch(ImportBatch& batch);
-    bool LibraryFolderHolds(const QString& fileName) const;
-    void CopyIntoLibraryFolder(const LibraryCopy& copy);
+
+    // What the window shows of the session's import.
+    bool MayMakeRecords() override;
+    void RecordAdded() override;
+    void ShowAddedRecords(bool rebuildViews) override;
+    void ImportProgressed() override;
+    void ImportEnded(const ImportEnd& end) override;
+    void ReportError(std::exception_ptr error) override;
 
     Prompter& prompter_;
     MediaDevice& device_;
     DesignScale scale_;
-    std::unique_ptr<DatabaseLifecycle> database_;
-    // After database_, so that it is gone, its write done, before the database is.
-    std::unique_ptr<DatabaseAutosave> autosave_;
+    std::unique_ptr<LibrarySession> session_;
     RecordListModel* recordListModel_ = nullptr;
     AlbumTreeModel* albumTreeModel_ = nullptr;
     std::unique_ptr<PlaybackController> playback_;
@@ -297,7 +286,7 @@ private:
     // Files handed to OpenFiles that wait for the window to take input.
     QStringList pendingFiles_;
     QTimer* openFilesTimer_ = nullptr;
-    MidiImport* import_ = nullptr;
+    ImportProgressBox* importProgress_ = nullptr;
     // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
     std::optional<std::int32_t> copiedRecord_;
 };
