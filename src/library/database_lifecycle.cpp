@@ -195,6 +195,7 @@ void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {
 
 void DatabaseLifecycle::RemoveLeftoverSaves() const {
     RemoveLeftoverTemporaryFiles((dataFolder_ / kDatabaseFileName).string());
+    RemoveLeftoverShortTemporaryFiles(LibraryFolder().string());
 }
 
 } // namespace velmo

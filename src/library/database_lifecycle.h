@@ -63,8 +63,9 @@ public:
     DatabasePieces SavedBytes() const;
     void WriteSavedBytes(const DatabasePieces& bytes);
 
-    // Removes what saves of "Velmo.Dfm" that ended with their process left behind; only for the
-    // process that holds the data folder's lock, so that no save of another one is under way.
+    // Removes what saves of "Velmo.Dfm" and copies into the library folder that ended with their
+    // process left behind; only for the process that holds the data folder's lock, so that no
+    // save or copy of another one is under way.
     void RemoveLeftoverSaves() const;
 
     TDataModule* Container() const { return container_.get(); }

@@ -187,14 +187,21 @@ TEST_F(WindowProgram, AChangeIsSavedSoonAfterSoThatAKillLosesNothing) {
     EXPECT_TRUE(SavedRecordOf("song.mid"));
 }
 
-TEST_F(WindowProgram, LeftoversOfKilledSavesAreRemovedByTheWindowThatHoldsTheFolder) {
+TEST_F(WindowProgram, LeftoversOfKilledSavesAndCopiesAreRemovedByTheWindowThatHoldsTheFolder) {
     Touch("Velmo.Dfm.tmp-AbCd0123");
     Touch("Velmo.Dfm.tmp-zzzzzzzz");
     Touch("Velmo.Dfm.tmp-notes.txt"); // not a name a save gives
+    fs::create_directory(DataFolder() / "MidiFile");
+    Touch("MidiFile/.velmo-AbCd0123.tmp");
+    Touch("MidiFile/.velmo-notes.tmp"); // nor a copy
+    Touch("MidiFile/kept.mid");
     QProcess& window = LaunchWindow();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !fs::exists(DataFolder() / "Velmo.Dfm.tmp-AbCd0123"); }, kWaitMilliseconds));
     EXPECT_FALSE(fs::exists(DataFolder() / "Velmo.Dfm.tmp-zzzzzzzz"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "MidiFile/.velmo-AbCd0123.tmp"));
+    EXPECT_TRUE(fs::exists(DataFolder() / "MidiFile/.velmo-notes.tmp"));
+    EXPECT_TRUE(fs::exists(DataFolder() / "MidiFile/kept.mid"));
 
     // A later start that is turned away touches none, since the window may be saving.
     Touch("Velmo.Dfm.tmp-Saving00");
