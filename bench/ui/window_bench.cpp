@@ -23,6 +23,8 @@
 #include "window_bench_main.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -299,6 +301,35 @@ void CloseToExit(benchmark::State& state, int records, const char* mode) {
     }
 }
 
+// The data folder of the library of that size (none for 0: a fresh database) with the
+// SoundFont placed in it, which the window then uses.
+QString FolderWithSoundFont(int records, const QString& soundFont) {
+    static std::map<std::pair<int, QString>, std::unique_ptr<QTemporaryDir>> folders;
+    auto& folder = folders[{records, soundFont}];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        if (records > 0) {
+            const QString database = QStringLiteral("/Velmo.Dfm");
+            QFile::link(LibraryFolder(records) + database, folder->path() + database);
+        }
+        QFile::link(soundFont,
+                    folder->path() + QStringLiteral("/") + QFileInfo(soundFont).fileName());
+    }
+    return folder->path();
+}
+
+// Resident memory of a window that has shown and played nothing, with a large SoundFont and a
+// small one: the difference is what the SoundFont's samples cost while nothing plays.
+void IdleMemory(benchmark::State& state, int records, const char* soundFont) {
+    const QString folder = FolderWithSoundFont(records, QString::fromUtf8(soundFont));
+    ProbeRun run;
+    for (auto _ : state) {
+        run = RunProbe(folder, {});
+    }
+    state.counters["rss_MB"] = run.rssKb / 1024.0;
+    state.SetLabel(QFileInfo(QString::fromUtf8(soundFont)).fileName().toStdString());
+}
+
 void DatabaseCheck(benchmark::State& state, int records) {
     const QString file = LibraryFolder(records) + QStringLiteral("/Velmo.Dfm");
     for (auto _ : state) {
@@ -316,6 +347,18 @@ void DatabaseCheck(benchmark::State& state, int records) {
 }
 
 void RegisterBenchmarks() {
+    for (const int records : {0, 100000, 1000000}) {
+        for (const char* soundFont :
+             {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+            const std::string name =
+                QFileInfo(QString::fromUtf8(soundFont)).completeBaseName().toStdString();
+            benchmark::RegisterBenchmark(
+                ("IdleMemory/" + name + "/" + std::to_string(records)).c_str(), IdleMemory, records,
+                soundFont)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(records > 100000 ? 2 : 3);
+        }
+    }
     for (const int records : kSizes) {
         std::string size(1, '/');
         size += std::to_string(records);

@@ -68,7 +68,7 @@ int RenderMidiToWave(const MidiRenderRequest& request, std::ostream& out, std::o
                           : SoundFontLocator(request.dataFolder).Candidates();
     // The length is known before anything is written: music too long for a WAVE file is
     // refused at once instead of after hours of writing.
-    const SmfFile file = ReadSmfFile(path);
+    const SmfFile file = ReadSmfFile(path, 0);
     const std::uint64_t frames = OfflineRenderFrames(file.lengthMicroseconds);
     if (frames > WavWriter::kMaxFrames) {
         throw std::runtime_error(path + " lasts " + FormatLength(file.LengthMilliseconds()) +

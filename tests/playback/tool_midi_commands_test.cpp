@@ -67,6 +67,26 @@ protected:
     }
 };
 
+// A quarter note with `count` stray tune requests, each with a delta of its own, before it.
+test::Bytes ManyStrays(int count) {
+    test::Bytes events;
+    for (int i = 0; i < count; ++i) {
+        events.insert(events.end(), {0x00, 0xF6});
+    }
+    events.insert(events.end(), {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00});
+    return test::Join(
+        {test::Header(0, 1, 96), test::Track(test::Join({events, test::kEndOfTrack}))});
+}
+
+std::string StrayNotes(int count) {
+    std::string notes;
+    for (int i = 0; i < count; ++i) {
+        notes += "skipped: track 1, byte " + std::to_string(23 + 2 * i) +
+                 ": system message 0xF6 with 0 data bytes skipped\n";
+    }
+    return notes;
+}
+
 TEST_F(ToolMidiTest, InfoDescribesTheFile) {
     const struct {
         fs::path file;
@@ -85,6 +105,9 @@ TEST_F(ToolMidiTest, InfoDescribesTheFile) {
          "format: 0\ntracks: 1\ndivision: 96 ticks per quarter note\nlength: 00:00 (500 ms)\n"
          "skipped: track 1, byte 23: system message 0xF2 with 2 data bytes skipped\n"
          "skipped: track 1, byte 34: the track ends inside an event\n"},
+        {Write("strays.mid", ManyStrays(1234)),
+         "format: 0\ntracks: 1\ndivision: 96 ticks per quarter note\nlength: 00:00 (500 ms)\n" +
+             StrayNotes(20) + "skipped: … 1,214 more\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = Midi({"info", c.file.string()});
@@ -96,7 +119,7 @@ TEST_F(ToolMidiTest, InfoDescribesTheFile) {
 TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
     const fs::path notMidi = Write("notes.mid", {'h', 'i'});
     const fs::path damaged =
-        Write("damaged.mid", test::Join({test::Header(0, 1, 96), test::Track({0x00, 0x3C, 0x64})}));
+        Write("damaged.mid", test::Join({test::Header(0, 1, 0), test::Track({0x00, 0x3C, 0x64})}));
     const std::string none = (folder_ / "none.sf2").string();
     const struct {
         std::vector<std::string> args;
@@ -106,8 +129,7 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
         {{"info", notMidi.string()}, 1, "velmo-tool: " + std::string(kNotMidiFileMessage) + "\n"},
         {{"info", damaged.string()},
          1,
-         "velmo-tool: " + std::string(kDamagedMidiFileMessage) +
-             " (track 1, byte 23: data byte 0x3C without a status byte before it)\n"},
+         "velmo-tool: " + std::string(kDamagedMidiFileMessage) + " (byte 12: a division of 0)\n"},
         {{"info", (folder_ / "missing.mid").string()},
          1,
          "velmo-tool: " + std::string(kMidiFileMissingMessage) + "\n"},
