@@ -66,7 +66,8 @@ QString LibraryFolder(int records) {
     return folder->path();
 }
 
-// The one open window: the library is program-wide, so only one window is open at a time.
+// The one open window: a data module's name is unique among the living ones, so only one window
+// is open at a time.
 struct OpenWindow {
     int records = 0;
     SilentDevice device;
@@ -81,8 +82,8 @@ std::unique_ptr<OpenWindow>& CurrentWindow() {
 
 void RepaintViews(MainWindow& window) {
     QCoreApplication::processEvents();
-    window.albumTree->viewport()->repaint();
-    window.recordList->viewport()->repaint();
+    window.Controls().albumTree->viewport()->repaint();
+    window.Controls().recordList->viewport()->repaint();
 }
 
 MainWindow& WindowFor(int records) {
@@ -104,12 +105,12 @@ MainWindow& WindowFor(int records) {
 
 void SelectTreeNode(MainWindow& window, int albumRow, int entryRow) {
     const QModelIndex album = window.AlbumNodes().index(albumRow, 0);
-    window.albumTree->setCurrentIndex(entryRow < 0 ? album
-                                                   : window.AlbumNodes().index(entryRow, 0, album));
+    window.Controls().albumTree->setCurrentIndex(
+        entryRow < 0 ? album : window.AlbumNodes().index(entryRow, 0, album));
 }
 
 void SelectRecordRow(MainWindow& window, int row) {
-    window.recordList->setCurrentIndex(window.RecordEntries().index(row));
+    window.Controls().recordList->setCurrentIndex(window.RecordEntries().index(row));
 }
 
 // Selects the record of the first album's first entry, which the album search then finds.
@@ -146,7 +147,8 @@ const Command kCommands[] = {
     {"DropRecordOnAlbum", [](MainWindow& window) { SelectRecordRow(window, 7); },
      [](MainWindow& window) {
          const QModelIndex album = window.AlbumNodes().index(3, 0);
-         AddAlbumEntry(AlbumTreeModel::NodeData(album), *window.recordList->FocusedData());
+         AddAlbumEntry(window.Session().Content(), AlbumTreeModel::NodeData(album),
+                       *window.Controls().recordList->FocusedData());
          window.RefreshAlbumTree();
      }},
     {"MoveEntryDown", [](MainWindow& window) { SelectTreeNode(window, 1, 10); },
@@ -203,7 +205,7 @@ void AutosaveStall(benchmark::State& state, int records) {
     int change = 0;
     for (auto _ : state) {
         const long long changed = MonotonicNanoseconds();
-        RenameAlbum(album, "ベンチ " + std::to_string(++change));
+        RenameAlbum(window.Session().Content(), album, "ベンチ " + std::to_string(++change));
         long long turnsLongest = 0;
         while (saves.HasUnsavedChanges()) {
             const long long started = MonotonicNanoseconds();
