@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/mman.h>
 #include <typeinfo>
 
 namespace velmo {
@@ -124,13 +125,26 @@ std::size_t ItemsIn(const TComponent& child) {
     return 1;
 }
 
-// Where each chunk of children starts, and the end.
-std::vector<int> ChunkStarts(const std::vector<const TComponent*>& children) {
+// A large buffer's pages are best taken 2 MiB at a time: faulting in hundreds of megabytes a
+// small page at a time is much of a large save's time.
+void AdviseLargePages(std::vector<std::uint8_t>& bytes) {
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes.capacity()) & ~(kLargePage - 1);
+    if (end > first) {
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+}
+
+// Where each chunk of children starts, and the end: chunks of about itemsPerChunk items.
+std::vector<int> ChunkStarts(const std::vector<const TComponent*>& children,
+                             std::size_t itemsPerChunk) {
     std::vector<int> starts{0};
     std::size_t items = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         items += ItemsIn(*children[i]);
-        if (items >= kItemsPerChunk) {
+        if (items >= itemsPerChunk) {
             starts.push_back(static_cast<int>(i + 1));
             items = 0;
         }
@@ -155,11 +169,24 @@ void WriteChildren(const std::vector<const TComponent*>& children, const TCompon
         }
         return;
     }
-    const std::vector<int> starts = ChunkStarts(children);
+    // Bytes held to the end of the stream (an autosave's) are made in one large chunk for each
+    // thread: their memory is fresh anyway, and large pages of it fault in fastest.
+    std::size_t items = 0;
+    for (const TComponent* child : children) {
+        items += ItemsIn(*child);
+    }
+    const bool held = out.HoldsAll();
+    const std::size_t itemsPerChunk =
+        held ? (items + static_cast<std::size_t>(workers) - 1) / static_cast<std::size_t>(workers)
+             : kItemsPerChunk;
+    const std::vector<int> starts = ChunkStarts(children, itemsPerChunk);
     RunOrderedChunks(
         static_cast<int>(starts.size()) - 1, workers, 2 * workers,
         [&](int chunk, std::vector<std::uint8_t>& bytes) {
-            bytes.reserve(kItemsPerChunk * 256);
+            bytes.reserve(itemsPerChunk * 256);
+            if (held) {
+                AdviseLargePages(bytes);
+            }
             ValueWriter chunkOut(bytes, out.Kept());
             for (int i = starts[static_cast<std::size_t>(chunk)];
                  i < starts[static_cast<std::size_t>(chunk) + 1]; ++i) {

@@ -14,6 +14,8 @@ public:
     virtual ~PieceSink() = default;
     // Takes the bytes of piece and leaves it empty; its storage may stay, to be filled again.
     virtual void Take(std::vector<std::uint8_t>& piece) = 0;
+    // Whether the sink holds every piece until the end, so that the pieces need not be small.
+    virtual bool HoldsAll() const { return false; }
 };
 
 // Keeps the pieces, in order.
@@ -24,6 +26,7 @@ public:
         pieces_.push_back(std::move(piece));
         piece = {};
     }
+    bool HoldsAll() const override { return true; }
 
 private:
     std::vector<std::vector<std::uint8_t>>& pieces_;

@@ -25,6 +25,8 @@ public:
         : out_(out), kept_(kept != nullptr && !kept->Empty() ? kept : nullptr), sink_(sink) {}
 
     const KeptTextBytes* Kept() const { return kept_; }
+    // Whether spliced bytes are held to the end of the stream rather than passed on at once.
+    bool HoldsAll() const { return sink_ == nullptr || sink_->HoldsAll(); }
 
     void Byte(std::uint8_t value) { out_.push_back(value); }
     void Tag(ValueTag tag) { Byte(static_cast<std::uint8_t>(tag)); }
