@@ -34,12 +34,15 @@ MidiWaveRenderer LoadRenderer() {
     // Kept loaded for the rest of the process, as what it renders with may still run.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        throw std::runtime_error("the renderer " + path.string() +
+        throw std::runtime_error("レンダラー " + path.string() +
+                                 " を読み込めません / the renderer " + path.string() +
                                  " cannot be loaded: " + ::dlerror());
     }
     auto* answer = reinterpret_cast<MidiWaveRenderer (*)()>(::dlsym(module, kMidiRendererSymbol));
     if (answer == nullptr) {
-        throw std::runtime_error("the renderer " + path.string() + " is not Velmo's");
+        throw std::runtime_error("レンダラー " + path.string() +
+                                 " は Velmo のものではありません / the renderer " + path.string() +
+                                 " is not Velmo's");
     }
     return answer();
 }

@@ -5,8 +5,12 @@
 #include "app/data_folder.h"
 #include "app/length_text.h"
 #include "app/tool_arguments.h"
+#include "app/tool_error_text.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
+#include "library/in_out_error.h"
+#include "playback/media_device.h"
+#include "playback/playback_messages.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 
@@ -42,14 +46,26 @@ std::string DescribeDivision(std::uint16_t division) {
            " frames per second, " + std::to_string(division & 0xFF) + " ticks per frame";
 }
 
+// 9999980 as "9,999,980".
+std::string GroupedDigits(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    }
+    return digits;
+}
+
 int Info(const std::string& path, std::ostream& out) {
     const SmfFile file = ReadSmfFile(path);
     out << "format: " << file.format << '\n'
         << "tracks: " << file.trackCount << '\n'
         << "division: " << DescribeDivision(file.division) << '\n'
         << "length: " << FormatLength(file.LengthMilliseconds()) << '\n';
-    for (const std::string& skipped : file.skipped) {
+    for (const std::string& skipped : file.skipped.Kept()) {
         out << "skipped: " << skipped << '\n';
+    }
+    if (const std::uint64_t more = file.skipped.More(); more > 0) {
+        out << "skipped: … " << GroupedDigits(more) << " more\n";
     }
     return 0;
 }
@@ -63,28 +79,37 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return *call.answered;
     }
     const std::vector<std::string>& files = call.arguments.files;
+    const std::string& midi = files[0];
+    // Where the SoundFonts are looked for, named when none loads.
+    std::string soundFonts = call.arguments.soundFont.value_or("");
     try {
         if (call.form->name == "info") {
-            return Info(files[0], out);
+            return Info(midi, out);
         }
         if (RefuseExistingOutput(files[1], call.arguments.force, err)) {
             return 1;
         }
-        MidiRenderRequest request{files[0], files[1], call.arguments.soundFont, {}};
+        MidiRenderRequest request{midi, files[1], call.arguments.soundFont, {}};
         if (!request.soundFont) {
             request.dataFolder = DataFolder();
+            soundFonts = request.dataFolder.string();
         }
         // Progress only for a person watching the terminal, never into a log or a pipe.
         const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
         return render(request, out, watched ? &err : nullptr);
     } catch (const SmfError& error) {
-        err << "velmo-tool: " << error.what();
-        if (!error.Detail().empty()) {
-            err << " (" << error.Detail() << ')';
-        }
-        err << '\n';
+        return ReportMidiFileError(err, midi, error);
+    } catch (const EMCIDeviceError& error) {
+        // The SoundFont's texts name each file tried; the others are about the MIDI file.
+        const std::string_view text = error.what();
+        const bool aboutSoundFonts =
+            text.starts_with(kNoSoundFontMessage) || text.starts_with(kSoundFontFailedMessage);
+        return ReportToolError(err, aboutSoundFonts ? soundFonts : midi, text,
+                               EnglishOfPlayerText(text));
+    } catch (const EInOutError& error) { // the data folder cannot be made; both name it
+        err << "velmo-tool: " << error.what() << " / " << error.English() << '\n';
         return 1;
-    } catch (const std::exception& error) { // EMCIDeviceError, file errors
+    } catch (const std::exception& error) { // the WAVE file's and the module's, in both languages
         err << "velmo-tool: " << error.what() << '\n';
         return 1;
     }

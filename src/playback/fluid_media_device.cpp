@@ -26,6 +26,9 @@ namespace {
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 constexpr int kTextEvent = 0x01;
+constexpr int kControlChange = 0xB0;
+constexpr int kProgramChange = 0xC0;
+constexpr int kBankSelectMsb = 0;
 
 // The count of SoundFont reads made by the block rendering on this thread, while one renders.
 thread_local std::atomic<std::size_t>* renderingReads = nullptr;
@@ -301,8 +304,15 @@ int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
     Synth& music = device->synths_[device->music_];
     void* text = nullptr;
     int size = 0;
-    if (fluid_midi_event_get_type(event) != kTextEvent ||
-        fluid_midi_event_get_text(event, &text, &size) != FLUID_OK) {
+    const int type = fluid_midi_event_get_type(event);
+    if (type == kControlChange && fluid_midi_event_get_control(event) == kBankSelectMsb) {
+        music.state->BankSelect(fluid_midi_event_get_channel(event),
+                                fluid_midi_event_get_value(event));
+    } else if (type == kProgramChange) {
+        music.state->ProgramChange(fluid_midi_event_get_channel(event));
+    }
+    if (type != kTextEvent || fluid_midi_event_get_text(event, &text, &size) != FLUID_OK ||
+        size == 0) {
         return fluid_synth_handle_midi_event(music.synth, event);
     }
     // The only text events in a play stand for system messages.
@@ -438,7 +448,7 @@ void FluidMediaDevice::Open() {
     }
     SmfFile file;
     try {
-        file = ReadSmfFile(fileName_);
+        file = ReadSmfFile(fileName_, 0); // nobody reads the notes
     } catch (const SmfError& error) {
         throw EMCIDeviceError(error.what());
     } catch (const std::bad_alloc&) {

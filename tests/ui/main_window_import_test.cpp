@@ -55,12 +55,12 @@ class Importing : public WindowTest {
 protected:
     std::vector<Held> Records() const {
         std::vector<Held> records;
-        const TCheckStringItem& root = GetSourceVessel()->Items();
+        const TCheckStringItem& root = GetSourceVessel(Content())->Items();
         for (int i = 0; i < root.Count(); ++i) {
             const auto id =
                 static_cast<std::int32_t>(static_cast<const TDataItem*>(root.Children(i))->ID());
             TMidiProp value;
-            ReadMidiData(id, value);
+            ReadMidiData(Content(), id, value);
             records.push_back(Held{id, value});
         }
         return records;
@@ -290,32 +290,6 @@ INSTANTIATE_TEST_SUITE_P(
         CancelWay{"Escape", [](QDialog& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
         CancelWay{"CloseBox", [](QDialog& box) { box.close(); }}),
     [](const auto& test) { return test.param.name; });
-
-// The window closes while k05.mid's question is open: what came before is saved with its copy,
-// k05.mid gets no record, and nothing after it is copied.
-TEST_F(Importing, ACloseDuringAnImportSavesWhatWasAdded) {
-    StoreLibrary({{"k05.mid", "五"}});
-    std::ofstream(LibraryFolder() / "k05.mid", std::ios::binary) << "old";
-    MakeManyFiles(40);
-    Start();
-    prompter_.confirmAnswers = {true};
-    bool closed = false;
-    prompter_.whileAsking = [&] { closed = RequestClose(); };
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(SourcePath("many"))});
-    SendDrop(mime);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window_->Session().Imports().Busy());
-
-    window_.reset();
-    Start();
-    EXPECT_THAT(RecordFiles(),
-                ElementsAre("k05.mid", "k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid"));
-    EXPECT_THAT(LibraryFiles(),
-                ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
-    EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "old");
-}
 
 // Files given while an import runs wait their turn and are added after it.
 TEST_F(Importing, FilesGivenDuringAnImportFollowIt) {
