@@ -142,7 +142,7 @@ TEST_F(MediaControls, PlayPauseNextAndStopActAsThePlayBarAndThePanelFollows) {
     EXPECT_EQ(NextChange(), (QVariantMap{{"PlaybackStatus", "Paused"}, {"CanPause", false}}));
     EXPECT_EQ(window_->Playback().State(), PlayState::SinglePaused);
     // Resuming needs no selection.
-    window_->recordList->clearSelection();
+    window_->Controls().recordList->clearSelection();
     Command("PlayPause");
     EXPECT_EQ(NextChange().value("PlaybackStatus"), "Playing");
     EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);

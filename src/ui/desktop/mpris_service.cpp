@@ -253,10 +253,7 @@ void MprisService::WatchWindow() {
         connect(model, &QAbstractItemModel::rowsRemoved, this, refresh);
         connect(model, &QAbstractItemModel::dataChanged, this, refresh);
     }
-    connect(window_.recordList->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            refresh);
-    connect(window_.albumTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            refresh);
+    connect(&window_, &MainWindow::currentEntryChanged, this, refresh);
 }
 
 void MprisService::NoteMode() {
