@@ -85,7 +85,7 @@ protected:
     }
     // The events of a file manager's drop.
     void SendDrop(const QMimeData& mime) {
-        QWidget* target = window_->recordList->viewport();
+        QWidget* target = window_->Controls().recordList->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(target, &enter);
         ASSERT_TRUE(enter.isAccepted());
@@ -169,7 +169,7 @@ TEST_F(Importing, EveryWayOfGivingFilesTakesFolders) {
         {"dialog",
          [this](const QString& folder) {
              openDialog_->answer = QStringList{folder};
-             window_->addMidiFilesButton->click();
+             window_->Controls().addMidiFilesButton->click();
          }},
         {"drop", [this](const QString& folder) { Drop({folder}); }},
         {"outside request", [this](const QString& folder) { window_->OpenFiles({folder}); }},
