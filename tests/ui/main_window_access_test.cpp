@@ -183,13 +183,13 @@ TEST_F(Access, AltArrowsSeekFiveSeconds) {
     window_->PlaySelectedRecord();
     device_.SetPosition(PackSmpte24(0, 1, 0, 0));
     device_.TakeLog();
-    Press(window_->recordList, Qt::ALT | Qt::Key_Right);
+    Press(window_->Controls().recordList, Qt::ALT | Qt::Key_Right);
     EXPECT_THAT(device_.TakeLog(), Contains("Seek 65000"));
     EXPECT_EQ(Panel(0), "01:05");
-    Press(window_->albumTree, Qt::ALT | Qt::Key_Left);
+    Press(window_->Controls().albumTree, Qt::ALT | Qt::Key_Left);
     EXPECT_THAT(device_.TakeLog(), Contains("Seek 60000"));
     EXPECT_EQ(Panel(0), "01:00");
-    Press(window_->recordList, Qt::Key_Right);
+    Press(window_->Controls().recordList, Qt::Key_Right);
     EXPECT_THAT(device_.TakeLog(), Not(Contains(::testing::StartsWith("Seek"))));
 }
 
