@@ -12,6 +12,12 @@ std::string FileCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
+UsageProblem WrongFileCount(std::size_t takes, std::size_t given) {
+    return {"ファイル名は " + std::to_string(takes) + " つです (" + std::to_string(given) +
+                " つあります)",
+            "it takes " + FileCount(takes) + ", not " + std::to_string(given)};
+}
+
 } // namespace
 
 ToolArguments ParseToolArguments(const std::vector<std::string>& words,
@@ -32,17 +38,17 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& words,
             arguments.force = true;
         } else if (word == "--soundfont" && form.takesSoundFont) {
             if (++i == words.size()) {
-                arguments.problem = "--soundfont needs a file";
+                arguments.problem = {"--soundfont にはファイル名が要ります",
+                                     "--soundfont needs a file"};
                 return arguments;
             }
             arguments.soundFont = words[i];
-        } else if (arguments.problem.empty()) {
-            arguments.problem = "unknown option " + word;
+        } else if (!arguments.problem) {
+            arguments.problem = {"オプション " + word + " はありません", "unknown option " + word};
         }
     }
-    if (arguments.problem.empty() && arguments.files.size() != form.files) {
-        arguments.problem =
-            "it takes " + FileCount(form.files) + ", not " + std::to_string(arguments.files.size());
+    if (!arguments.problem && arguments.files.size() != form.files) {
+        arguments.problem = WrongFileCount(form.files, arguments.files.size());
     }
     return arguments;
 }

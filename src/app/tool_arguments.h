@@ -21,6 +21,12 @@ struct ToolCommandForm {
     bool takesSoundFont = false;  // --soundfont FILE
 };
 
+// What makes words wrong usage, in Japanese and in English, each in one line.
+struct UsageProblem {
+    std::string japanese;
+    std::string english;
+};
+
 // The words after a command's name, read as the command's form allows: options go before or
 // after the file names, "--" ends them, and --help (or -h) anywhere asks for the command's help.
 struct ToolArguments {
@@ -28,7 +34,7 @@ struct ToolArguments {
     bool force = false;
     std::optional<std::string> soundFont;
     std::vector<std::string> files;
-    std::string problem; // what makes them wrong usage, in one line; empty when they fit
+    std::optional<UsageProblem> problem; // what makes them wrong usage; none when they fit
 };
 
 ToolArguments ParseToolArguments(const std::vector<std::string>& words,
