@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace velmo {
 
@@ -25,6 +26,7 @@ struct SystemMessage {
     Kind kind = Kind::SystemOn;
     double value = 0;
     int channel = 0;
+    std::vector<std::uint8_t> body; // as in the file: the bytes after F0, up to its F7
 };
 
 // The message among those above that body (the bytes after F0, up to its closing F7) holds.
