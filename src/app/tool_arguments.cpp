@@ -36,13 +36,21 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& words,
                 return arguments;
             }
             arguments.soundFont = words[i];
+        } else if (word == "--port" && form.takesPort) {
+            if (++i == words.size()) {
+                arguments.problem = "--port needs a port";
+                return arguments;
+            }
+            arguments.port = words[i];
         } else if (arguments.problem.empty()) {
             arguments.problem = "unknown option " + word;
         }
     }
-    if (arguments.problem.empty() && arguments.files.size() != form.files) {
-        arguments.problem =
-            "it takes " + FileCount(form.files) + ", not " + std::to_string(arguments.files.size());
+    const std::size_t given = arguments.files.size();
+    if (arguments.problem.empty() &&
+        (form.takesMoreFiles ? given < form.files : given != form.files)) {
+        arguments.problem = "it takes " + std::string(form.takesMoreFiles ? "at least " : "") +
+                            FileCount(form.files) + ", not " + std::to_string(given);
     }
     return arguments;
 }

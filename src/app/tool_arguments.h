@@ -19,6 +19,8 @@ struct ToolCommandForm {
     std::size_t files;            // how many file names it takes
     bool takesForce = false;      // --force: replace an existing output file
     bool takesSoundFont = false;  // --soundfont FILE
+    bool takesPort = false;       // --port PORT
+    bool takesMoreFiles = false;  // files is only the fewest it takes
 };
 
 // The words after a command's name, read as the command's form allows: options go before or
@@ -27,6 +29,7 @@ struct ToolArguments {
     bool help = false;
     bool force = false;
     std::optional<std::string> soundFont;
+    std::optional<std::string> port;
     std::vector<std::string> files;
     std::string problem; // what makes them wrong usage, in one line; empty when they fit
 };

@@ -7,6 +7,7 @@
 #include "playback/playback_messages.h"
 #include "playback/sound_library_logs.h"
 
+#include <csignal>
 #include <cstdio>
 #include <jack/midiport.h>
 #include <mutex>
@@ -34,6 +35,14 @@ void RouteJackLogs() {
 
 jack_client_t* OpenJackClient() {
     RouteJackLogs();
+    // libjack writes to the server's socket: a server that goes away would end the program
+    // with SIGPIPE instead of failing the write.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    if (::sigaction(SIGPIPE, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL) {
+        ::sigaction(SIGPIPE, &ignore, nullptr);
+    }
     jack_status_t status{};
     return jack_client_open(kClientName, JackNoStartServer, &status);
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <mutex>
@@ -27,21 +28,23 @@ public:
     static constexpr std::uint32_t kPeriod = 256;
 
     explicit JackTestServer(std::uint32_t waitMicroseconds = kPeriod * 1'000'000ull / kRate)
-        : name_("velmo_test_" + std::to_string(::getpid())) {
+        : name_("velmo_test_" + std::to_string(::getpid()) + "_" + std::to_string(++started_)) {
         ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         ::setenv("JACK_NO_START_SERVER", "1", 1);
         const std::string rate = std::to_string(kRate), period = std::to_string(kPeriod),
                           wait = std::to_string(waitMicroseconds);
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::freopen("/dev/null", "w", stdout);
-            ::freopen("/dev/null", "w", stderr);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
             ::execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r",
                      rate.c_str(), "-p", period.c_str(), "-w", wait.c_str(), "-C", "0", "-P", "0",
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // Up when a client can open.
+        // Up when a client can open; libjack would print every failed try.
+        jack_set_error_function([](const char*) {});
         for (int tries = 0; tries < 100; ++tries) {
             jack_status_t status{};
             if (jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status)) {
@@ -68,6 +71,7 @@ public:
     }
 
 private:
+    static inline int started_ = 0;
     std::string name_;
     pid_t pid_ = -1;
     bool up_ = false;

@@ -33,7 +33,7 @@ struct ToolRun {
 
 ToolRun Midi(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = RunMidiCommand(args, out, err, &RenderMidiToWave);
+    const int status = RunMidiCommand(args, out, err, &LinkedMidiSoundCommands);
     return {status, out.str(), err.str()};
 }
 
