@@ -57,7 +57,7 @@ done
 check "the installed velmo-tool runs" \
     test "$("$usr/bin/velmo-tool" --version)" = "velmo-tool $version"
 module=$usr/$(sed -n 's/^CMAKE_INSTALL_LIBEXECDIR:PATH=//p' "$build_dir/CMakeCache.txt")/velmo/velmo-midi-sound.so
-check "installs the renderer module" test -f "$module"
+check "installs the sound module" test -f "$module"
 check "velmo-tool starts without FluidSynth" sh -c "! ldd '$usr/bin/velmo-tool' | grep -q fluidsynth"
 top=$(cd "$(dirname "$0")/.." && pwd)
 check "the installed velmo-tool renders through its module" \

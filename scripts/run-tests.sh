@@ -26,7 +26,7 @@ if [ "$(id -u)" -eq 0 ]; then
     cp "$build_dir/tests/library/velmo_library_tests" "$build_dir/tests/app/velmo_app_tests" "$rights_dir"
     as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
     "${as_nobody[@]}" "$rights_dir/velmo_library_tests" --gtest_filter='*/SaveTargetTest.*'
-    "${as_nobody[@]}" "$rights_dir/velmo_app_tests" --gtest_filter='*/DataFolderRuleTest.*'
+    "${as_nobody[@]}" "$rights_dir/velmo_app_tests" --gtest_filter='*/DataFolderRuleTest.*:ToolOutputs.*'
 fi
 "$top/scripts/check-install.sh" "$build_dir"
 

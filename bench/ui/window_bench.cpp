@@ -11,17 +11,20 @@
 #include "large_library.h"
 #include "library/albums.h"
 #include "playback/media_device.h"
+#include "session/database_autosave.h"
+#include "session/library_session.h"
+#include "session/prompter.h"
 #include "silent_window_parts.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/database_autosave.h"
-#include "ui/main_window.h"
-#include "ui/prompter.h"
-#include "ui/record_list_model.h"
-#include "ui/record_list_widget.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/main_window.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/record_list_widget.h"
 #include "window_bench_main.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -92,7 +95,7 @@ MainWindow& WindowFor(int records) {
         open->window =
             std::make_unique<MainWindow>(open->prompter, open->device, folder.toStdString());
         // The commands change the library in memory only; saves run when a benchmark asks.
-        open->window->Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
+        open->window->Session().Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
         open->window->show();
         RepaintViews(*open->window);
     }
@@ -192,7 +195,7 @@ void RunCommand(benchmark::State& state, const Command& command, int records) {
 // which is how long input waits at most, from the change until the save is on disk.
 void AutosaveStall(benchmark::State& state, int records) {
     MainWindow& window = WindowFor(records);
-    DatabaseAutosave& saves = *window.Autosave();
+    DatabaseAutosave& saves = *window.Session().Autosave();
     saves.SetDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     const std::int32_t album = AlbumTreeModel::NodeData(window.AlbumNodes().index(0, 0));
     double longestTurn = 0;
@@ -222,7 +225,7 @@ void AutosaveStall(benchmark::State& state, int records) {
 void CloseSave(benchmark::State& state, int records) {
     MainWindow& window = WindowFor(records);
     for (auto _ : state) {
-        window.Autosave()->SaveNow();
+        window.Session().Autosave()->SaveNow();
     }
 }
 
@@ -296,6 +299,35 @@ void CloseToExit(benchmark::State& state, int records, const char* mode) {
     }
 }
 
+// The data folder of the library of that size (none for 0: a fresh database) with the
+// SoundFont placed in it, which the window then uses.
+QString FolderWithSoundFont(int records, const QString& soundFont) {
+    static std::map<std::pair<int, QString>, std::unique_ptr<QTemporaryDir>> folders;
+    auto& folder = folders[{records, soundFont}];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        if (records > 0) {
+            const QString database = QStringLiteral("/Velmo.Dfm");
+            QFile::link(LibraryFolder(records) + database, folder->path() + database);
+        }
+        QFile::link(soundFont,
+                    folder->path() + QStringLiteral("/") + QFileInfo(soundFont).fileName());
+    }
+    return folder->path();
+}
+
+// Resident memory of a window that has shown and played nothing, with a large SoundFont and a
+// small one: the difference is what the SoundFont's samples cost while nothing plays.
+void IdleMemory(benchmark::State& state, int records, const char* soundFont) {
+    const QString folder = FolderWithSoundFont(records, QString::fromUtf8(soundFont));
+    ProbeRun run;
+    for (auto _ : state) {
+        run = RunProbe(folder, {});
+    }
+    state.counters["rss_MB"] = run.rssKb / 1024.0;
+    state.SetLabel(QFileInfo(QString::fromUtf8(soundFont)).fileName().toStdString());
+}
+
 void DatabaseCheck(benchmark::State& state, int records) {
     const QString file = LibraryFolder(records) + QStringLiteral("/Velmo.Dfm");
     for (auto _ : state) {
@@ -313,6 +345,18 @@ void DatabaseCheck(benchmark::State& state, int records) {
 }
 
 void RegisterBenchmarks() {
+    for (const int records : {0, 100000, 1000000}) {
+        for (const char* soundFont :
+             {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+            const std::string name =
+                QFileInfo(QString::fromUtf8(soundFont)).completeBaseName().toStdString();
+            benchmark::RegisterBenchmark(
+                ("IdleMemory/" + name + "/" + std::to_string(records)).c_str(), IdleMemory, records,
+                soundFont)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(records > 100000 ? 2 : 3);
+        }
+    }
     for (const int records : kSizes) {
         std::string size(1, '/');
         size += std::to_string(records);

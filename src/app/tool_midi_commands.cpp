@@ -54,14 +54,26 @@ std::string DescribeDivision(std::uint16_t division) {
            " frames per second, " + std::to_string(division & 0xFF) + " ticks per frame";
 }
 
+// 9999980 as "9,999,980".
+std::string GroupedDigits(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    }
+    return digits;
+}
+
 int Info(const std::string& path, std::ostream& out) {
     const SmfFile file = ReadSmfFile(path);
     out << "format: " << file.format << '\n'
         << "tracks: " << file.trackCount << '\n'
         << "division: " << DescribeDivision(file.division) << '\n'
         << "length: " << FormatLength(file.LengthMilliseconds()) << '\n';
-    for (const std::string& skipped : file.skipped) {
+    for (const std::string& skipped : file.skipped.Kept()) {
         out << "skipped: " << skipped << '\n';
+    }
+    if (const std::uint64_t more = file.skipped.More(); more > 0) {
+        out << "skipped: … " << GroupedDigits(more) << " more\n";
     }
     return 0;
 }

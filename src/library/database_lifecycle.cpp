@@ -5,6 +5,7 @@
 #include "library/database_container.h"
 #include "library/folder_error_text.h"
 #include "library/in_out_error.h"
+#include "store/atomic_file.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
 #include "store/data_module.h"

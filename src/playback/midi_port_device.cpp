@@ -112,7 +112,7 @@ void MidiPortDevice::Open() {
     }
     MidiEventList events(file);
     std::lock_guard lock(mutex_);
-    sequencer_.Load(std::move(events), output_->Rate());
+    sequencer_.Load(std::move(file), std::move(events), output_->Rate());
     open_ = true;
 }
 

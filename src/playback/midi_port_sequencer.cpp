@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/midi_port_sequencer.h"
 
-#include "playback/midi_chase.h"
+#include "playback/chase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,8 @@ std::array<std::uint8_t, 8> MasterVolumeMessage(std::uint8_t device, std::uint16
 
 } // namespace
 
-void MidiPortSequencer::Load(MidiEventList events, std::uint32_t rate) {
+void MidiPortSequencer::Load(SmfFile file, MidiEventList events, std::uint32_t rate) {
+    file_ = std::move(file);
     events_ = std::move(events);
     rate_ = std::max<std::uint32_t>(rate, 1);
     eventUnits_.clear();
@@ -56,6 +57,7 @@ void MidiPortSequencer::Load(MidiEventList events, std::uint32_t rate) {
 
 void MidiPortSequencer::Unload() {
     Halt(true);
+    file_ = SmfFile();
     events_ = MidiEventList();
     eventUnits_.clear();
     loaded_ = false;
@@ -147,14 +149,18 @@ void MidiPortSequencer::QueueRelease() {
 }
 
 void MidiPortSequencer::QueueChase() {
-    MidiChase chase;
-    const auto& events = events_.Events();
-    for (std::size_t i = 0; i < cursor_; ++i) {
-        if (events[i].kind == Kind::Channel) {
-            chase.Add(events_.Bytes(events[i]));
+    // Everything before the next message to send. Half a microsecond on, so that the time of
+    // the message's own tick is not rounded down to the tick before it.
+    const double next = cursor_ < events_.Events().size()
+                            ? events_.Events()[cursor_].microseconds + 0.5
+                            : events_.LengthMicroseconds();
+    // The receiver kept the system messages through the pause, and a stop: only the channels'
+    // state is sent again.
+    for (const std::vector<std::uint8_t>& event : ChaseAt(file_, next).events) {
+        if (event[0] < 0xF0) {
+            Queue(event);
         }
     }
-    chase.Send([this](std::span<const std::uint8_t> message) { Queue(message); });
 }
 
 void MidiPortSequencer::QueueHeldNoteOffs() {

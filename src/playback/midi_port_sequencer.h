@@ -3,6 +3,7 @@
 #pragma once
 
 #include "playback/midi_event_list.h"
+#include "playback/smf_reader.h"
 #include "store/function_ref.h"
 
 #include <array>
@@ -31,8 +32,8 @@ public:
     // room for the message now, which is then sent again in the next cycle.
     using Send = FunctionRef<bool(std::uint32_t offset, std::span<const std::uint8_t> bytes)>;
 
-    // rate: clock units per second.
-    void Load(MidiEventList events, std::uint32_t rate);
+    // events: those of file; rate: clock units per second.
+    void Load(SmfFile file, MidiEventList events, std::uint32_t rate);
     void Unload();
 
     // Plays on from the position; at the end, from the start again.
@@ -66,6 +67,7 @@ private:
     bool SendEvent(const MidiEventList::Event& event, std::uint32_t offset, Send send);
     void TrackNotes(std::span<const std::uint8_t> message);
 
+    SmfFile file_; // for the chase
     MidiEventList events_;
     std::vector<std::uint64_t> eventUnits_;
     std::uint32_t rate_ = 1;

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library/midi_file_messages.h"
+
 namespace velmo {
 
-// Texts shown to the user when the device cannot open or play a file.
-inline constexpr const char* kMidiFileMissingMessage = "MIDI ファイルが見つかりません。";
-inline constexpr const char* kMidiFileUnreadableMessage = "MIDI ファイルを読み込めません。";
+// Texts shown to the user when the device cannot open or play a file (besides those of
+// library/midi_file_messages.h).
 inline constexpr const char* kNotMidiFileMessage = "MIDI ファイルではありません。";
 inline constexpr const char* kDamagedMidiFileMessage = "MIDI ファイルが壊れています。";
 inline constexpr const char* kUnsupportedMidiFormatMessage =

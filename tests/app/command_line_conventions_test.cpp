@@ -109,7 +109,7 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
                    {{"db", "check", "@library.dfm"}, 1, "", "velmo-tool: "},
                    {{"midi", "info", kMidiFile}, 0, "format: ", ""},
                    {{"midi", "info", "@library.dfm"}, 1, "", "velmo-tool: "},
-                   // Answered by the renderer module, which the tool loads for this command.
+                   // Answered by the sound module, which the tool loads for this command.
                    {{"midi", "render", "@missing.mid", "@out.wav"},
                     1,
                     "",

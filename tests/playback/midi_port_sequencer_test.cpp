@@ -37,7 +37,12 @@ std::ostream& operator<<(std::ostream& out, const Sent& sent) {
 // The sequencer driven in cycles as an output would drive it, keeping what it sends.
 class SequencerRun {
 public:
-    explicit SequencerRun(const Bytes& smf) { sequencer.Load(MidiEventList(ReadSmf(smf)), kRate); }
+    explicit SequencerRun(const Bytes& smf) { Load(smf); }
+    void Load(const Bytes& smf) {
+        SmfFile file = ReadSmf(smf);
+        MidiEventList events(file);
+        sequencer.Load(std::move(file), std::move(events), kRate);
+    }
 
     // Runs cycles for about that long; answers how many ends were reported.
     int For(std::uint64_t milliseconds) {
@@ -275,7 +280,7 @@ TEST(MidiPortSequencer, AVolumeChangedWhilePlayingGoesAtOnceAndAFullOneAtTheNext
     run.sequencer.SetVolume(1.0);
     run.For(6);
     run.sent.clear();
-    run.sequencer.Load(MidiEventList(ReadSmf(Scale())), kRate);
+    run.Load(Scale());
     run.sequencer.Start();
     run.For(6);
     ASSERT_GE(run.sent.size(), 2u);

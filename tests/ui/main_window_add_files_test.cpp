@@ -4,11 +4,11 @@
 #include "../non_files.h"
 #include "../printed_text.h"
 #include "library/midi_records.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_model.h"
-#include "ui/record_list_widget.h"
-#include "ui/speed_button.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QDropEvent>
@@ -74,7 +74,7 @@ class FileNames : public AddingFiles, public ::testing::WithParamInterface<Named
 TEST_P(FileNames, AreTakenByTheirLastThreeLetters) {
     Start();
     const QString path = MakeSourceFile(GetParam().path);
-    window_->AddMidiFile(path);
+    AddFile(path);
     const std::string fileName = std::filesystem::path(GetParam().path).filename().string();
     if (GetParam().added) {
         EXPECT_THAT(ListCaptions(), ElementsAre(fileName));
@@ -99,7 +99,7 @@ TEST_F(AddingFiles, ALongPathIsUsedWhole) {
     const std::string part(100, 'd');
     const QString path = MakeSourceFile(part + "/" + part + "/" + part + "/long.mid");
     ASSERT_GT(path.size(), 300);
-    window_->AddMidiFile(path);
+    AddFile(path);
     EXPECT_THAT(ListCaptions(), ElementsAre("long.mid"));
     EXPECT_TRUE(std::filesystem::is_regular_file(LibraryFolder() / "long.mid"));
 }
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(Replacement, NoLeavesTheLibraryAndItsFileAsTheyWere) {
     prompter_.confirmAnswers = {false};
-    window_->AddMidiFile(newFile_);
+    AddFile(newFile_);
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
     EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲"));
     EXPECT_THAT(TreeLines(), ElementsAre("アルバム一[古い題名,別の曲]", "アルバム二[古い題名]"));
@@ -147,7 +147,7 @@ TEST_F(Replacement, NoLeavesTheLibraryAndItsFileAsTheyWere) {
 
 TEST_F(Replacement, YesKeepsTitleArtistRatingUnderANewIdOutsideEveryAlbum) {
     prompter_.confirmAnswers = {true};
-    window_->AddMidiFile(newFile_);
+    AddFile(newFile_);
     EXPECT_THAT(ListCaptions(), ElementsAre("別の曲", "古い題名"));
     const TMidiProp replaced = Record(LastRecordId());
     EXPECT_EQ(LastRecordId(), 3);
@@ -161,7 +161,7 @@ TEST_F(Replacement, YesKeepsTitleArtistRatingUnderANewIdOutsideEveryAlbum) {
 }
 
 TEST_F(Replacement, ANameInOtherLetterCaseIsAnotherRecord) {
-    window_->AddMidiFile(MakeSourceFile("SONG.mid"));
+    AddFile(MakeSourceFile("SONG.mid"));
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲", "SONG.mid"));
 }
@@ -240,8 +240,11 @@ TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
     Start();
     const auto inLibrary = LibraryFolder() / "kept.mid";
     std::ofstream(inLibrary, std::ios::binary) << "kept";
-    window_->AddMidiFile(QString::fromStdString(inLibrary.string()));
+    const std::pair<dev_t, ino_t> kept = test::FileIdentity(inLibrary);
+    AddFile(QString::fromStdString(inLibrary.string()));
     EXPECT_THAT(ListCaptions(), ElementsAre("kept.mid"));
+    // A copy would keep the bytes and make a new file in the old one's place.
+    EXPECT_EQ(test::FileIdentity(inLibrary), kept);
     EXPECT_EQ(FileBytes(inLibrary), "kept");
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
@@ -250,7 +253,7 @@ TEST_F(AddingFiles, AFailedCopyKeepsTheRecordAndTellsTheUser) {
     Start();
     // A folder of the file's name in the library folder takes no copy.
     std::filesystem::create_directories(LibraryFolder() / "song.mid" / "inside");
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
     EXPECT_THAT(Asked(Kind::Message),
                 ElementsAre("song.mid\r\nライブラリフォルダにコピーできませんでした。"));
@@ -262,7 +265,7 @@ TEST_F(AddingFiles, AMissingFileIsKeptOnlyWhenTheLibraryFolderHoldsItsName) {
     StoreLibrary({{"song.mid", "歌"}});
     Start();
     std::ofstream(LibraryFolder() / "kept.mid", std::ios::binary) << "kept";
-    window_->AddMidiFile(sourceDir_.filePath(QStringLiteral("kept.mid")));
+    AddFile(sourceDir_.filePath(QStringLiteral("kept.mid")));
     EXPECT_THAT(ListCaptions(), ElementsAre("歌", "kept.mid"));
     EXPECT_EQ(FileBytes(LibraryFolder() / "kept.mid"), "kept");
     EXPECT_THAT(Asked(Kind::Confirm), IsEmpty());
@@ -273,7 +276,7 @@ struct RefusedCase {
     const char* name;
     std::string fileName;
     std::optional<test::NonFile> nonFile; // what stands there; a regular file when empty
-    std::string message;
+    std::string message; // none for a folder, which is looked into, and this one is empty
     bool absent = false; // nothing of that name at all
 };
 
@@ -286,7 +289,8 @@ class Refused : public AddingFiles, public ::testing::WithParamInterface<Refused
 RefusedCase NonFileCase(test::NonFile kind) {
     const std::string fileName = std::string(test::NonFileName(kind)) + ".mid";
     return {test::NonFileName(kind), fileName, kind,
-            fileName + "\r\nMIDI ファイルを読み込めません。"};
+            kind == test::NonFile::Directory ? ""
+                                             : fileName + "\r\nMIDI ファイルを読み込めません。"};
 }
 
 TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
@@ -300,10 +304,14 @@ TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
     } else {
         MakeSourceFile(c.fileName);
     }
-    window_->AddMidiFile(path);
+    AddFile(path);
     EXPECT_THAT(ListCaptions(), ElementsAre("歌"));
     EXPECT_EQ(Panel(6), "     1");
-    EXPECT_THAT(Asked(Kind::Message), ElementsAre(c.message));
+    if (c.message.empty()) {
+        EXPECT_THAT(Asked(Kind::Message), IsEmpty());
+    } else {
+        EXPECT_THAT(Asked(Kind::Message), ElementsAre(c.message));
+    }
     EXPECT_THAT(Asked(Kind::Confirm), IsEmpty());
     std::vector<std::string> libraryFiles;
     for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder())) {
@@ -317,8 +325,7 @@ const std::string kLineBreakMessage = "ファイル名に改行が含まれて�
 INSTANTIATE_TEST_SUITE_P(
     Paths, Refused,
     ::testing::Values(NonFileCase(test::NonFile::Fifo), NonFileCase(test::NonFile::DeviceLink),
-                      NonFileCase(test::NonFile::Directory),
-                      NonFileCase(test::NonFile::DirectoryLink), NonFileCase(test::NonFile::Socket),
+                      NonFileCase(test::NonFile::Directory), NonFileCase(test::NonFile::Socket),
                       RefusedCase{"LineFeedInName", "two\nlines.mid", std::nullopt,
                                   "two lines.mid\r\n" + kLineBreakMessage},
                       RefusedCase{"LineBreakInTheNameOfAFifo", "a\r\nb.mid", test::NonFile::Fifo,

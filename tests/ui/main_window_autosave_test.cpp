@@ -3,10 +3,11 @@
 #include "../file_bytes.h"
 #include "library/albums.h"
 #include "library/midi_records.h"
+#include "session/database_autosave.h"
+#include "session/library_session.h"
 #include "store/data_module.h"
 #include "store/database_file.h"
 #include "store/vessel.h"
-#include "ui/database_autosave.h"
 #include "window_fixture.h"
 
 #include <QTest>
@@ -28,10 +29,10 @@ class Autosave : public WindowTest {
 protected:
     void StartWithDelays(std::chrono::milliseconds quiet, std::chrono::milliseconds longest) {
         Start();
-        ASSERT_NE(window_->Autosave(), nullptr);
-        window_->Autosave()->SetDelays(quiet, longest);
+        ASSERT_NE(window_->Session().Autosave(), nullptr);
+        window_->Session().Autosave()->SetDelays(quiet, longest);
     }
-    DatabaseAutosave& Saves() const { return *window_->Autosave(); }
+    DatabaseAutosave& Saves() const { return *window_->Session().Autosave(); }
     bool WaitUntilSaved() const {
         return QTest::qWaitFor([this] { return !Saves().HasUnsavedChanges(); }, kWaitMilliseconds);
     }
@@ -51,7 +52,7 @@ protected:
 TEST_F(Autosave, ABurstOfChangesIsSavedOnceAfterTheQuietTime) {
     StartWithDelays(300ms, 10s);
     for (const char* name : {"a.mid", "b.mid", "c.mid", "d.mid", "e.mid"}) {
-        window_->AddMidiFile(MakeSourceFile(name));
+        AddFile(MakeSourceFile(name));
     }
     EXPECT_TRUE(Saves().HasUnsavedChanges());
     EXPECT_FALSE(std::filesystem::exists(DatabaseFile()));
@@ -65,7 +66,7 @@ TEST_F(Autosave, ABurstOfChangesIsSavedOnceAfterTheQuietTime) {
 TEST_F(Autosave, ChangesThatKeepComingAreSavedAtTheLongestWait) {
     StartWithDelays(400ms, 1000ms);
     for (int i = 0; i < 25; ++i) {
-        window_->AddMidiFile(MakeSourceFile("song" + std::to_string(i) + ".mid"));
+        AddFile(MakeSourceFile("song" + std::to_string(i) + ".mid"));
         QTest::qWait(100);
     }
     // 2.5 s of changes 100 ms apart: never quiet, saved about every second.
@@ -97,7 +98,7 @@ TEST_F(Autosave, AChangeMadeWhileASaveIsWrittenIsKeptForTheNext) {
 TEST_F(Autosave, WritesWhatTheCloseWouldWrite) {
     StoreLibrary({{"a.mid", "春"}}, {{"アルバム", {1}, true}});
     StartWithDelays(50ms, 10s);
-    window_->AddMidiFile(MakeSourceFile("b.mid"));
+    AddFile(MakeSourceFile("b.mid"));
     ASSERT_TRUE(WaitUntilSaved());
     const std::string autosaved = FileBytes(DatabaseFile());
     EXPECT_TRUE(RequestClose());
@@ -121,7 +122,7 @@ TEST_F(Autosave, AFailedBackgroundSaveIsTriedAgainAndLeavesNoTemporaryFile) {
     StartWithDelays(50ms, 300ms);
     // A folder with something in it where the database file goes cannot be replaced by a file.
     std::filesystem::create_directories(DatabaseFile() / "in the way");
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saves().BackgroundSaves() >= 2; }, 5000));
     EXPECT_TRUE(Saves().HasUnsavedChanges());
     EXPECT_TRUE(prompter_.asked.empty()) << "a background save shows no box";

@@ -3,11 +3,12 @@
 #include "../file_bytes.h"
 #include "library/midi_records.h"
 #include "playback/playback_controller.h"
+#include "session/library_session.h"
+#include "session/midi_import.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
-#include "ui/midi_import.h"
-#include "ui/record_list_widget.h"
-#include "ui/speed_button.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QDialog>
@@ -150,7 +151,7 @@ TEST_F(Importing, AFolderGivesTheRecordsOfAddingItsFilesOneAtATime) {
     prompter_.confirmAnswers = {true, true};
     for (const char* path :
          {"solo.mid", "col/b.mid", "col/x/1.mid", "col/x/2.mid", "col/y/b.mid"}) {
-        window_->AddMidiFile(SourcePath(path));
+        AddFile(SourcePath(path));
     }
     EXPECT_THAT(Records(), ElementsAreArray(imported));
     EXPECT_EQ(ListCaptions(), captions);
@@ -264,7 +265,7 @@ TEST_P(Cancelling, StopsAfterTheCurrentFile) {
     prompter_.whileAsking = [&] {
         // Long enough for the progress box to come up.
         QTest::qWait(700);
-        QDialog* box = window_->Import().ProgressBox();
+        QDialog* box = window_->ImportProgress();
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(box->isVisible());
         label = box->findChild<QLabel*>()->text();
@@ -279,7 +280,7 @@ TEST_P(Cancelling, StopsAfterTheCurrentFile) {
     EXPECT_THAT(LibraryFiles(),
                 ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
     EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "new");
-    EXPECT_EQ(window_->Import().ProgressBox(), nullptr);
+    EXPECT_EQ(window_->ImportProgress(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +306,7 @@ TEST_F(Importing, ACloseDuringAnImportSavesWhatWasAdded) {
     SendDrop(mime);
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window_->Import().Busy());
+    EXPECT_FALSE(window_->Session().Imports().Busy());
 
     window_.reset();
     Start();
@@ -322,7 +323,7 @@ TEST_F(Importing, FilesGivenDuringAnImportFollowIt) {
     MakeSourceFile("late.mid");
     Start();
     window_->OpenFiles({SourcePath("many")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Import().Busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Session().Imports().Busy(); }, 5000));
     window_->OpenFiles({SourcePath("late.mid")});
     WaitForImport();
     ASSERT_THAT(RecordFiles(), SizeIs(31));

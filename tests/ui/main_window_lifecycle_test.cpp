@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../file_bytes.h"
 #include "playback/playback_controller.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_model.h"
-#include "ui/speed_button.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QFile>
@@ -92,7 +92,7 @@ using Shutdown = WindowTest;
 
 TEST_F(Shutdown, FailedSaveKeepsTheWindowOpenAndALaterCloseSaves) {
     Start();
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     // A folder with something in it where the database file goes cannot be replaced by a file.
     std::filesystem::create_directories(DatabaseFile() / "in the way");
 
@@ -123,7 +123,7 @@ TEST_F(Shutdown, CloseReleasesThePlayQueue) {
 
 TEST_F(Shutdown, LogOutSaveReportsAFailureAndAsksToStay) {
     Start();
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     std::filesystem::create_directories(DatabaseFile() / "in the way");
     EXPECT_FALSE(window_->SaveForLogOut(true));
     EXPECT_EQ(Asked(Kind::Error).size(), 1u);

@@ -6,13 +6,14 @@
 #include "library/albums.h"
 #include "library/database_lifecycle.h"
 #include "library/midi_records.h"
+#include "session/library_session.h"
+#include "session/midi_import.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/midi_import.h"
-#include "ui/record_list_model.h"
-#include "ui/status_bar.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/status_bar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -81,7 +82,12 @@ bool WindowTest::RequestClose() {
 
 void WindowTest::WaitForImport() {
     QCoreApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Import().Busy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Session().Imports().Busy(); }, 20000));
+}
+
+void WindowTest::AddFile(const QString& path) {
+    window_->Session().Import({path}, false);
+    WaitForImport();
 }
 
 QString WindowTest::MakeSourceFile(const std::string& relativePath, const std::string& content) {

@@ -4,9 +4,9 @@
 
 #include "scripted_media_device.h"
 #include "scripted_prompter.h"
-#include "ui/main_window.h"
-#include "ui/open_dialog.h"
-#include "ui/qt_notice_poster.h"
+#include "ui/application/qt_notice_poster.h"
+#include "ui/dialogs/open_dialog.h"
+#include "ui/window/main_window.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,6 +77,8 @@ protected:
 
     // Lets the window add what it was given to add, until the last file's copy is made.
     void WaitForImport();
+    // Adds one file through the window's import and waits until its copy is made.
+    void AddFile(const QString& path);
 
     // A file with some bytes in a folder of the test's own, outside the data folder.
     QString MakeSourceFile(const std::string& relativePath, const std::string& content = "MThd");

@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../file_bytes.h"
 #include "../non_files.h"
 #include "modal_driver.h"
-#include "ui/design_scale.h"
-#include "ui/library_file_copy.h"
-#include "ui/open_dialog.h"
-#include "ui/window_application.h"
+#include "session/library_file_copy.h"
+#include "ui/application/design_scale.h"
+#include "ui/application/window_application.h"
+#include "ui/dialogs/open_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -220,11 +221,16 @@ TEST_F(LibraryCopy, OnlyARegularFileIsCopiedAndNothingWaits) {
     EXPECT_EQ(Read("lib/a.mid"), "old");
 }
 
+// A copy onto itself would keep the bytes but make a new file: the file itself must stay.
 TEST_F(LibraryCopy, TheSameFileByAnotherNameIsLeftAlone) {
     Write("lib/a.mid", "kept");
     std::filesystem::create_directory_symlink(Path("lib"), Path("link"));
-    EXPECT_TRUE(Copy("link/a.mid", "lib/a.mid"));
-    EXPECT_TRUE(Copy("lib/../lib/a.mid", "lib/a.mid"));
+    std::filesystem::create_hard_link(Path("lib/a.mid"), Path("lib/hard.mid"));
+    const std::pair<dev_t, ino_t> kept = test::FileIdentity(Path("lib/a.mid"));
+    for (const char* name : {"lib/a.mid", "link/a.mid", "lib/../lib/a.mid", "lib/hard.mid"}) {
+        EXPECT_TRUE(Copy(name, "lib/a.mid")) << name;
+        EXPECT_EQ(test::FileIdentity(Path("lib/a.mid")), kept) << name;
+    }
     EXPECT_EQ(Read("lib/a.mid"), "kept");
 }
 
