@@ -91,7 +91,7 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
                    {{"frob"}, 2, "", "velmo-tool: unknown command 'frob'\n" + usage},
                    {{"db"}, 2, "", "velmo-tool: 'db' needs a command\nUsage: velmo-tool db"},
                    {{"db", "frob", "x"}, 2, "", "velmo-tool: unknown command 'db frob'\nUsage:"},
-                   {{"midi", "play", "x"}, 2, "", "velmo-tool: unknown command 'midi play'\n"},
+                   {{"midi", "record", "x"}, 2, "", "velmo-tool: unknown command 'midi record'\n"},
                    {{"db", "check", kDatabase}, 0, "ok records=1 albums=1 entries=1\n", ""},
                    {{"db", "check", "@missing.dfm"},
                     1,

@@ -150,7 +150,7 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
          "/nonexistent/velmo/out.wav: No such file or directory\n"},
         {{}, 2, ""},
         {{"info"}, 2, ""},
-        {{"play", notMidi.string()}, 2, ""},
+        {{"record", notMidi.string()}, 2, ""},
     };
     for (const auto& c : cases) {
         const ToolRun run = Midi(c.args);
