@@ -137,8 +137,7 @@ int PlayMidiFiles(const MidiPlayRequest& request, std::ostream& out, std::ostrea
         auto nextShown = std::chrono::steady_clock::now();
         while (!ended) {
             if (const int signal = EndingSignals::Received()) {
-                device->Stop();
-                device.reset(); // waits for the release to go out
+                device.reset(); // stops the play and waits for the release to go out
                 out << (terminal ? "\n" : "") << std::flush;
                 EndingSignals::EndAsSignalled(signal);
             }
