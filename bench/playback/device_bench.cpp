@@ -331,7 +331,7 @@ void BM_WorstBlockAcrossPlays(benchmark::State& state) {
                 [&, render, first = true](int frames, float* left, float* right) mutable {
                     if (first) {
                         first = false;
-                        realtime = MakeThisThreadRealtime(60);
+                        realtime = ProcessRealtimeScheduling().Raise(::gettid(), 60);
                     }
                     const auto start = Clock::now();
                     const bool sounding = render(frames, left, right);

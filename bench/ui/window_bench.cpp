@@ -66,7 +66,8 @@ QString LibraryFolder(int records) {
     return folder->path();
 }
 
-// The one open window: the library is program-wide, so only one window is open at a time.
+// The one open window: a data module's name is unique among the living ones, so only one window
+// is open at a time.
 struct OpenWindow {
     int records = 0;
     SilentDevice device;
@@ -146,7 +147,8 @@ const Command kCommands[] = {
     {"DropRecordOnAlbum", [](MainWindow& window) { SelectRecordRow(window, 7); },
      [](MainWindow& window) {
          const QModelIndex album = window.AlbumNodes().index(3, 0);
-         AddAlbumEntry(AlbumTreeModel::NodeData(album), *window.recordList->FocusedData());
+         AddAlbumEntry(window.Session().Content(), AlbumTreeModel::NodeData(album),
+                       *window.recordList->FocusedData());
          window.RefreshAlbumTree();
      }},
     {"MoveEntryDown", [](MainWindow& window) { SelectTreeNode(window, 1, 10); },
@@ -203,7 +205,7 @@ void AutosaveStall(benchmark::State& state, int records) {
     int change = 0;
     for (auto _ : state) {
         const long long changed = MonotonicNanoseconds();
-        RenameAlbum(album, "ベンチ " + std::to_string(++change));
+        RenameAlbum(window.Session().Content(), album, "ベンチ " + std::to_string(++change));
         long long turnsLongest = 0;
         while (saves.HasUnsavedChanges()) {
             const long long started = MonotonicNanoseconds();

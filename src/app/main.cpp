@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         return ReportNoAnswer(dataFolder);
     case velmo::SingleInstance::Outcome::Primary:
         // No other window saves into this folder now.
-        velmo::DatabaseLifecycle(dataFolder).RemoveLeftoverSaves();
+        velmo::RemoveLeftoverSaves(dataFolder);
         break;
     case velmo::SingleInstance::Outcome::Unguarded:
         break;

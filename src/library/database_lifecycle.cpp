@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/database_lifecycle.h"
 
-#include "library/database_container.h"
 #include "library/folder_error_text.h"
 #include "library/in_out_error.h"
+#include "library/library.h"
 #include "store/atomic_file.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
@@ -66,8 +66,8 @@ bool RenameIfFree(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
-void UpgradeDatabase(std::int32_t version) {
-    TDataModule* container = DatabaseContainer();
+void UpgradeDatabase(Library& library, std::int32_t version) {
+    TDataModule* container = library.Container();
     if (container == nullptr) {
         return;
     }
@@ -88,24 +88,19 @@ void UpgradeDatabase(std::int32_t version) {
 }
 
 void WriteFreshDatabase(const fs::path& file) {
-    TDataModule* const previous = DatabaseContainer();
     TDataModule container(nullptr);
-    SetDatabaseContainer(&container);
-    try {
-        UpgradeDatabase(kDatabaseVersion);
-        WriteDatabaseFile(file.string(), container);
-    } catch (...) {
-        SetDatabaseContainer(previous);
-        throw;
-    }
-    SetDatabaseContainer(previous);
+    Library fresh;
+    fresh.SetContainer(&container);
+    UpgradeDatabase(fresh, kDatabaseVersion);
+    WriteDatabaseFile(file.string(), container);
 }
 
-DatabaseLifecycle::DatabaseLifecycle(fs::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+DatabaseLifecycle::DatabaseLifecycle(Library& library, fs::path dataFolder)
+    : library_(library), dataFolder_(std::move(dataFolder)) {}
 
 DatabaseLifecycle::~DatabaseLifecycle() {
-    if (DatabaseContainer() == container_.get()) {
-        SetDatabaseContainer(nullptr);
+    if (library_.Container() == container_.get()) {
+        library_.SetContainer(nullptr);
     }
 }
 
@@ -127,10 +122,10 @@ void DatabaseLifecycle::CreateDatabaseContainer() {
 
 void DatabaseLifecycle::ReplaceContainer() {
     // The old container goes first: a data module's name is unique among the living ones.
-    SetDatabaseContainer(nullptr);
+    library_.SetContainer(nullptr);
     container_.reset();
     container_ = std::make_unique<TDataModule>(nullptr);
-    SetDatabaseContainer(container_.get());
+    library_.SetContainer(container_.get());
 }
 
 void DatabaseLifecycle::LoadDatabase() {
@@ -141,7 +136,7 @@ void DatabaseLifecycle::LoadDatabase() {
     const fs::path database = dataFolder_ / kDatabaseFileName;
     if (TryReadDatabase(database, *container_)) {
         if (container_->Tag() < kDatabaseVersion) {
-            UpgradeDatabase(container_->Tag());
+            UpgradeDatabase(library_, container_->Tag());
         }
         return;
     }
@@ -153,7 +148,7 @@ void DatabaseLifecycle::LoadDatabase() {
         return;
     }
     ReplaceContainer();
-    UpgradeDatabase(kDatabaseVersion);
+    UpgradeDatabase(library_, kDatabaseVersion);
 }
 
 void DatabaseLifecycle::SetAsideUnreadableDatabase(const fs::path& database) {
@@ -193,8 +188,8 @@ void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {
     });
 }
 
-void DatabaseLifecycle::RemoveLeftoverSaves() const {
-    RemoveLeftoverTemporaryFiles((dataFolder_ / kDatabaseFileName).string());
+void RemoveLeftoverSaves(const fs::path& dataFolder) {
+    RemoveLeftoverTemporaryFiles((dataFolder / kDatabaseFileName).string());
 }
 
 } // namespace velmo

@@ -3,7 +3,7 @@
 #include "library/ordering.h"
 
 #include "library/collation_keys.h"
-#include "library/database_container.h"
+#include "library/library.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
 #include "store/data_item.h"
@@ -109,15 +109,15 @@ std::vector<SortEntry> SortEntries(const std::vector<TCheckStringItem*>& records
 
 // Writing each record's Index in sorted order in turn leaves the records exactly in that order,
 // so the children are rebuilt once in the final order instead, in linear time after the sort.
-void SortMidiData(std::int32_t key, bool ascending) {
-    TVessel* source = GetSourceVessel();
+void SortMidiData(Library& library, std::int32_t key, bool ascending) {
+    TVessel* source = GetSourceVessel(library);
     if (source == nullptr || source->Items().Count() == 0) {
         return;
     }
     if (key != kSortByRating && key != kSortByArtist && key != kSortByTitle) {
         return;
     }
-    const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
+    const std::int32_t artist = GetTemplateIndex(library, kRecordTemplate, kArtistField);
     if (key == kSortByArtist && artist < 0) {
         return;
     }
@@ -140,7 +140,7 @@ void SortMidiData(std::int32_t key, bool ascending) {
     for (const SortEntry& entry : entries) {
         root.Add(records[entry.position]);
     }
-    NoteDatabaseChange();
+    library.NoteChange();
 }
 
 } // namespace velmo

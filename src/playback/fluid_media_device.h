@@ -160,6 +160,9 @@ private:
     std::vector<PresetKey> presets_; // those the open file can select
 
     // Inherits a waiting render thread's priority: it is held briefly off that thread too.
+    // Taken by Render inside the output's own lock (the PulseAudio client's lock, FluidSynth's
+    // driver): the order is always the output's lock, then this one, so output_ is never woken,
+    // made or destroyed with this held.
     PriorityInheritingMutex renderMutex_;
     int music_ = 0; // the synthesizer the player drives
     std::vector<float> tailLeft_, tailRight_;

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/library_session.h"
 
-#include "library/database_container.h"
 #include "library/database_lifecycle.h"
 #include "session/database_autosave.h"
 #include "session/midi_import.h"
@@ -13,22 +12,21 @@ namespace velmo {
 
 LibrarySession::LibrarySession(std::filesystem::path dataFolder, Prompter& prompter,
                                ImportListener& listener)
-    : database_(std::make_unique<DatabaseLifecycle>(std::move(dataFolder))),
-      import_(std::make_unique<MidiImport>(database_->LibraryFolder(), prompter, listener)) {}
+    : database_(std::make_unique<DatabaseLifecycle>(library_, std::move(dataFolder))),
+      import_(
+          std::make_unique<MidiImport>(library_, database_->LibraryFolder(), prompter, listener)) {}
 
 LibrarySession::~LibrarySession() {
     import_->Stop();
-    if (autosave_) {
-        SetDatabaseChangeListener(nullptr);
-    }
+    library_.SetChangeListener(nullptr);
 }
 
 void LibrarySession::Open() {
     database_->EnsureLibraryFolder();
     database_->CreateDatabaseContainer();
     database_->LoadDatabase();
-    autosave_ = std::make_unique<DatabaseAutosave>(*database_);
-    SetDatabaseChangeListener([this] { autosave_->NoteChange(); });
+    autosave_ = std::make_unique<DatabaseAutosave>(*database_, library_);
+    library_.SetChangeListener([this] { autosave_->NoteChange(); });
 }
 
 bool LibrarySession::IsOpen() const {

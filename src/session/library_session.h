@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library/library.h"
+
 #include <QStringList>
 #include <filesystem>
 #include <memory>
@@ -50,12 +52,15 @@ public:
     const std::filesystem::path& DataFolder() const;
     // Where the copies of the added files are kept.
     std::filesystem::path LibraryFolder() const;
+    // The records and albums, and their changes.
+    Library& Content() { return library_; }
     DatabaseLifecycle& Database() const { return *database_; }
     MidiImport& Imports() const { return *import_; }
     // The saves made while the user works; null until the session is open.
     DatabaseAutosave* Autosave() const { return autosave_.get(); }
 
 private:
+    Library library_;
     std::unique_ptr<DatabaseLifecycle> database_;
     // After database_, so that it is gone, its write done, before the database is.
     std::unique_ptr<DatabaseAutosave> autosave_;

@@ -109,8 +109,8 @@ QString FileNameOf(const QString& path) {
 }
 
 // The ID of the last record in library order, the one just added; 0 without records.
-std::int32_t LastRecordId() {
-    const TVessel* source = GetSourceVessel();
+std::int32_t LastRecordId(Library& library) {
+    const TVessel* source = GetSourceVessel(library);
     if (source == nullptr || source->Items().Count() == 0) {
         return 0;
     }
@@ -119,9 +119,10 @@ std::int32_t LastRecordId() {
 
 } // namespace
 
-MidiImport::MidiImport(std::filesystem::path libraryFolder, Prompter& prompter,
+MidiImport::MidiImport(Library& library, std::filesystem::path libraryFolder, Prompter& prompter,
                        ImportListener& listener)
-    : libraryFolder_(std::move(libraryFolder)), prompter_(prompter), listener_(listener) {
+    : library_(library), libraryFolder_(std::move(libraryFolder)), prompter_(prompter),
+      listener_(listener) {
     sliceTimer_ = new QTimer(this);
     sliceTimer_->setSingleShot(true);
     connect(sliceTimer_, &QTimer::timeout, this, &MidiImport::AddSlice);
@@ -376,7 +377,7 @@ void MidiImport::BeginBatch(Batch& batch) {
             continue;
         }
         const QString name = FileNameOf(file.path);
-        if (!seen.insert(name).second || FindMidiFile(name.toStdString()) > 0) {
+        if (!seen.insert(name).second || FindMidiFile(library_, name.toStdString()) > 0) {
             ++replacing;
         }
     }
@@ -430,7 +431,7 @@ std::optional<LibraryCopy> MidiImport::MakeRecord(Batch& batch, const ImportedFi
     }
 
     std::optional<TMidiProp> replaced;
-    const std::int32_t found = FindMidiFile(file);
+    const std::int32_t found = FindMidiFile(library_, file);
     if (found > 0) {
         const bool replace = AnswersReplace(
             batch, file + "\r\nすでに同名のファイルが存在します。\r\n入れ替えますか？");
@@ -440,17 +441,17 @@ std::optional<LibraryCopy> MidiImport::MakeRecord(Batch& batch, const ImportedFi
             return std::nullopt;
         }
         TMidiProp old;
-        ReadMidiData(found, old);
-        DeleteMidiData(found);
+        ReadMidiData(library_, found, old);
+        DeleteMidiData(library_, found);
         replaced = old;
     }
-    AddMidiData(file);
+    AddMidiData(library_, file);
     listener_.RecordAdded();
     if (replaced) {
-        WriteMidiData(-1, *replaced);
+        WriteMidiData(library_, -1, *replaced);
         batch.viewsOutOfDate = true;
     }
-    const std::int32_t added = LastRecordId();
+    const std::int32_t added = LastRecordId(library_);
     if (added > 0 && batch.firstAdded == 0) {
         batch.firstAdded = added;
     }

@@ -24,6 +24,7 @@ class QTimer;
 namespace velmo {
 
 class ImportListener;
+class Library;
 class Prompter;
 
 // One file of an import as the walk found it, before its record is made.
@@ -60,8 +61,10 @@ struct ImportProgress {
 // runs wait their turn.
 class MidiImport : public QObject {
 public:
-    // listener and prompter outlive the import.
-    MidiImport(std::filesystem::path libraryFolder, Prompter& prompter, ImportListener& listener);
+    // The records are made in library, the copies in libraryFolder; library, prompter and
+    // listener outlive the import.
+    MidiImport(Library& library, std::filesystem::path libraryFolder, Prompter& prompter,
+               ImportListener& listener);
     ~MidiImport() override;
     MidiImport(const MidiImport&) = delete;
     MidiImport& operator=(const MidiImport&) = delete;
@@ -148,6 +151,7 @@ private:
     // Runs a step of record making; an error escaping it goes to the listener.
     template <typename Step> void Guarded(const Step& step);
 
+    Library& library_;
     std::filesystem::path libraryFolder_;
     Prompter& prompter_;
     ImportListener& listener_;

@@ -138,7 +138,11 @@ void TCheckStringItem::PlaceStreamChild(TComponent* child, int order) {
 void TCheckStringItem::ListPublishedProperties(TPropertyFiler& filer) {
     TComponent::ListPublishedProperties(filer);
     filer.StringProperty(
-        "Caption", caption_.View(), [this](std::string_view caption) { SetCaption(caption); },
+        "Caption", caption_.View(),
+        [this](std::string_view caption) {
+            SetCaption(caption);
+            return caption_.View();
+        },
         !caption_.empty());
     filer.BooleanProperty(
         "Checked", checked_, [this](bool checked) { SetChecked(checked); }, !checked_);

@@ -41,7 +41,7 @@ public:
         }
     }
     void StringProperty(std::string_view name, std::string_view value,
-                        FunctionRef<void(std::string_view)>, bool stored) override {
+                        FunctionRef<std::string_view(std::string_view)>, bool stored) override {
         if (stored) {
             Name(name);
             out_.HeldString(value);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/single_instance.h"
 #include "library/database_lifecycle.h"
+#include "library/library.h"
 #include "library/midi_records.h"
 #include "store/vessel.h"
 
@@ -94,10 +95,11 @@ protected:
         if (!fs::exists(DataFolder() / kDatabaseFileName)) {
             return false;
         }
-        DatabaseLifecycle database(DataFolder());
+        Library library;
+        DatabaseLifecycle database(library, DataFolder());
         database.CreateDatabaseContainer();
         database.LoadDatabase();
-        return FindMidiFile(file) > 0;
+        return FindMidiFile(library, file) > 0;
     }
     // The names in the data folder, sorted.
     std::vector<std::string> DataFolderNames() const {
@@ -261,15 +263,16 @@ TEST_F(WindowProgram, ALaterStartDuringAnImportIsHandedOverAndASignalSavesWhatWa
     Signal(window, SIGTERM);
     EXPECT_EQ(ExitCode(window), 0);
 
-    DatabaseLifecycle database(DataFolder());
+    Library records;
+    DatabaseLifecycle database(records, DataFolder());
     database.CreateDatabaseContainer();
     database.LoadDatabase();
     int copied = 0;
     for (const fs::directory_entry& file : fs::directory_iterator(library)) {
         ++copied;
-        EXPECT_GT(FindMidiFile(file.path().filename().string()), 0) << file.path();
+        EXPECT_GT(FindMidiFile(records, file.path().filename().string()), 0) << file.path();
     }
-    EXPECT_EQ(GetSourceVessel()->Items().Count(), copied);
+    EXPECT_EQ(GetSourceVessel(records)->Items().Count(), copied);
 }
 
 TEST_F(WindowProgram, AWindowThatDoesNotAnswerIsReportedAndNothingIsTouched) {

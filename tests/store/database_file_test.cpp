@@ -50,6 +50,15 @@ protected:
     }
 };
 
+std::string CaseName(std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+std::string PropertyHex(std::string_view name, std::string_view valueHex) {
+    return HexString(Property(name, valueHex)) + " ";
+}
+
 TEST_F(DatabaseStreamTest, FreshDatabaseIsTheReferenceListing) {
     EXPECT_EQ(HexString(WriteFresh()), HexString(kFreshDatabase));
 }
@@ -352,6 +361,55 @@ TEST_F(DatabaseStreamTest, TextWithBytesThatDecodeToNothingIsWrittenBackUnchange
     EXPECT_EQ(HexString(std::span(written).subspan(21)), HexString(std::span(bytes).subspan(21)));
 }
 
+struct KeptFormCase {
+    std::string what;
+    std::size_t offset; // of the bytes replaced in the record listing
+    std::size_t count;
+    std::string properties;
+
+    friend void PrintTo(const KeptFormCase& formCase, std::ostream* out) { *out << formCase.what; }
+};
+
+class KeptFormTest : public DatabaseStreamTest,
+                     public ::testing::WithParamInterface<KeptFormCase> {};
+
+// ED 40 is a kanji of the NEC-selected rows that CP932 writes as its IBM bytes FA 5C. Whatever
+// form a text comes in, a copy of a copy has the bytes of the first copy, and keeps ED 40.
+TEST_P(KeptFormTest, ACopyOfACopyHasTheFirstCopysBytes) {
+    const auto bytes = Splice(kOneRecordOneAlbum, GetParam().offset, GetParam().count,
+                              HexBytes(GetParam().properties));
+    auto copy = [](const std::vector<std::uint8_t>& from) {
+        TDataModule container(nullptr);
+        ReadDatabaseStream(from, container);
+        return WriteDatabaseStream(container);
+    };
+    const auto first = copy(bytes);
+    EXPECT_EQ(HexString(copy(first)), HexString(first));
+    EXPECT_NE(Find(first, HexBytes("ED 40")), std::string::npos);
+    EXPECT_EQ(Find(first, HexBytes("FA 5C")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KeptFormTest,
+    ::testing::Values(
+        KeptFormCase{"a caption as written", 147, 15, PropertyHex("Caption", "06 02 ED 40")},
+        KeptFormCase{"a long caption", 147, 15, PropertyHex("Caption", "0C 02 00 00 00 ED 40")},
+        KeptFormCase{"a template as written", 167, 15, PropertyHex("Template", "06 02 ED 40")},
+        KeptFormCase{"a long template", 167, 15, PropertyHex("Template", "0C 02 00 00 00 ED 40")},
+        KeptFormCase{"a template before the number", 162, 20,
+                     PropertyHex("Template", "06 02 ED 40") + PropertyHex("ID", "02 01")},
+        KeptFormCase{"a long text name", 193, 11, PropertyHex("Name", "0C 02 00 00 00 ED 40")},
+        KeptFormCase{"a long line", 204, 25,
+                     PropertyHex("Strings.Strings", "01 0C 02 00 00 00 ED 40 00")},
+        KeptFormCase{"lines before the name", 193, 36,
+                     PropertyHex("Strings.Strings", "01 06 02 ED 40 06 01 61 00") +
+                         PropertyHex("Name", "06 02 ED 40")},
+        KeptFormCase{"a binary value name", 269, 13,
+                     PropertyHex("BinaryList", "0E 01 " + PropertyHex("Name", "06 02 ED 40") +
+                                                   PropertyHex("Binary", "0A 00 00 00 00") +
+                                                   "00 00")}),
+    [](const auto& testInfo) { return CaseName(testInfo.param.what); });
+
 TEST_F(DatabaseStreamTest, WideStringsDecodeSurrogatePairs) {
     // Caption "あ😀" as 0x12 with three UTF-16 units, in place of "a.mid" at 147.
     const auto bytes = Splice(kOneRecordOneAlbum, 147, 15,
@@ -393,11 +451,6 @@ TEST_F(DatabaseStreamTest, ReadingIntoAUsedContainerRenamesItAndClashes) {
     }
     EXPECT_EQ(container.Name(), "VelmoMidiContainer_1");
     EXPECT_EQ(container.ComponentCount(), 4);
-}
-
-std::string CaseName(std::string name) {
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
 }
 
 struct HeaderCase {
@@ -786,10 +839,6 @@ TEST_P(TextValueFormTest, ReadsItsNameAndLines) {
     const auto lines = text.Strings().Lines();
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), GetParam().lines);
     EXPECT_EQ(record->TextList().Items(1).Name(), "Artist");
-}
-
-std::string PropertyHex(std::string_view name, std::string_view valueHex) {
-    return HexString(Property(name, valueHex)) + " ";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -60,14 +60,15 @@ protected:
     // with its entries as rows below it, exactly when it is stored as expanded.
     void ExpectTreeShowsTheExpectedStoredState() {
         for (int a = 0; a < kAlbums; ++a) {
-            EXPECT_EQ(FindUserItem(a + 1)->Tag(), expected_[static_cast<std::size_t>(a)])
+            EXPECT_EQ(FindUserItem(Content(), a + 1)->Tag(), expected_[static_cast<std::size_t>(a)])
                 << "album " << a;
         }
         const AlbumTreeModel& tree = window_->AlbumNodes();
         int shown = 0;
         for (int row = 0; row < tree.rowCount(); ++row, ++shown) {
             const QModelIndex album = tree.index(row, 0);
-            const bool stored = FindUserItem(AlbumTreeModel::NodeData(album))->Tag() == 1;
+            const bool stored =
+                FindUserItem(Content(), AlbumTreeModel::NodeData(album))->Tag() == 1;
             EXPECT_EQ(window_->albumTree->isExpanded(album), stored) << "row " << row;
             if (tree.rowCount(album) > 0) {
                 const bool entriesShown =

@@ -170,19 +170,20 @@ TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
     window_.reset();
 
     // What was saved: one record, smiling and shown, and the album holding it.
-    DatabaseLifecycle saved(DataFolder());
+    Library library;
+    DatabaseLifecycle saved(library, DataFolder());
     saved.CreateDatabaseContainer();
     saved.LoadDatabase();
-    TCheckStringItem& records = GetSourceVessel()->Items();
+    TCheckStringItem& records = GetSourceVessel(library)->Items();
     ASSERT_EQ(records.Count(), 1);
     auto& record = static_cast<TDataItem&>(*records.Children(0));
     TMidiProp aki;
-    ReadMidiData(static_cast<std::int32_t>(record.ID()), aki);
+    ReadMidiData(library, static_cast<std::int32_t>(record.ID()), aki);
     EXPECT_EQ(aki.Title, "aki.mid");
     EXPECT_EQ(aki.File, "aki.mid");
     EXPECT_EQ(aki.Rating, 0);
     EXPECT_TRUE(record.Checked());
-    TCheckStringItem& albums = GetUserVessel()->Items();
+    TCheckStringItem& albums = GetUserVessel(library)->Items();
     ASSERT_EQ(albums.Count(), 1);
     EXPECT_EQ(albums.Children(0)->Caption(), "夜の歌");
     ASSERT_EQ(albums.Children(0)->Count(), 1);

@@ -37,7 +37,7 @@ class AddingFiles : public WindowTest {
 protected:
     TMidiProp Record(std::int32_t id) const {
         TMidiProp value;
-        ReadMidiData(id, value);
+        ReadMidiData(Content(), id, value);
         return value;
     }
     std::int32_t LastRecordId() const {

@@ -43,7 +43,9 @@ protected:
         Start();
     }
 
-    std::int32_t StoredExpanded(std::int32_t album) const { return FindUserItem(album)->Tag(); }
+    std::int32_t StoredExpanded(std::int32_t album) const {
+        return FindUserItem(Content(), album)->Tag();
+    }
     bool ShownExpanded(int albumRow) const {
         return window_->albumTree->isExpanded(window_->AlbumNodes().index(albumRow, 0));
     }
@@ -130,7 +132,7 @@ TEST_P(RenameAlbum, OffersTheCurrentTitleAndTakesAnyConfirmedText) {
     EXPECT_EQ(prompter_.asked[0].text, "アルバムタイトル");
     EXPECT_EQ(prompter_.asked[0].initialText, "冬");
     EXPECT_EQ(window_->AlbumNodes().index(1, 0).data().toString().toStdString(), GetParam().shown);
-    EXPECT_EQ(FindUserItem(3)->Caption(), GetParam().shown);
+    EXPECT_EQ(FindUserItem(Content(), 3)->Caption(), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RenameAlbum,
@@ -259,7 +261,7 @@ TEST_F(AlbumCommands, EntryMovesAndTheirEnds) {
 TEST_F(AlbumCommands, ExpandAndCollapseAreStoredAndShownAfterARestart) {
     EXPECT_FALSE(ShownExpanded(0));
     EXPECT_TRUE(ShownExpanded(1));
-    FindUserItem(4)->SetTag(1);
+    FindUserItem(Content(), 4)->SetTag(1);
 
     window_->expandAllButton->click();
     EXPECT_TRUE(ShownExpanded(0));

@@ -83,9 +83,9 @@ TEST_F(Autosave, AChangeMadeWhileASaveIsWrittenIsKeptForTheNext) {
     }
     StoreLibrary(records);
     StartWithDelays(50ms, 10s);
-    WriteMidiData(1, {1, "first change", "???", "", 1});
+    WriteMidiData(Content(), 1, {1, "first change", "???", "", 1});
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saves().BackgroundSaves() == 1; }, 5000));
-    WriteMidiData(2, {2, "second change", "???", "", 1});
+    WriteMidiData(Content(), 2, {2, "second change", "???", "", 1});
 
     ASSERT_TRUE(WaitUntilSaved());
     EXPECT_EQ(Saves().BackgroundSaves(), 2);

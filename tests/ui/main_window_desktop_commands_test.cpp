@@ -66,8 +66,8 @@ TEST_F(DesktopCommands, HelpWithoutThePageStartsNothingAndReportsNothing) {
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
 
-// Where the help page is looked for: beside the executable in a build, under share/doc/velmo of
-// the installation, under doc/velmo in the desktop's data folders; the first found wins.
+// Where the help page is looked for: beside the executable in a build, under share/help/ja/velmo of
+// the installation, under help/ja/velmo in the desktop's data folders; the first found wins.
 struct HelpPlace {
     const char* name;
     std::vector<std::string> pages; // relative to a fresh folder
@@ -99,21 +99,23 @@ TEST_P(HelpPlaces, FindTheFirstPageThatExists) {
     EXPECT_EQ(found.toStdString(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, HelpPlaces,
-    ::testing::Values(
-        HelpPlace{"BesideTheExecutable",
-                  {"prefix/bin/velmo-help.html", "prefix/share/doc/velmo/velmo-help.html"},
-                  "prefix/bin/velmo-help.html"},
-        HelpPlace{"InstalledWithTheExecutable",
-                  {"prefix/share/doc/velmo/velmo-help.html", "data1/doc/velmo/velmo-help.html"},
-                  "prefix/share/doc/velmo/velmo-help.html"},
-        HelpPlace{"InADataFolder",
-                  {"data2/doc/velmo/velmo-help.html"},
-                  "data2/doc/velmo/velmo-help.html"},
-        HelpPlace{"AFolderOfThatNameIsNoPage", {"data1/doc/velmo/velmo-help.html/x"}, ""},
-        HelpPlace{"Nowhere", {}, ""}),
-    [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, HelpPlaces,
+                         ::testing::Values(HelpPlace{"BesideTheExecutable",
+                                                     {"prefix/bin/velmo-help.html",
+                                                      "prefix/share/help/ja/velmo/velmo-help.html"},
+                                                     "prefix/bin/velmo-help.html"},
+                                           HelpPlace{"InstalledWithTheExecutable",
+                                                     {"prefix/share/help/ja/velmo/velmo-help.html",
+                                                      "data1/help/ja/velmo/velmo-help.html"},
+                                                     "prefix/share/help/ja/velmo/velmo-help.html"},
+                                           HelpPlace{"InADataFolder",
+                                                     {"data2/help/ja/velmo/velmo-help.html"},
+                                                     "data2/help/ja/velmo/velmo-help.html"},
+                                           HelpPlace{"AFolderOfThatNameIsNoPage",
+                                                     {"data1/help/ja/velmo/velmo-help.html/x"},
+                                                     ""},
+                                           HelpPlace{"Nowhere", {}, ""}),
+                         [](const auto& named) { return std::string(named.param.name); });
 
 // The volume button starts the first of the desktops' volume controls that is installed and
 // starts; without one it says so.

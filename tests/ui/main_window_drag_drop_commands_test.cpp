@@ -68,7 +68,7 @@ TEST_F(DragAndDrop, DropOnAnAlbumAppendsTheRecord) {
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,雪]", "冬[荒城の月]"));
     // The album was stored collapsed and stays so.
     EXPECT_FALSE(window_->albumTree->isExpanded(window_->AlbumNodes().index(0, 0)));
-    EXPECT_EQ(FindUserItem(1)->Tag(), 0);
+    EXPECT_EQ(FindUserItem(Content(), 1)->Tag(), 0);
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
 

@@ -55,12 +55,12 @@ class Importing : public WindowTest {
 protected:
     std::vector<Held> Records() const {
         std::vector<Held> records;
-        const TCheckStringItem& root = GetSourceVessel()->Items();
+        const TCheckStringItem& root = GetSourceVessel(Content())->Items();
         for (int i = 0; i < root.Count(); ++i) {
             const auto id =
                 static_cast<std::int32_t>(static_cast<const TDataItem*>(root.Children(i))->ID());
             TMidiProp value;
-            ReadMidiData(id, value);
+            ReadMidiData(Content(), id, value);
             records.push_back(Held{id, value});
         }
         return records;

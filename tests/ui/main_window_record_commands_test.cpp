@@ -147,7 +147,7 @@ TEST_F(RecordCommands, PropertiesWriteTheRecordAndRebuildListAndTree) {
     EXPECT_EQ(shown.Rating, 1);
 
     TMidiProp stored;
-    ReadMidiData(2, stored);
+    ReadMidiData(Content(), 2, stored);
     EXPECT_EQ(stored.Title, "荒城の月 (独唱)");
     EXPECT_EQ(stored.Artist, "土井晩翠");
     EXPECT_EQ(stored.Rating, 2);
@@ -167,7 +167,7 @@ TEST_F(RecordCommands, PropertiesCancelledWriteNothing) {
     window_->recordPropertiesItem->trigger();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Properties));
     TMidiProp stored;
-    ReadMidiData(1, stored);
+    ReadMidiData(Content(), 1, stored);
     EXPECT_EQ(stored.Title, "春の海");
     EXPECT_EQ(stored.Artist, "宮城道雄");
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月", "さくら"));

@@ -42,26 +42,27 @@ std::filesystem::path WindowTest::DataFolder() const {
 
 void WindowTest::StoreLibrary(const std::vector<StoredRecord>& records,
                               const std::vector<StoredAlbum>& albums) {
-    DatabaseLifecycle lifecycle(DataFolder());
+    Library library;
+    DatabaseLifecycle lifecycle(library, DataFolder());
     lifecycle.EnsureLibraryFolder();
     lifecycle.CreateDatabaseContainer();
     lifecycle.LoadDatabase();
     for (const StoredRecord& record : records) {
-        AddMidiData(record.file);
-        WriteMidiData(-1, TMidiProp{-1, record.title, record.artist, "", record.rating});
-        TCheckStringItem& items = GetSourceVessel()->Items();
+        AddMidiData(library, record.file);
+        WriteMidiData(library, -1, TMidiProp{-1, record.title, record.artist, "", record.rating});
+        TCheckStringItem& items = GetSourceVessel(library)->Items();
         items.Children(items.Count() - 1)->SetChecked(record.marked);
     }
     NullAlbumTreeView tree;
     for (const StoredAlbum& album : albums) {
-        AddAlbum(album.title, tree);
-        TCheckStringItem& items = GetUserVessel()->Items();
+        AddAlbum(library, album.title, tree);
+        TCheckStringItem& items = GetUserVessel(library)->Items();
         auto& item = static_cast<TDataItem&>(*items.Children(items.Count() - 1));
         const auto id = static_cast<std::int32_t>(item.ID());
         for (std::int32_t record : album.entries) {
-            AddAlbumEntry(id, record);
+            AddAlbumEntry(library, id, record);
         }
-        SetAlbumExpanded(id, album.expanded ? 1 : 0);
+        SetAlbumExpanded(library, id, album.expanded ? 1 : 0);
         item.SetChecked(album.marked);
     }
     lifecycle.SaveDatabase();

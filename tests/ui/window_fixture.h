@@ -4,6 +4,7 @@
 
 #include "scripted_media_device.h"
 #include "scripted_prompter.h"
+#include "session/library_session.h"
 #include "ui/application/qt_notice_poster.h"
 #include "ui/dialogs/open_dialog.h"
 #include "ui/window/main_window.h"
@@ -69,6 +70,9 @@ protected:
     // albums too.
     void StoreLibrary(const std::vector<StoredRecord>& records,
                       const std::vector<StoredAlbum>& albums = {});
+
+    // The library the window shows.
+    Library& Content() const { return window_->Session().Content(); }
 
     // Creates the window, which runs its start-up.
     void Start();

@@ -103,8 +103,9 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
       scale_(DesignScale::ForScreen(nullptr)),
       session_(std::make_unique<LibrarySession>(std::move(dataFolder), prompter,
                                                 static_cast<ImportListener&>(*this))),
-      openDialog_(std::make_unique<TOpenDialog>()), ratingFaces_(RatingFaces()),
-      toolPictures_(ToolPictures()), albumTreePictures_(AlbumTreePictures()) {
+      library_(session_->Content()), openDialog_(std::make_unique<TOpenDialog>()),
+      ratingFaces_(RatingFaces()), toolPictures_(ToolPictures()),
+      albumTreePictures_(AlbumTreePictures()) {
     StartProgram = [](const QString& program, const QStringList& arguments) {
         return RunProgram(program, arguments);
     };
@@ -444,7 +445,7 @@ void MainWindow::StartUp() {
 
 void MainWindow::PrepareLookupStep() {
     bool ready = true;
-    Guard([&] { ready = PrepareFindMidiFile(kLookupRecordsPerStep); });
+    Guard([&] { ready = PrepareFindMidiFile(library_, kLookupRecordsPerStep); });
     if (!ready) {
         QTimer::singleShot(0, this, [this] { PrepareLookupStep(); });
     }
@@ -568,20 +569,20 @@ void MainWindow::SetUpButtonGlyphs() {
 
 void MainWindow::RefreshMidiList() {
     RecordListModel::Batch batch(*recordListModel_);
-    velmo::RefreshMidiList(*recordListModel_);
+    velmo::RefreshMidiList(library_, *recordListModel_);
 }
 
 void MainWindow::AppendLastMidi() {
-    velmo::AppendLastMidi(*recordListModel_);
+    velmo::AppendLastMidi(library_, *recordListModel_);
 }
 
 void MainWindow::ShowCounts() {
-    velmo::ShowCounts(*statusBar);
+    velmo::ShowCounts(library_, *statusBar);
 }
 
 void MainWindow::RefreshAlbumTree() {
     AlbumTreeModel::Batch batch(*albumTreeModel_);
-    velmo::RefreshAlbumTree(*albumTreeModel_);
+    velmo::RefreshAlbumTree(library_, *albumTreeModel_);
 }
 
 // ---- What the play logic reaches ----
@@ -615,7 +616,7 @@ std::optional<AlbumNodeSelection> MainWindow::SelectedAlbumNode() {
 }
 
 void MainWindow::ReadMidiData(std::int32_t id, TMidiProp& value) {
-    velmo::ReadMidiData(id, value);
+    velmo::ReadMidiData(library_, id, value);
 }
 
 void MainWindow::SetStatusPanel(int panel, const std::string& text) {

@@ -34,6 +34,7 @@ namespace velmo {
 class AlbumTreeModel;
 class DatabaseAutosave;
 class ImportProgressBox;
+class Library;
 class LibrarySession;
 class PlaybackController;
 class Prompter;
@@ -275,6 +276,7 @@ private:
     MediaDevice& device_;
     DesignScale scale_;
     std::unique_ptr<LibrarySession> session_;
+    Library& library_;
     RecordListModel* recordListModel_ = nullptr;
     AlbumTreeModel* albumTreeModel_ = nullptr;
     std::unique_ptr<PlaybackController> playback_;

@@ -43,7 +43,7 @@ void MainWindow::NewAlbum() {
     const std::optional<std::string> title = prompter_.InputQuery("New", kAlbumTitlePrompt, "");
     const bool created = title && !title->empty();
     if (created) {
-        AddAlbum(*title, *albumTreeModel_);
+        AddAlbum(library_, *title, *albumTreeModel_);
     }
     RefreshAlbumTree();
     ShowCounts();
@@ -67,7 +67,7 @@ void MainWindow::EditAlbumNode() {
     }
     if (const std::optional<std::string> title =
             prompter_.InputQuery("変更", kAlbumTitlePrompt, NodeText(node))) {
-        RenameAlbum(id, *title);
+        RenameAlbum(library_, id, *title);
         RefreshAlbumTree();
     }
 }
@@ -84,7 +84,7 @@ void MainWindow::DeleteAlbumNode() {
     if (!prompter_.ConfirmYesNo(NodeText(node) + kDeleteQuestion)) {
         return;
     }
-    DeleteAlbumItem(album, index);
+    DeleteAlbumItem(library_, album, index);
     RefreshAlbumTree();
     ShowCounts();
 }
@@ -105,7 +105,7 @@ void MainWindow::AddDroppedRecordToAlbum(QObject*, QPoint) {
     if (!record) {
         return;
     }
-    AddAlbumEntry(AlbumTreeModel::NodeData(target), *record);
+    AddAlbumEntry(library_, AlbumTreeModel::NodeData(target), *record);
     RefreshAlbumTree();
 }
 
@@ -118,9 +118,9 @@ void MainWindow::MoveAlbumNodeUp() {
         if (node.row() == 0) {
             return;
         }
-        MoveEntryUp(AlbumTreeModel::NodeData(node.parent()), node.row());
+        MoveEntryUp(library_, AlbumTreeModel::NodeData(node.parent()), node.row());
     } else {
-        MoveAlbumUp(AlbumTreeModel::NodeData(node));
+        MoveAlbumUp(library_, AlbumTreeModel::NodeData(node));
     }
     RefreshAlbumTree();
 }
@@ -131,9 +131,9 @@ void MainWindow::MoveAlbumNodeDown() {
         return;
     }
     if (IsEntry(node)) {
-        MoveEntryDown(AlbumTreeModel::NodeData(node.parent()), node.row());
+        MoveEntryDown(library_, AlbumTreeModel::NodeData(node.parent()), node.row());
     } else {
-        MoveAlbumDown(AlbumTreeModel::NodeData(node));
+        MoveAlbumDown(library_, AlbumTreeModel::NodeData(node));
     }
     RefreshAlbumTree();
 }
@@ -141,13 +141,13 @@ void MainWindow::MoveAlbumNodeDown() {
 // Only album nodes have children; an entry node's data is a record ID, never an album's.
 void MainWindow::RememberAlbumExpanded(const QModelIndex& node) {
     if (node.isValid() && !IsEntry(node)) {
-        SetAlbumExpanded(AlbumTreeModel::NodeData(node), 1);
+        SetAlbumExpanded(library_, AlbumTreeModel::NodeData(node), 1);
     }
 }
 
 void MainWindow::RememberAlbumCollapsed(const QModelIndex& node) {
     if (node.isValid() && !IsEntry(node)) {
-        SetAlbumExpanded(AlbumTreeModel::NodeData(node), 0);
+        SetAlbumExpanded(library_, AlbumTreeModel::NodeData(node), 0);
     }
 }
 
@@ -164,13 +164,13 @@ void MainWindow::ShowAlbumsHoldingRecord() {
     if (!record) {
         return;
     }
-    CheckAlbumsHolding(*record);
+    CheckAlbumsHolding(library_, *record);
     RefreshAlbumTree();
     ShowCounts();
 }
 
 void MainWindow::ShowAllAlbums() {
-    CheckAllAlbums();
+    CheckAllAlbums(library_);
     RefreshAlbumTree();
     ShowCounts();
 }

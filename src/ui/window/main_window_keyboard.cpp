@@ -150,12 +150,12 @@ void MainWindow::PasteRecordIntoAlbum() {
     }
     // A record deleted since it was copied is still found by its ID, but no longer stands in the
     // library.
-    const TDataItem* record = FindSourceItem(*copiedRecord_);
+    const TDataItem* record = FindSourceItem(library_, *copiedRecord_);
     if (record == nullptr || record->Parent() == nullptr) {
         copiedRecord_.reset();
         return;
     }
-    AddAlbumEntry(AlbumTreeModel::NodeData(album), *copiedRecord_);
+    AddAlbumEntry(library_, AlbumTreeModel::NodeData(album), *copiedRecord_);
     RefreshAlbumTree();
 }
 

@@ -32,7 +32,7 @@ void MainWindow::DeleteSelectedRecord() {
     if (!prompter_.ConfirmYesNo(SelectedCaption(*recordList) + kDeleteQuestion)) {
         return;
     }
-    DeleteMidiData(*id);
+    DeleteMidiData(library_, *id);
     RefreshMidiList();
     RefreshAlbumTree();
     // The counts would otherwise go on counting the deleted record.
@@ -47,13 +47,13 @@ void MainWindow::EditSelectedRecord() {
 
 void MainWindow::EditMidiProperties(std::int32_t id) {
     TMidiProp record;
-    velmo::ReadMidiData(id, record);
+    velmo::ReadMidiData(library_, id, record);
     std::optional<TMidiProp> edited = prompter_.EditItemProperties(record);
     if (!edited) {
         return;
     }
     edited->ID = id;
-    WriteMidiData(id, *edited);
+    WriteMidiData(library_, id, *edited);
     RefreshMidiList();
     RefreshAlbumTree();
 }
@@ -63,28 +63,28 @@ void MainWindow::SelectRecords() {
     if (!selection) {
         return;
     }
-    UncheckAllMidi();
+    UncheckAllMidi(library_);
     const auto& [rating0, rating1, rating2] = selection->RatingFlags;
-    CheckByRating(rating0, rating1, rating2);
+    CheckByRating(library_, rating0, rating1, rating2);
     if (!selection->ArtistText.empty()) {
-        FilterByArtist(selection->ArtistText);
+        FilterByArtist(library_, selection->ArtistText);
     }
     if (!selection->TitleText.empty()) {
-        FilterByTitle(selection->TitleText);
+        FilterByTitle(library_, selection->TitleText);
     }
     RefreshMidiList();
     ShowCounts();
 }
 
 void MainWindow::ShowAllRecords() {
-    CheckAllMidi();
+    CheckAllMidi(library_);
     RefreshMidiList();
     ShowCounts();
 }
 
 void MainWindow::SortRecords() {
     if (const std::optional<TSortChoice> order = prompter_.ChooseSortOrder()) {
-        SortMidiData(order->SortKey, order->Ascending);
+        SortMidiData(library_, order->SortKey, order->Ascending);
         RefreshMidiList();
     }
 }
