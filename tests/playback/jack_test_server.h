@@ -33,26 +33,26 @@ public:
         ::setenv("JACK_NO_START_SERVER", "1", 1);
         const std::string rate = std::to_string(kRate), period = std::to_string(kPeriod),
                           wait = std::to_string(waitMicroseconds);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::dup2(quiet, STDERR_FILENO);
-            ::execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r",
-                     rate.c_str(), "-p", period.c_str(), "-w", wait.c_str(), "-C", "0", "-P", "0",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
         // Up when a client can open; libjack would print every failed try.
         jack_set_error_function([](const char*) {});
-        for (int tries = 0; tries < 100; ++tries) {
-            jack_status_t status{};
-            if (jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status)) {
-                jack_client_close(probe);
-                up_ = true;
-                break;
+        // jackd 1 refuses to start while eight servers run on the machine (other programs' as
+        // well): it is tried again for a while.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!up_ && std::chrono::steady_clock::now() < deadline) {
+            Start(rate, period, wait);
+            for (int tries = 0; tries < 200 && !up_ && Running(); ++tries) {
+                jack_status_t status{};
+                if (jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status)) {
+                    jack_client_close(probe);
+                    up_ = true;
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!up_) {
+                Kill();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
         }
     }
     ~JackTestServer() { Kill(); }
@@ -71,6 +71,25 @@ public:
     }
 
 private:
+    void Start(const std::string& rate, const std::string& period, const std::string& wait) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            ::execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r",
+                     rate.c_str(), "-p", period.c_str(), "-w", wait.c_str(), "-C", "0", "-P", "0",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    bool Running() {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) != 0) {
+            pid_ = -1; // it ended (and is reaped)
+        }
+        return pid_ > 0;
+    }
+
     static inline int started_ = 0;
     std::string name_;
     pid_t pid_ = -1;
