@@ -20,7 +20,7 @@ run_packages=(
 test_packages=(
     clang libclang-rt-14-dev
     timgm6mb-soundfont
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev stress-ng
     python3-mido
     xvfb xauth x11-apps imagemagick openbox
     desktop-file-utils appstream man-db

@@ -82,8 +82,8 @@ std::unique_ptr<OpenWindow>& CurrentWindow() {
 
 void RepaintViews(MainWindow& window) {
     QCoreApplication::processEvents();
-    window.albumTree->viewport()->repaint();
-    window.recordList->viewport()->repaint();
+    window.Controls().albumTree->viewport()->repaint();
+    window.Controls().recordList->viewport()->repaint();
 }
 
 MainWindow& WindowFor(int records) {
@@ -105,12 +105,12 @@ MainWindow& WindowFor(int records) {
 
 void SelectTreeNode(MainWindow& window, int albumRow, int entryRow) {
     const QModelIndex album = window.AlbumNodes().index(albumRow, 0);
-    window.albumTree->setCurrentIndex(entryRow < 0 ? album
-                                                   : window.AlbumNodes().index(entryRow, 0, album));
+    window.Controls().albumTree->setCurrentIndex(
+        entryRow < 0 ? album : window.AlbumNodes().index(entryRow, 0, album));
 }
 
 void SelectRecordRow(MainWindow& window, int row) {
-    window.recordList->setCurrentIndex(window.RecordEntries().index(row));
+    window.Controls().recordList->setCurrentIndex(window.RecordEntries().index(row));
 }
 
 // Selects the record of the first album's first entry, which the album search then finds.
@@ -148,7 +148,7 @@ const Command kCommands[] = {
      [](MainWindow& window) {
          const QModelIndex album = window.AlbumNodes().index(3, 0);
          AddAlbumEntry(window.Session().Content(), AlbumTreeModel::NodeData(album),
-                       *window.recordList->FocusedData());
+                       *window.Controls().recordList->FocusedData());
          window.RefreshAlbumTree();
      }},
     {"MoveEntryDown", [](MainWindow& window) { SelectTreeNode(window, 1, 10); },

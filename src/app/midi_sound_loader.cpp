@@ -34,13 +34,16 @@ const MidiSoundCommands& LoadCommands() {
     // Kept loaded for the rest of the process, as what it plays with may still run.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        throw std::runtime_error("the sound module " + path.string() +
+        throw std::runtime_error("サウンドモジュール " + path.string() +
+                                 " を読み込めません / the sound module " + path.string() +
                                  " cannot be loaded: " + ::dlerror());
     }
     auto* answer =
         reinterpret_cast<const MidiSoundCommands* (*)()>(::dlsym(module, kMidiSoundSymbol));
     if (answer == nullptr) {
-        throw std::runtime_error("the sound module " + path.string() + " is not Velmo's");
+        throw std::runtime_error("サウンドモジュール " + path.string() +
+                                 " は Velmo のものではありません / the sound module " +
+                                 path.string() + " is not Velmo's");
     }
     return *answer();
 }

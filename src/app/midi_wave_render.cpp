@@ -71,9 +71,12 @@ int RenderMidiToWave(const MidiRenderRequest& request, std::ostream& out, std::o
     const SmfFile file = ReadSmfFile(path, 0);
     const std::uint64_t frames = OfflineRenderFrames(file.lengthMicroseconds);
     if (frames > WavWriter::kMaxFrames) {
-        throw std::runtime_error(path + " lasts " + FormatLength(file.LengthMilliseconds()) +
-                                 ": too long for a WAVE file, which holds at most " +
-                                 FormatLength(Milliseconds(WavWriter::kMaxFrames)));
+        const std::string length = FormatLength(file.LengthMilliseconds());
+        const std::string most = FormatLength(Milliseconds(WavWriter::kMaxFrames));
+        throw std::runtime_error(path + " の演奏時間 " + length +
+                                 " は WAVE ファイルに入りません (最長 " + most + ") / " + path +
+                                 " lasts " + length +
+                                 ": too long for a WAVE file, which holds at most " + most);
     }
     // Written beside the output and put in its place once complete, so that a render that fails
     // or is interrupted leaves a file already there as it was, and nothing of its own.

@@ -5,8 +5,12 @@
 #include "app/data_folder.h"
 #include "app/length_text.h"
 #include "app/tool_arguments.h"
+#include "app/tool_error_text.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
+#include "library/in_out_error.h"
+#include "playback/media_device.h"
+#include "playback/playback_messages.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 
@@ -92,9 +96,12 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return *call.answered;
     }
     const std::vector<std::string>& files = call.arguments.files;
+    const std::string& midi = files[0];
+    // Where the SoundFonts are looked for, named when none loads.
+    std::string soundFonts = call.arguments.soundFont.value_or("");
     try {
         if (call.form->name == "info") {
-            return Info(files[0], out);
+            return Info(midi, out);
         }
         if (call.form->name == "ports") {
             for (const std::string& port : sound().ports()) {
@@ -115,21 +122,27 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (RefuseExistingOutput(files[1], call.arguments.force, err)) {
             return 1;
         }
-        MidiRenderRequest request{files[0], files[1], call.arguments.soundFont, {}};
+        MidiRenderRequest request{midi, files[1], call.arguments.soundFont, {}};
         if (!request.soundFont) {
             request.dataFolder = DataFolder();
+            soundFonts = request.dataFolder.string();
         }
         // Progress only for a person watching the terminal, never into a log or a pipe.
         const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
         return sound().render(request, out, watched ? &err : nullptr);
     } catch (const SmfError& error) {
-        err << "velmo-tool: " << error.what();
-        if (!error.Detail().empty()) {
-            err << " (" << error.Detail() << ')';
-        }
-        err << '\n';
+        return ReportMidiFileError(err, midi, error);
+    } catch (const EMCIDeviceError& error) {
+        // The SoundFont's texts name each file tried; the others are about the MIDI file.
+        const std::string_view text = error.what();
+        const bool aboutSoundFonts =
+            text.starts_with(kNoSoundFontMessage) || text.starts_with(kSoundFontFailedMessage);
+        return ReportToolError(err, aboutSoundFonts ? soundFonts : midi, text,
+                               EnglishOfPlayerText(text));
+    } catch (const EInOutError& error) { // the data folder cannot be made; both name it
+        err << "velmo-tool: " << error.what() << " / " << error.English() << '\n';
         return 1;
-    } catch (const std::exception& error) { // EMCIDeviceError, file errors
+    } catch (const std::exception& error) { // the WAVE file's and the module's, in both languages
         err << "velmo-tool: " << error.what() << '\n';
         return 1;
     }

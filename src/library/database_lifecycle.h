@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmo {
@@ -73,6 +74,9 @@ public:
     TDataModule* Container() const { return container_.get(); }
 
 private:
+    std::string DatabasePath() const;
+    // Before a save's file takes the place of replaced ("Velmo.Dfm" or its link's target).
+    void SetAsideIfUnreadable(const std::string& replaced);
     void ReplaceContainer();
     void SetAsideUnreadableDatabase(const std::filesystem::path& database);
 

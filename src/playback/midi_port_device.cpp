@@ -164,6 +164,15 @@ void MidiPortDevice::SeekToStart() {
     HaltPlay(Halt::Rewind);
 }
 
+void MidiPortDevice::Seek(std::uint64_t milliseconds) {
+    RequireOpen();
+    {
+        std::lock_guard lock(mutex_);
+        sequencer_.Seek(milliseconds * 1000);
+    }
+    output_->Wake();
+}
+
 void MidiPortDevice::HaltPlay(Halt halt) {
     const bool notify = TakeNotify();
     Notices notices;

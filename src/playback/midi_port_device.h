@@ -39,6 +39,7 @@ public:
     void Stop() override;
     void Pause() override;
     void SeekToStart() override;
+    void Seek(std::uint64_t milliseconds) override;
 
     PackedTime Length() override;
     PackedTime Position() override;

@@ -107,6 +107,22 @@ void MidiPortSequencer::Halt(bool rewind) {
     }
 }
 
+void MidiPortSequencer::Seek(std::uint64_t microseconds) {
+    if (!loaded_) {
+        return;
+    }
+    if (playing_) {
+        QueueRelease();
+    }
+    position_ = std::min(UnitsOf(static_cast<double>(microseconds)), endUnit_);
+    cursor_ = static_cast<std::size_t>(
+        std::lower_bound(eventUnits_.begin(), eventUnits_.end(), position_) - eventUnits_.begin());
+    wireFreeAt_ = position_;
+    if (playing_ && cursor_ > 0) {
+        QueueChase();
+    }
+}
+
 void MidiPortSequencer::SetVolume(double volume) {
     if (volume == volume_) {
         return;

@@ -40,6 +40,9 @@ public:
     void Start();
     // Ends the play where it stands (pause, stop); rewind also goes back to the start.
     void Halt(bool rewind);
+    // Moves to that time (the length at most); while playing, what sounds is released and the
+    // chase of the new place sent, else the next start sends it.
+    void Seek(std::uint64_t microseconds);
     bool Playing() const { return playing_; }
     // Something is waiting to be sent, or will be while the play goes on.
     bool Busy() const { return playing_ || !pending_.empty(); }

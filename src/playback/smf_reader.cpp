@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -313,14 +314,14 @@ SmfFile ReadSmfFile(const std::filesystem::path& path, std::size_t keptNotes) {
     case ReadableFile::Outcome::Opened:
         break;
     case ReadableFile::Outcome::Missing:
-        throw SmfError(kMidiFileMissingMessage);
+        throw SmfError(kMidiFileMissingMessage, file.SystemError());
     case ReadableFile::Outcome::NotAFile:
     case ReadableFile::Outcome::Unreadable:
-        throw SmfError(kMidiFileUnreadableMessage);
+        throw SmfError(kMidiFileUnreadableMessage, file.SystemError());
     }
     std::vector<std::uint8_t> bytes;
     if (!file.ReadAll(bytes)) {
-        throw SmfError(kMidiFileUnreadableMessage);
+        throw SmfError(kMidiFileUnreadableMessage, errno);
     }
     return ReadSmf(bytes, keptNotes);
 }

@@ -29,10 +29,9 @@ std::int16_t ToSample(float value) {
     return static_cast<std::int16_t>(std::lrint(clipped * 32767.0f));
 }
 
-std::runtime_error WriteFailure(int error) {
-    return std::runtime_error(
-        std::string("ｽﾄﾘｰﾑへの書き込みｴﾗｰ / the WAVE file could not be written: ") +
-        std::strerror(error));
+std::runtime_error WriteFailure(const std::string& path, int error) {
+    return std::runtime_error(path + ": ｽﾄﾘｰﾑへの書き込みｴﾗｰ / cannot write " + path + ": " +
+                              std::strerror(error));
 }
 
 std::runtime_error CreateFailure(const std::string& path, int error) {
@@ -76,7 +75,7 @@ WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate)
     }
     const std::vector<char> header = Header(sampleRate_, 0);
     if (!file_.Write(std::as_bytes(std::span(header)))) {
-        throw WriteFailure(file_.Error());
+        throw WriteFailure(path_, file_.Error());
     }
 }
 
@@ -89,18 +88,19 @@ void WavWriter::Append(std::span<const float> left, std::span<const float> right
     }
     // Told at once (a full disk), not after hours of rendering.
     if (!file_.Write(std::as_bytes(std::span(block)))) {
-        throw WriteFailure(file_.Error());
+        throw WriteFailure(path_, file_.Error());
     }
     frames_ += left.size();
 }
 
 void WavWriter::Finish() {
     if (frames_ > kMaxFrames) {
-        throw std::runtime_error("the sound is too long for a WAVE file");
+        throw std::runtime_error(path_ + ": WAVE ファイルに入りきらない長さです / " + path_ +
+                                 ": the sound is too long for a WAVE file");
     }
     const std::vector<char> header = Header(sampleRate_, frames_);
     if (!file_.WriteAt(0, std::as_bytes(std::span(header))) || !file_.Finish()) {
-        throw WriteFailure(file_.Error());
+        throw WriteFailure(path_, file_.Error());
     }
     if (!file_.Replace()) {
         throw CreateFailure(path_, file_.Error());

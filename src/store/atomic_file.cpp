@@ -146,6 +146,14 @@ bool AtomicFile::Write(std::span<const std::byte> bytes) {
         errno = error;
         return Failed();
     }
+    written_ += bytes.size();
+    // A large synced file goes to the disk while the rest is still being written, so that the
+    // sync at the end waits for its last part only. Merely a head start: failures are the sync's.
+    if (durability_ == Durability::Synced && written_ - writebackFrom_ >= kWritebackStep) {
+        ::sync_file_range(file_.Get(), static_cast<off_t>(writebackFrom_),
+                          static_cast<off_t>(written_ - writebackFrom_), SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
+    }
     return true;
 }
 

@@ -69,6 +69,10 @@ private:
     FileDescriptor file_;
     int error_ = 0;
     bool finished_ = false;
+    // Appended so far, and from where the disk has not been asked to take them yet.
+    std::uint64_t written_ = 0;
+    std::uint64_t writebackFrom_ = 0;
+    static constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 };
 
 // Removes the new files that writes of the file at path (or of the file its link leads to)

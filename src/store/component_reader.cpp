@@ -181,7 +181,7 @@ private:
         try {
             read();
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(owner_->Name(), PendingName(), error.what());
+            throw EReadError::InProperty(owner_->Name(), PendingName(), error);
         }
         ReadNextName();
     }
@@ -335,7 +335,7 @@ public:
                 ReadCollection(item.TextList());
             }
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(PropertyOwner{&item, {}}.Name(), "TextList", error.what());
+            throw EReadError::InProperty(PropertyOwner{&item, {}}.Name(), "TextList", error);
         }
         TakeStored("\012BinaryList\016\000");
     }
@@ -475,7 +475,7 @@ private:
         try {
             ReadPropertyPath(object, path);
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(owner.Name(), path, error.what());
+            throw EReadError::InProperty(owner.Name(), path, error);
         }
     }
 

@@ -113,7 +113,9 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
                    {{"midi", "render", "@missing.mid", "@out.wav"},
                     1,
                     "",
-                    "velmo-tool: MIDI ファイルが見つかりません。\n"},
+                    "velmo-tool: " + Path("missing.mid") +
+                        ": MIDI ファイルが見つかりません。 / cannot open " + Path("missing.mid") +
+                        ": No such file or directory\n"},
                },
                [this](const std::string& name) { return Path(name); });
 }

@@ -197,6 +197,34 @@ TEST_F(DeviceOnTestClock, SeekToStartGivesZeroAndTheNextPlayStartsAgain) {
     EXPECT_EQ(SmpteSeconds(device_->Position()), 1u);
 }
 
+TEST_F(DeviceOnTestClock, SeekMovesPlayingAndPausedFilesAndToTheEndEndsThePlay) {
+    OpenFile(kRealFile);
+    device_->Play();
+    RenderMilliseconds(1000);
+    device_->Seek(30000);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 30000, 5);
+    EXPECT_TRUE(device_->IsPlaying());
+    EXPECT_GT(RenderMilliseconds(1000), 0.01f);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 31000, 20);
+    EXPECT_TRUE(TakeNotices().empty()) << "a seek neither notifies nor ends the play";
+
+    device_->Pause();
+    device_->Seek(10000);
+    EXPECT_FALSE(device_->IsPlaying());
+    RenderMilliseconds(500);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 10000, 5);
+    device_->Play();
+    RenderMilliseconds(1000);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 11000, 20);
+    TakeNotices(); // those of the pause and the play
+
+    device_->Seek(1'000'000);
+    RenderBlock();
+    EXPECT_EQ(TakeNotices(), std::vector{NoticeKind::Successful});
+    device_->SetTimeFormat(TimeFormat::Milliseconds);
+    EXPECT_EQ(device_->Position(), device_->Length());
+}
+
 // The volume scales the synthesizer's sound from silence to its own level, for plays to come and
 // for the play in progress.
 TEST_F(DeviceOnTestClock, VolumeScalesTheSoundFromSilenceToFull) {

@@ -190,6 +190,37 @@ TEST(MidiPortSequencer, APlayResumedSendsTheStateTheFileSetUpFirst) {
     EXPECT_EQ(run.sent.size(), 13u); // the setup and the note, once
 }
 
+TEST(MidiPortSequencer, ASeekReleasesWhatSoundsAndGoesOnFromThereWithItsChase) {
+    // A program change, then the scale.
+    const Bytes notes = Scale();
+    SequencerRun scale(
+        Join({Header(0, 1, 96),
+              Track(Join({{0x00, 0xC0, 0x07}, Bytes(notes.begin() + 22, notes.end())}))}));
+    scale.sequencer.Start();
+    scale.For(100);
+    scale.sent.clear();
+    scale.clock = 0;
+    scale.sequencer.Seek(1'500'000); // the sixth note's start
+    scale.For(30);
+    std::vector<Bytes> expected = ReleaseOfEveryChannel();
+    expected.push_back({0xC0, 0x07});
+    expected.push_back({0x80, 67, 0x00}); // the file's own messages at that time
+    expected.push_back({0x90, 69, 0x64});
+    EXPECT_EQ(scale.SentBytes(), expected);
+    EXPECT_EQ(scale.sent.back().at, 0u);
+    // Paused, a seek sends nothing; the next start sends the chase.
+    scale.sequencer.Halt(false);
+    scale.For(10);
+    scale.sent.clear();
+    scale.sequencer.Seek(2'000'000);
+    scale.For(10);
+    EXPECT_TRUE(scale.sent.empty());
+    scale.sequencer.Start();
+    scale.For(1);
+    EXPECT_EQ(scale.SentBytes(),
+              (std::vector<Bytes>{{0xC0, 0x07}, {0x80, 69, 0x00}, {0x90, 71, 0x64}}));
+}
+
 TEST(MidiPortSequencer, SystemExclusiveGoesWholeAtTheRateOfAMidiCable) {
     Bytes longBody(98, 0x11); // F0, 98 bytes, F7: 100 bytes, 32 ms on a cable
     longBody.front() = 0x41;

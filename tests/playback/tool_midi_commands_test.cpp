@@ -121,29 +121,37 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
     const fs::path damaged =
         Write("damaged.mid", test::Join({test::Header(0, 1, 0), test::Track({0x00, 0x3C, 0x64})}));
     const std::string none = (folder_ / "none.sf2").string();
+    const std::string missing = (folder_ / "missing.mid").string();
     const struct {
         std::vector<std::string> args;
         int status;
         std::string err;
     } cases[] = {
-        {{"info", notMidi.string()}, 1, "velmo-tool: " + std::string(kNotMidiFileMessage) + "\n"},
+        {{"info", notMidi.string()},
+         1,
+         "velmo-tool: " + notMidi.string() + ": " + kNotMidiFileMessage + " / " + notMidi.string() +
+             ": not a MIDI file\n"},
         {{"info", damaged.string()},
          1,
-         "velmo-tool: " + std::string(kDamagedMidiFileMessage) + " (byte 12: a division of 0)\n"},
-        {{"info", (folder_ / "missing.mid").string()},
+         "velmo-tool: " + damaged.string() + ": " + kDamagedMidiFileMessage + " / " +
+             damaged.string() + ": damaged MIDI file: byte 12: a division of 0\n"},
+        {{"info", missing},
          1,
-         "velmo-tool: " + std::string(kMidiFileMissingMessage) + "\n"},
+         "velmo-tool: " + missing + ": " + kMidiFileMissingMessage + " / cannot open " + missing +
+             ": No such file or directory\n"},
         {{"render", (kData / "ultimate_run.mid").string(), (folder_ / "out.wav").string(),
           "--soundfont", none},
          1,
-         "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
-             "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
+         "velmo-tool: " + none + ": " + kSoundFontFailedMessage + " / " + none +
+             ": the SoundFont cannot be loaded\n" + none +
+             ": fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
         // The SoundFont's option before the names as well as after them.
         {{"render", "--soundfont", none, (kData / "ultimate_run.mid").string(),
           (folder_ / "out.wav").string()},
          1,
-         "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
-             "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
+         "velmo-tool: " + none + ": " + kSoundFontFailedMessage + " / " + none +
+             ": the SoundFont cannot be loaded\n" + none +
+             ": fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
         {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"},
          1,
          "velmo-tool: ﾌｧｲﾙ /nonexistent/velmo/out.wav を作成できません / cannot create "
@@ -241,9 +249,13 @@ TEST_F(ToolMidiTest, SoundTooLongForAWaveFileIsRefusedBeforeAnythingIsWritten) {
     const fs::path midi = Write("endless.mid", EndlessRest(96));
     const ToolRun run = Midi({"render", midi.string(), (folder_ / "out.wav").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "velmo-tool: " + midi.string() +
-                           " lasts 23301:41 (1398101328 ms): too long for a WAVE file, which "
-                           "holds at most 405:47 (24347886 ms)\n");
+    EXPECT_EQ(run.err,
+              "velmo-tool: " + midi.string() +
+                  " の演奏時間 23301:41 (1398101328 ms) は WAVE ファイルに入りません (最長 "
+                  "405:47 (24347886 ms)) / " +
+                  midi.string() +
+                  " lasts 23301:41 (1398101328 ms): too long for a WAVE file, which "
+                  "holds at most 405:47 (24347886 ms)\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
@@ -257,7 +269,8 @@ TEST_F(ToolMidiTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
               std::vector<std::string>{"render", path.string(), (folder_ / "out.wav").string()}}) {
             const ToolRun run = Midi(args);
             EXPECT_EQ(run.status, 1) << path;
-            EXPECT_EQ(run.err, "velmo-tool: " + std::string(kMidiFileUnreadableMessage) + "\n")
+            EXPECT_EQ(run.err, "velmo-tool: " + path.string() + ": " + kMidiFileUnreadableMessage +
+                                   " / cannot read " + path.string() + ": not a regular file\n")
                 << path;
         }
         EXPECT_THAT(NamesBeginning(folder_, "out.wav"), IsEmpty());

@@ -21,7 +21,9 @@ out=$("$tool" db check "$database" 2>&1); rc=$?
 expect "check output" "ok records=1 albums=1 entries=1" "$out"
 expect "check status" 0 "$rc"
 
-for damaged in "cut.dfm:velmo-tool: ｽﾄﾘｰﾑからの読み込みｴﾗｰ" "text.dfm:velmo-tool: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" \
+# Each names the file, and what is wrong in Japanese and in English.
+for damaged in "cut.dfm:velmo-tool: $work/cut.dfm: ｽﾄﾘｰﾑからの読み込みｴﾗｰ / $work/cut.dfm: the file ends too early" \
+    "text.dfm:velmo-tool: $work/text.dfm: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ / $work/text.dfm: not a Velmo database (invalid stream format)" \
     "missing.dfm:velmo-tool: ﾌｧｲﾙ $work/missing.dfm は開けません / cannot open $work/missing.dfm: No such file or directory"; do
     file=${damaged%%:*}
     message=${damaged#*:}

@@ -108,18 +108,18 @@ TEST_F(AddingFiles, TheDialogAddsTheChosenFilesInTheirOrder) {
     Start();
     openDialog_->answer = QStringList{MakeSourceFile("first.mid"), MakeSourceFile("notes.txt"),
                                       MakeSourceFile("third.mid")};
-    window_->addMidiFilesButton->click();
+    window_->Controls().addMidiFilesButton->click();
     WaitForImport();
     EXPECT_EQ(openDialog_->shownFilter, QStringLiteral("MIDI  *.mid|*.mid"));
     EXPECT_TRUE(openDialog_->shownMultiSelect);
-    EXPECT_EQ(window_->midiFileDialog->DefaultExt, QStringLiteral("mid"));
+    EXPECT_EQ(window_->Controls().midiFileDialog->DefaultExt, QStringLiteral("mid"));
     EXPECT_THAT(ListCaptions(), ElementsAre("first.mid", "third.mid"));
     EXPECT_EQ(Panel(7), "/    2");
 }
 
 TEST_F(AddingFiles, ACancelledDialogAddsNothing) {
     Start();
-    window_->addMidiFilesButton->click();
+    window_->Controls().addMidiFilesButton->click();
     EXPECT_EQ(openDialog_->shown, 1);
     EXPECT_THAT(ListCaptions(), IsEmpty());
 }
@@ -168,9 +168,10 @@ TEST_F(Replacement, ANameInOtherLetterCaseIsAnotherRecord) {
 
 TEST_F(AddingFiles, ADropAddsEachLocalFileInTheOrderOfTheDrop) {
     Start();
-    Drop(window_->recordList->viewport(), {QUrl::fromLocalFile(MakeSourceFile("b.mid")),
-                                           QUrl(QStringLiteral("https://example.org/x.mid")),
-                                           QUrl::fromLocalFile(MakeSourceFile("a.mid"))});
+    Drop(window_->Controls().recordList->viewport(),
+         {QUrl::fromLocalFile(MakeSourceFile("b.mid")),
+          QUrl(QStringLiteral("https://example.org/x.mid")),
+          QUrl::fromLocalFile(MakeSourceFile("a.mid"))});
     EXPECT_THAT(ListCaptions(), ElementsAre("b.mid", "a.mid"));
 }
 
@@ -178,7 +179,7 @@ TEST_F(AddingFiles, ASecondDroppedFileOfTheSameNameAsksAboutTheFirst) {
     Start();
     prompter_.confirmAnswers = {true};
     // Anywhere on the window, the album tree included.
-    Drop(window_->albumTree->viewport(),
+    Drop(window_->Controls().albumTree->viewport(),
          {QUrl::fromLocalFile(MakeSourceFile("one/song.mid", "1")),
           QUrl::fromLocalFile(MakeSourceFile("two/song.mid", "2"))});
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
@@ -203,27 +204,28 @@ TEST_F(AddingFiles, TheDialogAndADropBringTheNewEntryIntoView) {
         {"dialog",
          [this](const QString& path) {
              openDialog_->answer = QStringList{path};
-             window_->addMidiFilesButton->click();
+             window_->Controls().addMidiFilesButton->click();
              WaitForImport();
          }},
         {"drop",
          [this](const QString& path) {
-             Drop(window_->recordList->viewport(), {QUrl::fromLocalFile(path)});
+             Drop(window_->Controls().recordList->viewport(), {QUrl::fromLocalFile(path)});
          }},
     };
     for (const auto& way : ways) {
         Start();
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        const QRect shown = window_->recordList->viewport()->rect();
+        const QRect shown = window_->Controls().recordList->viewport()->rect();
         const RecordListModel& list = window_->RecordEntries();
-        ASSERT_FALSE(
-            shown.intersects(window_->recordList->visualRect(list.index(list.rowCount() - 1))))
+        ASSERT_FALSE(shown.intersects(
+            window_->Controls().recordList->visualRect(list.index(list.rowCount() - 1))))
             << "the list must be longer than the view";
         way.add(MakeSourceFile(std::string(way.way) + ".mid"));
         ASSERT_EQ(list.rowCount(), 501) << way.way;
         QCoreApplication::processEvents();
-        EXPECT_TRUE(shown.intersects(window_->recordList->visualRect(list.index(500)))) << way.way;
+        EXPECT_TRUE(shown.intersects(window_->Controls().recordList->visualRect(list.index(500))))
+            << way.way;
         window_.reset();
     }
 }
@@ -233,7 +235,7 @@ TEST_F(AddingFiles, TheWindowsOwnDragsAreLeftToTheViews) {
     QMimeData mime;
     mime.setData(TRecordListView::kDragMimeType, "1");
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    EXPECT_FALSE(window_->HandleDropFiles(window_->albumTree->viewport(), &drop));
+    EXPECT_FALSE(window_->HandleDropFiles(window_->Controls().albumTree->viewport(), &drop));
 }
 
 TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {

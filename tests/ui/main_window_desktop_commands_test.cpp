@@ -43,12 +43,12 @@ TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpenerOrSaysThereIsNone) 
     const QString page = folder.filePath(QStringLiteral("velmo-help.html"));
     QFile(page).open(QIODevice::WriteOnly);
     window_->HelpFile = page;
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     EXPECT_THAT(started_, ElementsAre("xdg-open " + page.toStdString()));
     EXPECT_THAT(prompter_.asked, IsEmpty());
 
     failing_.append(QStringLiteral("xdg-open"));
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     ASSERT_EQ(prompter_.asked.size(), 1u);
     EXPECT_EQ(prompter_.asked[0].kind, ScriptedPrompter::Kind::Message);
     EXPECT_THAT(prompter_.asked[0].text,
@@ -59,9 +59,9 @@ TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpenerOrSaysThereIsNone) 
 // Some openers report a missing file themselves, so without the page nothing is started.
 TEST_F(DesktopCommands, HelpWithoutThePageStartsNothingAndReportsNothing) {
     window_->HelpFile = QDir(sourceDir_.path()).filePath(QStringLiteral("missing.html"));
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     window_->HelpFile.clear();
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     EXPECT_THAT(started_, IsEmpty());
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
@@ -155,7 +155,7 @@ TEST_P(VolumeButton, StartsTheFirstVolumeControlFound) {
     for (const char* program : GetParam().failing) {
         failing_.append(QString::fromUtf8(program));
     }
-    window_->volumeButton->click();
+    window_->Controls().volumeButton->click();
 
     std::vector<std::string> started;
     const std::string folder = programs_.path().toStdString() + "/";
@@ -216,7 +216,7 @@ TEST_F(DesktopCommands, AboutShowsFiveLinesInThePlainBox) {
         buttons = static_cast<int>(box->buttons().size());
         box->buttons().first()->click();
     });
-    window_->aboutButton->click();
+    window_->Controls().aboutButton->click();
 
     EXPECT_EQ(caption, QString::fromUtf8(kApplicationTitle));
     const QStringList lines = text.split(u'\n');

@@ -85,7 +85,7 @@ protected:
     }
     // The events of a file manager's drop.
     void SendDrop(const QMimeData& mime) {
-        QWidget* target = window_->recordList->viewport();
+        QWidget* target = window_->Controls().recordList->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(target, &enter);
         ASSERT_TRUE(enter.isAccepted());
@@ -169,7 +169,7 @@ TEST_F(Importing, EveryWayOfGivingFilesTakesFolders) {
         {"dialog",
          [this](const QString& folder) {
              openDialog_->answer = QStringList{folder};
-             window_->addMidiFilesButton->click();
+             window_->Controls().addMidiFilesButton->click();
          }},
         {"drop", [this](const QString& folder) { Drop({folder}); }},
         {"outside request", [this](const QString& folder) { window_->OpenFiles({folder}); }},
@@ -290,32 +290,6 @@ INSTANTIATE_TEST_SUITE_P(
         CancelWay{"Escape", [](QDialog& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
         CancelWay{"CloseBox", [](QDialog& box) { box.close(); }}),
     [](const auto& test) { return test.param.name; });
-
-// The window closes while k05.mid's question is open: what came before is saved with its copy,
-// k05.mid gets no record, and nothing after it is copied.
-TEST_F(Importing, ACloseDuringAnImportSavesWhatWasAdded) {
-    StoreLibrary({{"k05.mid", "五"}});
-    std::ofstream(LibraryFolder() / "k05.mid", std::ios::binary) << "old";
-    MakeManyFiles(40);
-    Start();
-    prompter_.confirmAnswers = {true};
-    bool closed = false;
-    prompter_.whileAsking = [&] { closed = RequestClose(); };
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(SourcePath("many"))});
-    SendDrop(mime);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window_->Session().Imports().Busy());
-
-    window_.reset();
-    Start();
-    EXPECT_THAT(RecordFiles(),
-                ElementsAre("k05.mid", "k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid"));
-    EXPECT_THAT(LibraryFiles(),
-                ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
-    EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "old");
-}
 
 // Files given while an import runs wait their turn and are added after it.
 TEST_F(Importing, FilesGivenDuringAnImportFollowIt) {

@@ -125,7 +125,7 @@ std::vector<std::string> WindowTest::TreeLines() const {
 }
 
 std::string WindowTest::Panel(int panel) const {
-    return window_->statusBar->PanelText(panel).toStdString();
+    return window_->Controls().statusBar->PanelText(panel).toStdString();
 }
 
 std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
@@ -139,12 +139,12 @@ std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
 }
 
 void WindowTest::SelectRecordRow(int row) {
-    window_->recordList->setCurrentIndex(window_->RecordEntries().index(row));
+    window_->Controls().recordList->setCurrentIndex(window_->RecordEntries().index(row));
 }
 
 void WindowTest::SelectTreeNode(int albumRow, int entryRow) {
     const QModelIndex album = window_->AlbumNodes().index(albumRow, 0);
-    window_->albumTree->setCurrentIndex(
+    window_->Controls().albumTree->setCurrentIndex(
         entryRow < 0 ? album : window_->AlbumNodes().index(entryRow, 0, album));
 }
 

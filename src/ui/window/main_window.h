@@ -8,6 +8,7 @@
 #include "session/import_listener.h"
 #include "ui/application/design_scale.h"
 #include "ui/window/record_list_widget.h"
+#include "ui/window/window_controls.h"
 
 #include <QIcon>
 #include <QList>
@@ -22,27 +23,21 @@
 
 class QAction;
 class QDialog;
-class QFrame;
-class QLabel;
 class QMenu;
 class QSessionManager;
-class QSplitter;
 class QTimer;
 
 namespace velmo {
 
 class AlbumTreeModel;
-class DatabaseAutosave;
 class ImportProgressBox;
 class Library;
 class LibrarySession;
 class PlaybackController;
 class Prompter;
 class RecordListModel;
-class TAlbumTreeView;
 class TOpenDialog;
 class TSpeedButton;
-class TStatusBar;
 
 // The main window: the album tree on the left, the record list on the right, the tool bar above
 // them, the play bar and the status bar below. Every command of the program is one of its
@@ -149,6 +144,8 @@ public:
 
     Prompter& Prompt() const { return prompter_; }
     PlaybackController& Playback() const { return *playback_; }
+    // How far the seek keys move the play.
+    static constexpr std::int64_t kSeekStepMilliseconds = 5000;
     RecordListModel& RecordEntries() const { return *recordListModel_; }
     AlbumTreeModel& AlbumNodes() const { return *albumTreeModel_; }
     const DesignScale& Scale() const { return scale_; }
@@ -170,63 +167,8 @@ public:
     // to 3.
     const QList<QIcon>& AlbumImages() const { return albumTreePictures_; }
 
-    // The controls.
-    QFrame* workArea = nullptr;
-    QFrame* playBar = nullptr;
-    QFrame* toolBar = nullptr;
-    QFrame* albumSide = nullptr;
-    QFrame* recordSide = nullptr;
-    QSplitter* sideSplitter = nullptr;
-    QSplitter* playBarSplitter = nullptr;
-    QLabel* recordCaption = nullptr;
-    QLabel* albumCaption = nullptr;
-    TAlbumTreeView* albumTree = nullptr;
-    TRecordListView* recordList = nullptr;
-    TStatusBar* statusBar = nullptr;
-    QTimer* elapsedTimer = nullptr;
-    TOpenDialog* midiFileDialog = nullptr;
-
-    QMenu* recordMenu = nullptr;
-    QAction* recordPlayItem = nullptr;
-    QAction* recordPlaySeparator = nullptr;
-    QAction* recordDeleteItem = nullptr;
-    QAction* recordDeleteSeparator = nullptr;
-    QAction* recordPropertiesItem = nullptr;
-    QMenu* albumMenu = nullptr;
-    QAction* albumPlayItem = nullptr;
-    QAction* albumPlaySeparator = nullptr;
-    QAction* albumDeleteItem = nullptr;
-    QAction* albumDeleteSeparator = nullptr;
-    QAction* albumPropertiesItem = nullptr;
-
-    // Tool bar.
-    TSpeedButton* newAlbumButton = nullptr;
-    TSpeedButton* showAllAlbumsButton = nullptr;
-    TSpeedButton* albumPropertiesButton = nullptr;
-    TSpeedButton* albumDeleteButton = nullptr;
-    TSpeedButton* expandAllButton = nullptr;
-    TSpeedButton* collapseAllButton = nullptr;
-    TSpeedButton* addMidiFilesButton = nullptr;
-    TSpeedButton* selectRecordsButton = nullptr;
-    TSpeedButton* showAllRecordsButton = nullptr;
-    TSpeedButton* recordPropertiesButton = nullptr;
-    TSpeedButton* recordDeleteButton = nullptr;
-    TSpeedButton* albumsHoldingRecordButton = nullptr;
-    TSpeedButton* sortRecordsButton = nullptr;
-    // Play bar.
-    TSpeedButton* albumPlayButton = nullptr;
-    TSpeedButton* albumPauseButton = nullptr;
-    TSpeedButton* albumStopButton = nullptr;
-    TSpeedButton* previousButton = nullptr;
-    TSpeedButton* nextButton = nullptr;
-    TSpeedButton* moveUpButton = nullptr;
-    TSpeedButton* moveDownButton = nullptr;
-    TSpeedButton* recordPlayButton = nullptr;
-    TSpeedButton* recordPauseButton = nullptr;
-    TSpeedButton* recordStopButton = nullptr;
-    TSpeedButton* volumeButton = nullptr;
-    TSpeedButton* helpButton = nullptr;
-    TSpeedButton* aboutButton = nullptr;
+    // The controls, for the tests that press and read them; the window alone changes them.
+    const WindowControls& Controls() const { return controls_; }
 
     // What the play logic reaches in the window.
     std::optional<std::int32_t> SelectedRecordId() override;
@@ -236,6 +178,10 @@ public:
     void ShowMessage(const std::string& text) override;
     void ProcessEvents() override;
     void WaitForEvents() override;
+
+signals:
+    // The current entry of the record list or of the album tree changed.
+    void currentEntryChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -277,6 +223,7 @@ private:
     DesignScale scale_;
     std::unique_ptr<LibrarySession> session_;
     Library& library_;
+    WindowControls controls_;
     RecordListModel* recordListModel_ = nullptr;
     AlbumTreeModel* albumTreeModel_ = nullptr;
     std::unique_ptr<PlaybackController> playback_;

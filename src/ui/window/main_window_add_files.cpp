@@ -37,12 +37,12 @@ QStringList DroppedFiles(const QDropEvent& drop) {
 } // namespace
 
 void MainWindow::AddMidiFiles() {
-    midiFileDialog->Filter = QStringLiteral("MIDI  *.mid|*.mid");
-    midiFileDialog->AllowMultiSelect = true;
-    if (!midiFileDialog->Execute(this)) {
+    controls_.midiFileDialog->Filter = QStringLiteral("MIDI  *.mid|*.mid");
+    controls_.midiFileDialog->AllowMultiSelect = true;
+    if (!controls_.midiFileDialog->Execute(this)) {
         return;
     }
-    AddEachMidiFile(midiFileDialog->Files);
+    AddEachMidiFile(controls_.midiFileDialog->Files);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -109,7 +109,7 @@ void MainWindow::ImportEnded(const ImportEnd& end) {
         PlayAddedRecord(end.firstAdded);
     } else if (end.firstAdded > 0) {
         // New entries stand at the end of the list; the last is brought into view once, after all.
-        recordList->scrollTo(recordListModel_->index(recordListModel_->rowCount() - 1));
+        controls_.recordList->scrollTo(recordListModel_->index(recordListModel_->rowCount() - 1));
     }
 }
 

@@ -50,13 +50,13 @@ void MainWindow::NewAlbum() {
     // A new album is marked and last in album order, so its node stands last in the tree.
     if (created) {
         const QModelIndex album = albumTreeModel_->index(albumTreeModel_->rowCount() - 1, 0);
-        albumTree->setCurrentIndex(album);
-        albumTree->scrollTo(album);
+        controls_.albumTree->setCurrentIndex(album);
+        controls_.albumTree->scrollTo(album);
     }
 }
 
 void MainWindow::EditAlbumNode() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -73,7 +73,7 @@ void MainWindow::EditAlbumNode() {
 }
 
 void MainWindow::DeleteAlbumNode() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -94,14 +94,14 @@ void MainWindow::AcceptRecordDrag(QObject* source, QPoint, bool& accept) {
 }
 
 void MainWindow::AddDroppedRecordToAlbum(QObject*, QPoint) {
-    QModelIndex target = albumTree->DropTarget();
+    QModelIndex target = controls_.albumTree->DropTarget();
     if (!target.isValid()) {
         return;
     }
     if (IsEntry(target)) {
         target = target.parent();
     }
-    const std::optional<std::int32_t> record = recordList->FocusedData();
+    const std::optional<std::int32_t> record = controls_.recordList->FocusedData();
     if (!record) {
         return;
     }
@@ -110,7 +110,7 @@ void MainWindow::AddDroppedRecordToAlbum(QObject*, QPoint) {
 }
 
 void MainWindow::MoveAlbumNodeUp() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -126,7 +126,7 @@ void MainWindow::MoveAlbumNodeUp() {
 }
 
 void MainWindow::MoveAlbumNodeDown() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -152,15 +152,15 @@ void MainWindow::RememberAlbumCollapsed(const QModelIndex& node) {
 }
 
 void MainWindow::ExpandAllAlbums() {
-    albumTree->ExpandNodes(AlbumsWithEntries(*albumTreeModel_));
+    controls_.albumTree->ExpandNodes(AlbumsWithEntries(*albumTreeModel_));
 }
 
 void MainWindow::CollapseAllAlbums() {
-    albumTree->CollapseNodes(AlbumsWithEntries(*albumTreeModel_));
+    controls_.albumTree->CollapseNodes(AlbumsWithEntries(*albumTreeModel_));
 }
 
 void MainWindow::ShowAlbumsHoldingRecord() {
-    const std::optional<std::int32_t> record = recordList->SelectedData();
+    const std::optional<std::int32_t> record = controls_.recordList->SelectedData();
     if (!record) {
         return;
     }

@@ -44,8 +44,8 @@ void MainWindow::PlayAddedRecord(std::int32_t id) {
     const RecordListModel& entries = RecordEntries();
     for (int row = entries.rowCount() - 1; row >= 0; --row) {
         if (entries.EntryData(row) == id) {
-            recordList->setCurrentIndex(entries.index(row));
-            recordList->scrollTo(entries.index(row));
+            controls_.recordList->setCurrentIndex(entries.index(row));
+            controls_.recordList->scrollTo(entries.index(row));
             // The play command would resume the paused record instead of playing this one.
             if (Playback().State() == PlayState::SinglePaused) {
                 Stop();

@@ -22,14 +22,14 @@ std::string SelectedCaption(const TRecordListView& list) {
 } // namespace
 
 void MainWindow::DeleteSelectedRecord() {
-    const std::optional<std::int32_t> id = recordList->SelectedData();
+    const std::optional<std::int32_t> id = controls_.recordList->SelectedData();
     if (!id) {
         return;
     }
     if (!playback_->CanDeleteMidi(*id)) {
         return;
     }
-    if (!prompter_.ConfirmYesNo(SelectedCaption(*recordList) + kDeleteQuestion)) {
+    if (!prompter_.ConfirmYesNo(SelectedCaption(*controls_.recordList) + kDeleteQuestion)) {
         return;
     }
     DeleteMidiData(library_, *id);
@@ -40,7 +40,7 @@ void MainWindow::DeleteSelectedRecord() {
 }
 
 void MainWindow::EditSelectedRecord() {
-    if (const std::optional<std::int32_t> id = recordList->SelectedData()) {
+    if (const std::optional<std::int32_t> id = controls_.recordList->SelectedData()) {
         EditMidiProperties(*id);
     }
 }
@@ -94,9 +94,9 @@ void MainWindow::StartRecordDrag(const ListMouseDown& press) {
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const bool leftAlone = press.button == Qt::LeftButton && press.buttons == Qt::LeftButton &&
                            (press.modifiers & held) == Qt::NoModifier && !press.doubleClick;
-    if (leftAlone && recordList->SelectedData()) {
+    if (leftAlone && controls_.recordList->SelectedData()) {
         // The list starts the drag once the mouse has moved by the drag distance.
-        recordList->BeginDrag();
+        controls_.recordList->BeginDrag();
     }
 }
 

@@ -12,9 +12,9 @@
 
 namespace velmo {
 
-// Answers the window's questions from scripts set up by a test, and keeps a log of every
-// question in the order it was asked. A question with no scripted answer left is answered the
-// safe way: No, cancel.
+// Answers the questions of the window and of the session from scripts set up by a test, and keeps a
+// log of every question in the order it was asked. A question with no scripted answer left is
+// answered the safe way: No, cancel.
 class ScriptedPrompter : public Prompter {
 public:
     enum class Kind {
