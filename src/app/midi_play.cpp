@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/midi_sound_commands.h"
+#include "app/tool_error_text.h"
 #include "playback/panel_time.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
@@ -119,16 +120,17 @@ int PlayMidiFiles(const MidiPlayRequest& request, std::ostream& out, std::ostrea
         try {
             ReadSmfFile(file); // a file that cannot be played is passed over for the next
         } catch (const SmfError& error) {
-            err << "velmo-tool: " << file << ": " << error.what() << '\n';
-            status = 1;
+            status = ReportMidiFileError(err, file, error);
             continue;
         }
         device->SetFileName(file);
         try {
             device->Open();
         } catch (const EMCIDeviceError& error) {
-            err << "velmo-tool: " << error.what() << '\n';
-            return 1; // the device cannot play any file
+            // The device cannot play any file: its text names the port, or is about the
+            // built-in synthesizer's SoundFont.
+            return ReportToolError(err, request.port.empty() ? file : request.port, error.what(),
+                                   EnglishOfPlayerText(error.what()));
         }
         const PackedTime length = device->Length();
         out << "playing: " << file << '\n';

@@ -23,6 +23,12 @@ struct ToolCommandForm {
     bool takesMoreFiles = false;  // files is only the fewest it takes
 };
 
+// What makes words wrong usage, in Japanese and in English, each in one line.
+struct UsageProblem {
+    std::string japanese;
+    std::string english;
+};
+
 // The words after a command's name, read as the command's form allows: options go before or
 // after the file names, "--" ends them, and --help (or -h) anywhere asks for the command's help.
 struct ToolArguments {
@@ -31,7 +37,7 @@ struct ToolArguments {
     std::optional<std::string> soundFont;
     std::optional<std::string> port;
     std::vector<std::string> files;
-    std::string problem; // what makes them wrong usage, in one line; empty when they fit
+    std::optional<UsageProblem> problem; // what makes them wrong usage; none when they fit
 };
 
 ToolArguments ParseToolArguments(const std::vector<std::string>& words,

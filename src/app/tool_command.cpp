@@ -54,13 +54,17 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                              : RunMidiCommand(rest, out, err, sound);
     }
     if (group.empty()) {
-        return ReportWrongToolUsage(err, "no command given", kUsage);
+        return ReportWrongToolUsage(err, {"コマンドがありません", "no command given"}, kUsage);
     }
     if (!asksForHelp(group) && group != "--version") {
-        return ReportWrongToolUsage(err, "unknown command '" + group + "'", kUsage);
+        return ReportWrongToolUsage(
+            err, {"コマンド '" + group + "' はありません", "unknown command '" + group + "'"},
+            kUsage);
     }
     if (!rest.empty()) {
-        return ReportWrongToolUsage(err, "'" + group + "' takes no arguments", kUsage);
+        return ReportWrongToolUsage(
+            err, {"'" + group + "' は引数を取りません", "'" + group + "' takes no arguments"},
+            kUsage);
     }
     if (group == "--version") {
         out << "velmo-tool " << kVelmoVersion << '\n';

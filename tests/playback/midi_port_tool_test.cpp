@@ -175,7 +175,8 @@ TEST_F(MidiPortTool, AnEndingSignalStopsThePlayWithEveryNoteReleased) {
 }
 
 TEST_F(MidiPortTool, APortThatCannotBeReachedOrWrongWordsEndThePlayAtOnce) {
-    const fs::path file = TwoNotes();
+    const std::string file = TwoNotes().string();
+    const std::string missing = (folder_ / "missing.mid").string();
     const struct {
         std::vector<std::string> args;
         int status;
@@ -183,24 +184,28 @@ TEST_F(MidiPortTool, APortThatCannotBeReachedOrWrongWordsEndThePlayAtOnce) {
     } cases[] = {
         {{"midi", "play", "--port", "jack:nobody:in", file},
          1,
-         "velmo-tool: MIDI ポート jack:nobody:in に接続できません。そのポートが見つかりません。\n"},
-        {{"midi", "play", "--port", "jack:recorder:in", (folder_ / "missing.mid").string(), file},
+         "velmo-tool: MIDI ポート jack:nobody:in に接続できません。そのポートが見つかりません。 / "
+         "cannot reach the MIDI port jack:nobody:in: there is no such port\n"},
+        {{"midi", "play", "--port", "jack:recorder:in", missing, file},
          1,
-         "velmo-tool: " + (folder_ / "missing.mid").string() +
-             ": MIDI ファイルが見つかりません。\n"},
+         "velmo-tool: " + missing + ": MIDI ファイルが見つかりません。 / cannot open " + missing +
+             ": No such file or directory\n"},
         {{"midi", "play", "--port", "jack:recorder:in"},
          2,
-         "velmo-tool: wrong arguments for 'midi play': it takes at least 1 file, not 0\n"
+         "velmo-tool: 'midi play' の引数が違います: ファイル名は 1 つ以上です (0 つあります) / "
+         "wrong arguments for 'midi play': it takes at least 1 file, not 0\n"
          "Usage: velmo-tool midi play [--port PORT] FILE...\n" +
              kTryHelp},
         {{"midi", "play", file, "--port"},
          2,
-         "velmo-tool: wrong arguments for 'midi play': --port needs a port\n"
+         "velmo-tool: 'midi play' の引数が違います: --port にはポートが要ります / wrong arguments "
+         "for 'midi play': --port needs a port\n"
          "Usage: velmo-tool midi play [--port PORT] FILE...\n" +
              kTryHelp},
         {{"midi", "ports", file},
          2,
-         "velmo-tool: wrong arguments for 'midi ports': it takes 0 files, not 1\n"
+         "velmo-tool: 'midi ports' の引数が違います: ファイル名は 0 つです (1 つあります) / wrong "
+         "arguments for 'midi ports': it takes 0 files, not 1\n"
          "Usage: velmo-tool midi ports\n" +
              kTryHelp},
     };
