@@ -12,10 +12,12 @@ std::string FileCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
-UsageProblem WrongFileCount(std::size_t takes, std::size_t given) {
-    return {"ファイル名は " + std::to_string(takes) + " つです (" + std::to_string(given) +
-                " つあります)",
-            "it takes " + FileCount(takes) + ", not " + std::to_string(given)};
+// atLeast: the command takes more names too.
+UsageProblem WrongFileCount(std::size_t takes, bool atLeast, std::size_t given) {
+    return {"ファイル名は " + std::to_string(takes) + (atLeast ? " つ以上" : " つ") + "です (" +
+                std::to_string(given) + " つあります)",
+            "it takes " + std::string(atLeast ? "at least " : "") + FileCount(takes) + ", not " +
+                std::to_string(given)};
 }
 
 } // namespace
@@ -43,12 +45,19 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& words,
                 return arguments;
             }
             arguments.soundFont = words[i];
+        } else if (word == "--port" && form.takesPort) {
+            if (++i == words.size()) {
+                arguments.problem = {"--port にはポートが要ります", "--port needs a port"};
+                return arguments;
+            }
+            arguments.port = words[i];
         } else if (!arguments.problem) {
             arguments.problem = {"オプション " + word + " はありません", "unknown option " + word};
         }
     }
-    if (!arguments.problem && arguments.files.size() != form.files) {
-        arguments.problem = WrongFileCount(form.files, arguments.files.size());
+    const std::size_t given = arguments.files.size();
+    if (!arguments.problem && (form.takesMoreFiles ? given < form.files : given != form.files)) {
+        arguments.problem = WrongFileCount(form.files, form.takesMoreFiles, given);
     }
     return arguments;
 }

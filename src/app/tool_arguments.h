@@ -19,6 +19,8 @@ struct ToolCommandForm {
     std::size_t files;            // how many file names it takes
     bool takesForce = false;      // --force: replace an existing output file
     bool takesSoundFont = false;  // --soundfont FILE
+    bool takesPort = false;       // --port PORT
+    bool takesMoreFiles = false;  // files is only the fewest it takes
 };
 
 // What makes words wrong usage, in Japanese and in English, each in one line.
@@ -33,6 +35,7 @@ struct ToolArguments {
     bool help = false;
     bool force = false;
     std::optional<std::string> soundFont;
+    std::optional<std::string> port;
     std::vector<std::string> files;
     std::optional<UsageProblem> problem; // what makes them wrong usage; none when they fit
 };

@@ -102,10 +102,10 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
              2,
              "",
              "velmo-tool: コマンド 'db frob' はありません / unknown command 'db frob'\nUsage:"},
-            {{"midi", "play", "x"},
+            {{"midi", "record", "x"},
              2,
              "",
-             "velmo-tool: コマンド 'midi play' はありません / unknown command 'midi play'\n"},
+             "velmo-tool: コマンド 'midi record' はありません / unknown command 'midi record'\n"},
             {{"db", "check", kDatabase}, 0, "ok records=1 albums=1 entries=1\n", ""},
             {{"db", "check", "@missing.dfm"},
              1,
@@ -123,7 +123,7 @@ TEST_F(CommandLineConventionsTest, VelmoTool) {
             {{"db", "check", "@library.dfm"}, 1, "", "velmo-tool: "},
             {{"midi", "info", kMidiFile}, 0, "format: ", ""},
             {{"midi", "info", "@library.dfm"}, 1, "", "velmo-tool: "},
-            // Answered by the renderer module, which the tool loads for this command.
+            // Answered by the sound module, which the tool loads for this command.
             {{"midi", "render", "@missing.mid", "@out.wav"},
              1,
              "",
