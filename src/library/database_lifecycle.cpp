@@ -198,6 +198,7 @@ void DatabaseLifecycle::SetAsideIfUnreadable(const std::string& replaced) {
 
 void RemoveLeftoverSaves(const fs::path& dataFolder) {
     RemoveLeftoverTemporaryFiles((dataFolder / kDatabaseFileName).string());
+    RemoveLeftoverShortTemporaryFiles((dataFolder / kLibraryFolderName).string());
 }
 
 } // namespace velmo

@@ -34,9 +34,7 @@ int ChannelOfGsPart(std::uint8_t part) {
     return part <= 9 ? part - 1 : part;
 }
 
-} // namespace
-
-std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes body) {
+std::optional<SystemMessage> RecogniseMeaning(std::uint64_t tick, Bytes body) {
     using Kind = SystemMessage::Kind;
     SystemMessage message;
     message.tick = tick;
@@ -98,6 +96,16 @@ std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes bo
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes body) {
+    std::optional<SystemMessage> message = RecogniseMeaning(tick, body);
+    if (message) {
+        message->body.assign(body.begin(), body.end());
+    }
+    return message;
 }
 
 } // namespace velmo

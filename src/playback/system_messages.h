@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace velmo {
 
@@ -37,6 +38,7 @@ struct SystemMessage {
     int channel = 0;
     System system = System::Gm;
     Scale scale;
+    std::vector<std::uint8_t> body; // as in the file: the bytes after F0, up to its F7
 };
 
 // The message among those above that body (the bytes after F0, up to its closing F7) holds.
