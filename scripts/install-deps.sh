@@ -12,7 +12,7 @@ set -euo pipefail
 run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n qt6-wayland
-    libfluidsynth-dev libpulse-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
+    libfluidsynth-dev libjack-dev libpulse-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
     libicu-dev
     fonts-ipafont-gothic
     xdg-utils
@@ -29,6 +29,7 @@ test_packages=(
     reuse lintian file
     debhelper dpkg-dev piuparts debootstrap
     pulseaudio pulseaudio-utils
+    jackd1
 )
 
 case "${1:-test}" in

@@ -3,16 +3,15 @@
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 #include "playback/playback_messages.h"
+#include "queued_poster.h"
 #include "smf_bytes.h"
 #include "temp_path.h"
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <ostream>
 
 namespace velmo {
@@ -22,6 +21,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Header;
 using test::Join;
+using test::QueuedPoster;
 using test::Track;
 
 const fs::path kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -36,29 +36,6 @@ struct CaseName {
     }
 };
 constexpr int kRate = FluidMediaDevice::kSampleRate;
-
-// Notices wait here until the test runs them, as the window's event loop would.
-class QueuedPoster final : public NoticePoster {
-public:
-    void Post(std::function<void()> task) override {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    void RunAll() {
-        std::unique_lock lock(mutex_);
-        while (!tasks_.empty()) {
-            auto task = std::move(tasks_.front());
-            tasks_.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<std::function<void()>> tasks_;
-};
 
 class DeviceOnTestClock : public ::testing::Test {
 protected:
