@@ -62,8 +62,8 @@ for page in velmo velmo-tool; do
 done
 check "the installed velmo-tool runs" \
     test "$("$usr/bin/velmo-tool" --version)" = "velmo-tool $version"
-module=$usr/$(sed -n 's/^CMAKE_INSTALL_LIBEXECDIR:PATH=//p' "$build_dir/CMakeCache.txt")/velmo/velmo-midi-render.so
-check "installs the renderer module" test -f "$module"
+module=$usr/$(sed -n 's/^CMAKE_INSTALL_LIBEXECDIR:PATH=//p' "$build_dir/CMakeCache.txt")/velmo/velmo-midi-sound.so
+check "installs the sound module" test -f "$module"
 check "velmo-tool starts without FluidSynth" sh -c "! ldd '$usr/bin/velmo-tool' | grep -q fluidsynth"
 check "the installed velmo-tool renders through its module" \
     env XDG_DATA_HOME="$scratch" "$usr/bin/velmo-tool" midi render \

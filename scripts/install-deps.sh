@@ -11,8 +11,8 @@ set -euo pipefail
 
 run_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
-    libfluidsynth-dev libpulse-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n qt6-wayland
+    libfluidsynth-dev libjack-dev libpulse-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
     libicu-dev
     fonts-ipafont-gothic
     xdg-utils
@@ -20,15 +20,16 @@ run_packages=(
 test_packages=(
     clang libclang-rt-14-dev
     timgm6mb-soundfont
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev stress-ng
     python3-mido
-    xvfb xauth x11-apps imagemagick openbox
+    xvfb xauth x11-apps imagemagick openbox weston
     desktop-file-utils appstream man-db
     dbus-daemon
     at-spi2-core python3-pyatspi
     reuse lintian file
     debhelper dpkg-dev piuparts debootstrap
     pulseaudio pulseaudio-utils
+    jackd1
 )
 
 case "${1:-test}" in

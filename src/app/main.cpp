@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    velmo::WindowApplication program(dataFolder);
+    velmo::WindowApplication program(dataFolder, velmo::ChosenMidiPort(commandLine));
     velmo::MainWindow& window = program.Window();
     bool ending = false;
     instance.OnRequest = [&](const QStringList& handedOver, const velmo::LaunchTokens& later) {

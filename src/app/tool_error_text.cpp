@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace velmo {
@@ -86,7 +88,40 @@ int ReportMidiFileError(std::ostream& err, std::string_view file, const SmfError
     return ReportToolError(err, file, japanese, english);
 }
 
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 5> kPortReasons{{
+    {kMidiPortFormMessage, "name the port as jack:CLIENT:PORT or alsa:CLIENT:PORT"},
+    {kJackServerMissingMessage, "no JACK server is running"},
+    {kMidiPortMissingMessage, "there is no such port"},
+    {kMidiPortRefusedMessage, "the port cannot be connected to"},
+    {kAlsaSequencerMissingMessage, "the ALSA sequencer cannot be opened"},
+}};
+
+// "MIDI ポート PORT に接続できません。" and its reason, in English; nullopt for other texts.
+std::optional<std::string> EnglishOfPortText(std::string_view japanese) {
+    const std::size_t end = japanese.find(kMidiPortUnreachableEnd);
+    if (!japanese.starts_with(kMidiPortUnreachableStart) || end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t start = std::strlen(kMidiPortUnreachableStart);
+    const std::string_view reason = japanese.substr(end + std::strlen(kMidiPortUnreachableEnd));
+    std::string english = "cannot reach the MIDI port ";
+    english.append(japanese.substr(start, end - start)).append(": ");
+    for (const auto& [text, meaning] : kPortReasons) {
+        if (reason == text) {
+            return english.append(meaning);
+        }
+    }
+    return english.append(reason);
+}
+
+} // namespace
+
 std::string EnglishOfPlayerText(std::string_view japanese) {
+    if (std::optional<std::string> port = EnglishOfPortText(japanese)) {
+        return *port;
+    }
     const std::size_t lineEnd = japanese.find('\n');
     const std::string_view first = japanese.substr(0, lineEnd);
     const std::string_view rest =

@@ -14,6 +14,7 @@
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -32,6 +33,17 @@ const std::vector<ToolCommandForm>& MidiCommands() {
          "  --force               replace OUT.wav when it exists\n"
          "  --soundfont FILE.sf2  play with this SoundFont instead of the first one found\n",
          2, true, true},
+        {"play", "velmo-tool midi play [--port PORT] FILE...",
+         "Plays MIDI files one after the other in real time, showing how far each has come.\n"
+         "  --port PORT  play through this MIDI port (jack:CLIENT:PORT or alsa:CLIENT:PORT, as\n"
+         "               'velmo-tool midi ports' lists them) instead of the built-in\n"
+         "               synthesizer; VELMO_MIDI_PORT gives the port when --port is not given\n"
+         "Ctrl+C stops the play with every note released.\n",
+         1, false, false, true, true},
+        {"ports", "velmo-tool midi ports",
+         "Lists the MIDI ports of JACK and the ALSA sequencer that can be played through,\n"
+         "one a line, as --port takes them.\n",
+         0},
     };
     return forms;
 }
@@ -70,10 +82,15 @@ int Info(const std::string& path, std::ostream& out) {
     return 0;
 }
 
+std::string MidiPortFromEnvironment() {
+    const char* port = std::getenv("VELMO_MIDI_PORT");
+    return port != nullptr ? port : "";
+}
+
 } // namespace
 
 int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   MidiWaveRenderer render) {
+                   MidiSoundLoader sound) {
     const ToolCall call = ReadToolCall("midi", MidiCommands(), args, out, err);
     if (call.answered) {
         return *call.answered;
@@ -86,6 +103,22 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (call.form->name == "info") {
             return Info(midi, out);
         }
+        if (call.form->name == "ports") {
+            for (const std::string& port : sound().ports()) {
+                out << port << '\n';
+            }
+            return 0;
+        }
+        if (call.form->name == "play") {
+            MidiPlayRequest request{files,
+                                    call.arguments.port.value_or(MidiPortFromEnvironment()),
+                                    {},
+                                    &err == &std::cerr && ::isatty(STDOUT_FILENO) == 1};
+            if (request.port.empty()) {
+                request.dataFolder = DataFolder();
+            }
+            return sound().play(request, out, err);
+        }
         if (RefuseExistingOutput(files[1], call.arguments.force, err)) {
             return 1;
         }
@@ -96,7 +129,7 @@ int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
         // Progress only for a person watching the terminal, never into a log or a pipe.
         const bool watched = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-        return render(request, out, watched ? &err : nullptr);
+        return sound().render(request, out, watched ? &err : nullptr);
     } catch (const SmfError& error) {
         return ReportMidiFileError(err, midi, error);
     } catch (const EMCIDeviceError& error) {

@@ -171,7 +171,9 @@ void DatabaseLifecycle::SaveDatabase() {
     if (!container_) {
         return;
     }
-    WriteSavedBytes(SavedBytes());
+    // Written to the file as it is made, so a large library's bytes are never held whole.
+    WriteDatabaseFile(DatabasePath(), *container_,
+                      [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
 }
 
 DatabasePieces DatabaseLifecycle::SavedBytes() const {
@@ -179,17 +181,24 @@ DatabasePieces DatabaseLifecycle::SavedBytes() const {
 }
 
 void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {
-    const fs::path database = dataFolder_ / kDatabaseFileName;
+    WriteDatabaseBytes(DatabasePath(), bytes,
+                       [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
+}
+
+std::string DatabaseLifecycle::DatabasePath() const {
+    return (dataFolder_ / kDatabaseFileName).string();
+}
+
+void DatabaseLifecycle::SetAsideIfUnreadable(const std::string& replaced) {
     // An unreadable database is set aside only once its replacement is complete on disk.
-    WriteDatabaseBytes(database.string(), bytes, [this](const std::string& replaced) {
-        if (unreadableDatabasePending_) {
-            SetAsideUnreadableDatabase(replaced);
-        }
-    });
+    if (unreadableDatabasePending_) {
+        SetAsideUnreadableDatabase(replaced);
+    }
 }
 
 void RemoveLeftoverSaves(const fs::path& dataFolder) {
     RemoveLeftoverTemporaryFiles((dataFolder / kDatabaseFileName).string());
+    RemoveLeftoverShortTemporaryFiles((dataFolder / kLibraryFolderName).string());
 }
 
 } // namespace velmo

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmo {
@@ -27,9 +28,9 @@ void UpgradeDatabase(Library& library, std::int32_t version);
 // Writes a fresh database, as a first start would save it, to file.
 void WriteFreshDatabase(const std::filesystem::path& file);
 
-// Removes what saves of "Velmo.Dfm" in dataFolder that ended with their process left behind;
-// only for the process that holds the data folder's lock, so that no save of another one is
-// under way.
+// Removes what saves of "Velmo.Dfm" in dataFolder, and copies into its library folder, that
+// ended with their process left behind; only for the process that holds the data folder's lock,
+// so that no save or copy of another one is under way.
 void RemoveLeftoverSaves(const std::filesystem::path& dataFolder);
 
 // The database's start and end for one run, over the files in one data folder. The window keeps
@@ -73,6 +74,9 @@ public:
     TDataModule* Container() const { return container_.get(); }
 
 private:
+    std::string DatabasePath() const;
+    // Before a save's file takes the place of replaced ("Velmo.Dfm" or its link's target).
+    void SetAsideIfUnreadable(const std::string& replaced);
     void ReplaceContainer();
     void SetAsideUnreadableDatabase(const std::filesystem::path& database);
 

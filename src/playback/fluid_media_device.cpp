@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/fluid_media_device.h"
 
+#include "playback/chase.h"
 #include "playback/playback_messages.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
@@ -9,6 +10,7 @@
 #include "playback/time_packing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -311,11 +313,12 @@ int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
     } else if (type == kProgramChange) {
         music.state->ProgramChange(fluid_midi_event_get_channel(event));
     }
+    // The text events of a play that hold a number stand for system messages; an empty one
+    // bridges a gap wider than one delta holds.
     if (type != kTextEvent || fluid_midi_event_get_text(event, &text, &size) != FLUID_OK ||
-        size == 0) {
+        size == 0 || std::isdigit(*static_cast<const unsigned char*>(text)) == 0) {
         return fluid_synth_handle_midi_event(music.synth, event);
     }
-    // The only text events in a play stand for system messages.
     const std::size_t number = std::stoul(std::string(static_cast<const char*>(text), size));
     if (number < device->systemMessages_.size()) {
         music.state->Apply(device->systemMessages_[number]);
@@ -385,7 +388,8 @@ void FluidMediaDevice::DeletePlayerLocked() {
     playing_ = false;
 }
 
-bool FluidMediaDevice::CreatePlayerLocked() {
+bool FluidMediaDevice::CreatePlayerLocked(std::span<const std::uint8_t> play,
+                                          std::uint64_t startFrame) {
     // A fresh player for every start: seeking an old one to the start keeps its tempo, and a
     // player that reached its end cannot be used again. A new one resets the synthesizer.
     DeletePlayerLocked();
@@ -410,12 +414,15 @@ bool FluidMediaDevice::CreatePlayerLocked() {
     if (player_ == nullptr) {
         return false;
     }
-    if (fluid_player_add_mem(player_, playable_.data(), playable_.size()) != FLUID_OK) {
+    if (play.empty()) {
+        play = playable_;
+    }
+    if (fluid_player_add_mem(player_, play.data(), play.size()) != FLUID_OK) {
         DeletePlayerLocked();
         return false;
     }
     fluid_player_set_playback_callback(player_, &FluidMediaDevice::OnPlayerEvent, this);
-    playedFrames_ = 0;
+    playedFrames_ = startFrame;
     return true;
 }
 
@@ -534,6 +541,24 @@ void FluidMediaDevice::Pause() {
 void FluidMediaDevice::SeekToStart() {
     RequireOpen();
     HaltPlay(Halt::Rewind);
+}
+
+void FluidMediaDevice::Seek(std::uint64_t milliseconds) {
+    RequireOpen();
+    std::lock_guard lock(renderMutex_);
+    const bool wasPlaying = playing_;
+    StopPlayingLocked();
+    SilenceLocked();
+    // A fresh player over the music from there, begun with what is in force there.
+    const ChasedState state =
+        ChaseAt(playable_, systemMessages_, std::min(milliseconds, lengthMilliseconds_) * 1000.0);
+    if (!CreatePlayerLocked(PlayableFrom(playable_, state), FramesOf(state.microseconds))) {
+        throw EMCIDeviceError(kUnknownErrorMessage);
+    }
+    if (wasPlaying) {
+        fluid_player_play(player_);
+        playing_ = true;
+    }
 }
 
 void FluidMediaDevice::HaltPlay(Halt halt) {

@@ -18,6 +18,7 @@
 #include <fluidsynth.h>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,7 @@ public:
     void Stop() override;
     void Pause() override;
     void SeekToStart() override;
+    void Seek(std::uint64_t milliseconds) override;
 
     PackedTime Length() override;
     PackedTime Position() override;
@@ -115,7 +117,8 @@ private:
     // These run with the render mutex held.
     void StopPlayingLocked();
     void DeletePlayerLocked();
-    bool CreatePlayerLocked();
+    // play: the music from startFrame on; empty, the file's own from its start.
+    bool CreatePlayerLocked(std::span<const std::uint8_t> play = {}, std::uint64_t startFrame = 0);
     void ReleaseNotesLocked();
     void EndMusicLocked();
     void SilenceLocked();

@@ -21,4 +21,15 @@ inline constexpr const char* kNoSoundFontMessage =
 inline constexpr const char* kSoundFontFailedMessage =
     "音色ファイル (SoundFont) を読み込めません。";
 
+// A MIDI port that cannot be reached: "MIDI ポート jack:synth:in に接続できません。" and why,
+// one of the texts after these two.
+inline constexpr const char* kMidiPortUnreachableStart = "MIDI ポート ";
+inline constexpr const char* kMidiPortUnreachableEnd = " に接続できません。";
+inline constexpr const char* kMidiPortFormMessage =
+    "ポートは jack:クライアント:ポート か alsa:クライアント:ポート の形で指定してください。";
+inline constexpr const char* kJackServerMissingMessage = "JACK サーバーが動いていません。";
+inline constexpr const char* kMidiPortMissingMessage = "そのポートが見つかりません。";
+inline constexpr const char* kMidiPortRefusedMessage = "そのポートにつなげません。";
+inline constexpr const char* kAlsaSequencerMissingMessage = "ALSA シーケンサーを開けません。";
+
 } // namespace velmo

@@ -10,7 +10,6 @@
 #include "store/readable_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -69,30 +68,6 @@ Bytes UnwrapRiff(Bytes bytes) {
         }
     }
     throw SmfError(kNotMidiFileMessage);
-}
-
-// A track's tag, or one with a byte damaged.
-bool IsTrackTagAt(Bytes bytes, std::size_t at) {
-    static constexpr char kTag[] = "MTrk";
-    if (bytes.size() - at < 8) {
-        return false;
-    }
-    int same = 0;
-    for (int i = 0; i < 4; ++i) {
-        same += bytes[at + i] == kTag[i] ? 1 : 0;
-    }
-    return same >= 3;
-}
-
-// A chunk's head: a tag of four letters, or a track's.
-bool IsChunkHeadAt(Bytes bytes, std::size_t at) {
-    if (bytes.size() - at < 8) {
-        return false;
-    }
-    return IsTrackTagAt(bytes, at) ||
-           std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4,
-                       [](std::uint8_t c) { return std::isalpha(c) != 0; });
 }
 
 std::size_t FindTrack(Bytes bytes, std::size_t from) {
@@ -183,30 +158,30 @@ Reading ReadTracks(Bytes bytes, const Header& header,
         const std::uint64_t declaredLength = BigEndian(bytes, at + 4, 4);
         const std::size_t start = at + 8;
         const std::uint64_t declaredEnd = start + declaredLength;
-        // The length is believed when a chunk (or the file's end) follows it; else the track is
-        // read on to its End of Track.
-        const bool believed = declaredEnd <= bytes.size() &&
-                              (declaredEnd == bytes.size() ||
-                               IsChunkHeadAt(bytes, static_cast<std::size_t>(declaredEnd)));
-        const std::size_t limit = believed ? static_cast<std::size_t>(declaredEnd) : bytes.size();
         const std::uint64_t startTick = header.sequential ? reading.endTick : 0;
         if (header.smpte && (header.sequential || reading.trackCount == 0)) {
             reading.events.AddTempo(startTick, header.smpte->tempo);
         } else if (header.sequential) {
             reading.events.AddTempo(startTick, TempoMap::kDefaultTempo);
         }
-        TrackParser parser(bytes,
-                           {start, limit,
-                            static_cast<std::size_t>(std::min<std::uint64_t>(declaredEnd, limit)),
-                            number},
-                           startTick, eventsWithoutDelta);
+        // Read on past the declared length when no chunk follows it, up to the End of Track.
+        TrackParser parser(
+            bytes,
+            {start, bytes.size(),
+             static_cast<std::size_t>(std::min<std::uint64_t>(declaredEnd, bytes.size())), number},
+            startTick, eventsWithoutDelta);
         const TrackParser::End end =
             parser.Parse(reading.events, !header.smpte, reading.skipped, reading.deltasAfterSkips);
         reading.trackEnds.push_back(end.tick);
         reading.endTick = std::max(reading.endTick, end.tick);
         ++reading.trackCount;
-        if (believed) {
-            at = limit;
+        // The length is believed when the track ends within it and a chunk (or the file's end)
+        // follows it.
+        const bool chunkFollows = declaredEnd <= bytes.size() &&
+                                  (declaredEnd == bytes.size() ||
+                                   IsChunkHeadAt(bytes, static_cast<std::size_t>(declaredEnd)));
+        if (chunkFollows && end.offset <= declaredEnd) {
+            at = static_cast<std::size_t>(declaredEnd);
             continue;
         }
         if (end.offset != declaredEnd) {

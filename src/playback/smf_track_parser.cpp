@@ -5,7 +5,9 @@
 #include "playback/smf_track_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace velmo {
 
@@ -59,6 +61,28 @@ struct StrayStatus {
 struct OverlongNumber {};
 
 } // namespace
+
+bool IsTrackTagAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    static constexpr char kTag[] = "MTrk";
+    if (bytes.size() - at < 8) {
+        return false;
+    }
+    int same = 0;
+    for (int i = 0; i < 4; ++i) {
+        same += bytes[at + i] == kTag[i] ? 1 : 0;
+    }
+    return same >= 3;
+}
+
+bool IsChunkHeadAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    if (bytes.size() - at < 8) {
+        return false;
+    }
+    return IsTrackTagAt(bytes, at) ||
+           std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                       [](std::uint8_t c) { return std::isalpha(c) != 0; });
+}
 
 std::string InTrack(int number, std::size_t offset) {
     return "track " + std::to_string(number) + ", byte " + std::to_string(offset);
@@ -114,7 +138,6 @@ TrackParser::End TrackParser::Parse(EventCollector& events, bool keepTempo, Dama
         // Plays up to its last whole event, as other players do.
         tick_ = eventTick_;
         skipped.Add([&] { return Where(eventStart_) + ": the track ends inside an event"; });
-        at_ = place_.limit;
     }
     return {tick_, at_};
 }
@@ -123,8 +146,10 @@ void TrackParser::ParseEvents(EventCollector& events, bool keepTempo, DamageNote
                               std::vector<DeltaAfterSkip>& deltasAfterSkips) {
     while (at_ < place_.limit && eventBudget_ > 0) {
         --eventBudget_;
-        // Read on past a declared length that ended early, but never into the next track.
-        if (at_ >= place_.declaredEnd && IsTrackHeaderAt(at_)) {
+        // A track ends where its declared length ends when a chunk begins there; read on past
+        // a length that ended early, it never runs into the next track.
+        if ((at_ == place_.declaredEnd && IsChunkHeadAt(file_, at_)) ||
+            (at_ >= place_.declaredEnd && IsTrackHeaderAt(at_))) {
             return;
         }
         eventStart_ = at_;
@@ -285,8 +310,8 @@ bool TrackParser::IsTrackHeaderAt(std::size_t at) const {
     return file_.size() - at >= 4 && std::memcmp(file_.data() + at, "MTrk", 4) == 0;
 }
 
-std::uint64_t TrackParser::DamageAhead(std::size_t from, bool withoutDelta,
-                                       std::size_t ignoredAt) const {
+TrackParser::Ahead TrackParser::ReadAhead(std::size_t from, bool withoutDelta,
+                                          std::size_t ignoredAt) const {
     // A few events, in a few bytes, tell one reading from the other; looking further would make
     // a file of many strays slow to read.
     constexpr std::size_t kEvents = 8;
@@ -304,13 +329,14 @@ std::uint64_t TrackParser::DamageAhead(std::size_t from, bool withoutDelta,
     EventCollector events;
     DamageNotes skipped(0);
     std::vector<DeltaAfterSkip> deltas;
+    std::uint64_t damage = 0;
     try {
         probe.ParseEvents(events, false, skipped, deltas);
     } catch (const TrackCutShort&) {
         // Reaching the end of what is looked at is no damage; the track's own end is.
-        return skipped.Count() + (near.limit == place_.limit ? 1 : 0);
+        damage = near.limit == place_.limit ? 1 : 0;
     }
-    return skipped.Count();
+    return {damage + skipped.Count(), probe.tick_ - tick_};
 }
 
 bool TrackParser::SkipsStrayInside(std::size_t leadAt, std::size_t strayAt,
@@ -319,8 +345,8 @@ bool TrackParser::SkipsStrayInside(std::size_t leadAt, std::size_t strayAt,
         return false;
     }
     // Whichever reading meets less damage in the events that follow is taken.
-    const std::uint64_t skippingStray = DamageAhead(leadAt, true, strayAt);
-    const std::uint64_t startingWithStray = DamageAhead(strayAt, true, ignoredAt_);
+    const std::uint64_t skippingStray = ReadAhead(leadAt, true, strayAt).damage;
+    const std::uint64_t startingWithStray = ReadAhead(strayAt, true, ignoredAt_).damage;
     if (skippingStray != startingWithStray) {
         return skippingStray < startingWithStray;
     }
@@ -338,12 +364,15 @@ bool TrackParser::EventFollowsStrayAt() {
         return false;
     }
     // A stray byte may have its own delta, as recorded real-time messages do, or stand where
-    // an event's status byte was due: whichever reading meets less damage ahead is taken. A
-    // stray followed as the last one was is read as that one was.
+    // an event's status byte was due: whichever reading meets less damage ahead is taken, and
+    // of two as clean the one whose events come sooner (status bytes read as a delta make it
+    // long). A stray followed as the last one was is read as that one was.
     const int pattern = file_[at_ - 1] << 8 | file_[at_];
     if (pattern != lastStray_.pattern) {
-        lastStray_ = {pattern,
-                      DamageAhead(at_, true, ignoredAt_) < DamageAhead(at_, false, ignoredAt_)};
+        const Ahead withoutDelta = ReadAhead(at_, true, ignoredAt_);
+        const Ahead withDelta = ReadAhead(at_, false, ignoredAt_);
+        lastStray_ = {pattern, std::pair(withoutDelta.damage, withoutDelta.ticks) <
+                                   std::pair(withDelta.damage, withDelta.ticks)};
     }
     return lastStray_.eventFollows;
 }

@@ -45,6 +45,11 @@ private:
     std::vector<TempoMap::Change> tempos_;
 };
 
+// A track's tag at `at`, or one with a byte damaged, with room for its length.
+bool IsTrackTagAt(std::span<const std::uint8_t> bytes, std::size_t at);
+// A chunk's head at `at`: a tag of four letters, or a track's.
+bool IsChunkHeadAt(std::span<const std::uint8_t> bytes, std::size_t at);
+
 // Where damage is, for a note: number is the track's, from 1; offset is into the file.
 std::string InTrack(int number, std::size_t offset);
 
@@ -93,8 +98,13 @@ private:
     // due, so that the event has no delta of its own.
     bool EventFollowsStrayAt();
     bool IsTrackHeaderAt(std::size_t at) const;
-    // The damage met in the next few events when reading goes on from `from` so.
-    std::uint64_t DamageAhead(std::size_t from, bool withoutDelta, std::size_t ignoredAt) const;
+    // The damage met in the next few events, and the ticks they take, when reading goes on
+    // from `from` so.
+    struct Ahead {
+        std::uint64_t damage;
+        std::uint64_t ticks;
+    };
+    Ahead ReadAhead(std::size_t from, bool withoutDelta, std::size_t ignoredAt) const;
     void AddSysEx(EventCollector& events, const std::vector<std::uint8_t>& body);
     std::string Where(std::size_t at) const { return InTrack(place_.number, at); }
     std::uint8_t Byte();

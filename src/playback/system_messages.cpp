@@ -34,9 +34,7 @@ int ChannelOfGsPart(std::uint8_t part) {
     return part <= 9 ? part - 1 : part;
 }
 
-} // namespace
-
-std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes body) {
+std::optional<SystemMessage> RecogniseMeaning(std::uint64_t tick, Bytes body) {
     using Kind = SystemMessage::Kind;
     SystemMessage message;
     message.tick = tick;
@@ -98,6 +96,31 @@ std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes bo
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+DrumBank DrumBankOf(SystemMessage::System system, int bankMsb) {
+    using System = SystemMessage::System;
+    if (system == System::Gm2) {
+        return bankMsb == 120   ? DrumBank::Drums
+               : bankMsb == 121 ? DrumBank::Melodic
+                                : DrumBank::Unchanged;
+    }
+    if (system == System::Xg) {
+        return bankMsb == 126 || bankMsb == 127 ? DrumBank::Drums
+               : bankMsb == 0                   ? DrumBank::Melodic
+                                                : DrumBank::Unchanged;
+    }
+    return DrumBank::Unchanged;
+}
+
+std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes body) {
+    std::optional<SystemMessage> message = RecogniseMeaning(tick, body);
+    if (message) {
+        message->body.assign(body.begin(), body.end());
+    }
+    return message;
 }
 
 } // namespace velmo

@@ -6,8 +6,10 @@
 #include "store/readable_file.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +18,14 @@ namespace velmo {
 
 namespace {
 
-bool CopyAll(int from, AtomicFile& to) {
+// The first size bytes, or fewer when the file is shorter by now: a file that grows while it
+// is copied is copied as it was when it was opened.
+bool CopyUpTo(int from, std::uint64_t size, AtomicFile& to) {
     std::array<std::byte, 64 * 1024> buffer;
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    while (size > 0) {
+        const ssize_t got =
+            ::read(from, buffer.data(),
+                   static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size())));
         if (got == 0) {
             return true;
         }
@@ -29,7 +35,9 @@ bool CopyAll(int from, AtomicFile& to) {
         if (got < 0 || !to.Write(std::span(buffer).first(static_cast<std::size_t>(got)))) {
             return false;
         }
+        size -= static_cast<std::uint64_t>(got);
     }
+    return true;
 }
 
 } // namespace
@@ -48,10 +56,13 @@ bool CopyIntoLibrary(const QString& source, const QString& destination) {
         return true;
     }
     // Each file is not forced to the disk: a collection of ten thousand would wait for the disk
-    // ten thousand times.
-    AtomicFile output(target, AtomicFile::Target::Name, AtomicFile::Durability::Unsynced);
-    return output.IsOpen() && CopyAll(input.Descriptor(), output) && output.Finish() &&
-           output.Replace();
+    // ten thousand times. The new copy's name is short, as a name of 255 bytes leaves no room
+    // for more.
+    AtomicFile output(target, AtomicFile::Target::Name, AtomicFile::Durability::Unsynced,
+                      AtomicFile::Naming::Short);
+    return output.IsOpen() &&
+           CopyUpTo(input.Descriptor(), static_cast<std::uint64_t>(from.st_size), output) &&
+           output.Finish() && output.Replace();
 }
 
 } // namespace velmo

@@ -34,6 +34,8 @@ constexpr std::chrono::milliseconds kViewsRebuildInterval{250};
 
 constexpr const char* kLineBreakInNameMessage =
     "ファイル名に改行が含まれているため、追加できません。";
+constexpr const char* kNotTextNameMessage =
+    "ファイル名が UTF-8 の文字ではないため、追加できません。";
 
 bool IsFolder(const QString& path) {
     struct stat status {};
@@ -54,8 +56,9 @@ std::vector<ImportedFile> FindFiles(const QStringList& paths, const std::atomic<
         if (IsFolder(path)) {
             const std::filesystem::path folder(QFile::encodeName(path).toStdString());
             for (const std::filesystem::path& file : RegularFilesBelow(folder, takes, stop)) {
-                files.push_back(
-                    {QFile::decodeName(file.c_str()), ReadableFile::Outcome::Opened, true});
+                const QString decoded = QFile::decodeName(file.c_str());
+                files.push_back({decoded, ReadableFile::Outcome::Opened, true,
+                                 QFile::encodeName(decoded) == file.c_str()});
             }
         } else {
             // What the path is decides whether a record is made or the user told why not; only
@@ -64,7 +67,10 @@ std::vector<ImportedFile> FindFiles(const QStringList& paths, const std::atomic<
                 MidiImport::TakesMidiName(path)
                     ? ReadableFile::Open(QFile::encodeName(path).toStdString()).Result()
                     : ReadableFile::Outcome::NotAFile;
-            files.push_back({path, outcome, false});
+            // A name given as text was decoded already: bytes that are not UTF-8 became U+FFFD.
+            const bool nameIsText = !(outcome == ReadableFile::Outcome::Missing &&
+                                      path.contains(QChar::ReplacementCharacter));
+            files.push_back({path, outcome, false, nameIsText});
         }
     }
     return files;
@@ -417,6 +423,11 @@ std::optional<LibraryCopy> MidiImport::MakeRecord(Batch& batch, const ImportedFi
     // hold the window or be copied as an empty file.
     if (HasLineBreak(fileName)) {
         prompter_.ShowMessage(OnOneLine(fileName) + "\r\n" + kLineBreakInNameMessage);
+        return std::nullopt;
+    }
+    // The database holds a name as text; bytes that are no text would name another file.
+    if (!source.nameIsText) {
+        prompter_.ShowMessage(OnOneLine(fileName) + "\r\n" + kNotTextNameMessage);
         return std::nullopt;
     }
     if (source.source == ReadableFile::Outcome::NotAFile) {

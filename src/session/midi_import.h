@@ -33,6 +33,9 @@ struct ImportedFile {
     ReadableFile::Outcome source = ReadableFile::Outcome::Opened;
     // Found below a chosen folder, rather than chosen itself.
     bool inFolder = false;
+    // Whether the name's bytes are UTF-8, which a record's text can hold; path names no file
+    // otherwise.
+    bool nameIsText = true;
 };
 
 // A copy into the library folder, made once the file's record exists.

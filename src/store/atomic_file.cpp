@@ -23,11 +23,18 @@ constexpr std::size_t kTemporaryLetters = 8;
 constexpr std::string_view kLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-bool IsTemporaryName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + kTemporaryLetters || !name.starts_with(prefix)) {
+// A short name is this mark, the letters and this end; being hidden it is not in the way, and
+// its end is no name's that a file of the folder might take.
+constexpr std::string_view kShortMark = ".velmo-";
+constexpr std::string_view kShortEnd = ".tmp";
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix, std::string_view end = {}) {
+    if (name.size() != prefix.size() + kTemporaryLetters + end.size() ||
+        !name.starts_with(prefix) || !name.ends_with(end)) {
         return false;
     }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+    const std::string_view letters = name.substr(prefix.size(), kTemporaryLetters);
+    return std::all_of(letters.begin(), letters.end(),
                        [](char c) { return kLetters.find(c) != std::string_view::npos; });
 }
 
@@ -75,14 +82,21 @@ bool IsReplaceable(const std::string& replaced) {
 
 // Created as any new file is, under the umask, and never through a link: O_EXCL makes the name
 // this write's own, so two writes at once never meet and no other file is touched.
-FileDescriptor CreateBeside(const std::string& replaced, std::string& name) {
+FileDescriptor CreateBeside(const std::string& replaced, AtomicFile::Naming naming,
+                            std::string& name) {
     std::random_device seed;
     std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    const bool isShort = naming == AtomicFile::Naming::Short;
+    const std::string::size_type slash = replaced.rfind('/');
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = replaced;
-        name += kTemporaryMark;
+        name = isShort ? replaced.substr(0, slash == std::string::npos ? 0 : slash + 1) +
+                             std::string(kShortMark)
+                       : replaced + std::string(kTemporaryMark);
         for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
             name += kLetters[random() % kLetters.size()];
+        }
+        if (isShort) {
+            name += kShortEnd;
         }
         FileDescriptor file(
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -108,11 +122,11 @@ void SyncFolderOf(const std::string& file) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& path, Target target, Durability durability)
+AtomicFile::AtomicFile(const std::string& path, Target target, Durability durability, Naming naming)
     : target_(target), durability_(durability),
       replaced_(target == Target::LinkedFile ? LinkedFile(path) : path) {
     const std::optional<mode_t> mode = KeptMode(target, replaced_);
-    file_ = CreateBeside(replaced_, temporary_);
+    file_ = CreateBeside(replaced_, naming, temporary_);
     if (!file_.IsOpen()) {
         error_ = errno;
         temporary_.clear();
@@ -145,6 +159,14 @@ bool AtomicFile::Write(std::span<const std::byte> bytes) {
     if (const int error = WriteAll(file_.Get(), bytes); error != 0) {
         errno = error;
         return Failed();
+    }
+    written_ += bytes.size();
+    // A large synced file goes to the disk while the rest is still being written, so that the
+    // sync at the end waits for its last part only. Merely a head start: failures are the sync's.
+    if (durability_ == Durability::Synced && written_ - writebackFrom_ >= kWritebackStep) {
+        ::sync_file_range(file_.Get(), static_cast<off_t>(writebackFrom_),
+                          static_cast<off_t>(written_ - writebackFrom_), SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
     }
     return true;
 }
@@ -190,13 +212,10 @@ bool AtomicFile::Replace() {
     return true;
 }
 
-int RemoveLeftoverTemporaryFiles(const std::string& path) {
-    const std::string replaced = LinkedFile(path);
-    const std::string::size_type slash = replaced.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : replaced.substr(0, slash + 1);
-    const std::string prefix =
-        (slash == std::string::npos ? replaced : replaced.substr(slash + 1)) +
-        std::string(kTemporaryMark);
+namespace {
+
+// Removes the regular files in folder (ending in a slash) whose names are temporary ones.
+int RemoveTemporaryNames(const std::string& folder, std::string_view prefix, std::string_view end) {
     struct CloseFolder {
         void operator()(DIR* folder) const { ::closedir(folder); }
     };
@@ -207,7 +226,7 @@ int RemoveLeftoverTemporaryFiles(const std::string& path) {
     int removed = 0;
     while (const dirent* entry = ::readdir(entries.get())) {
         const std::string_view name = entry->d_name;
-        if (!IsTemporaryName(name, prefix)) {
+        if (!IsTemporaryName(name, prefix, end)) {
             continue;
         }
         const std::string file = folder + std::string(name);
@@ -218,6 +237,23 @@ int RemoveLeftoverTemporaryFiles(const std::string& path) {
         }
     }
     return removed;
+}
+
+} // namespace
+
+int RemoveLeftoverTemporaryFiles(const std::string& path) {
+    const std::string replaced = LinkedFile(path);
+    const std::string::size_type slash = replaced.rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : replaced.substr(0, slash + 1);
+    const std::string prefix =
+        (slash == std::string::npos ? replaced : replaced.substr(slash + 1)) +
+        std::string(kTemporaryMark);
+    return RemoveTemporaryNames(folder, prefix, {});
+}
+
+int RemoveLeftoverShortTemporaryFiles(const std::string& folder) {
+    return RemoveTemporaryNames(folder.ends_with('/') ? folder : folder + "/", kShortMark,
+                                kShortEnd);
 }
 
 } // namespace velmo

@@ -34,9 +34,14 @@ public:
     // Whether the contents and the new name are forced to the disk before Replace answers: a
     // database, yes; a copy of each of ten thousand MIDI files would wait for the disk as often.
     enum class Durability { Synced, Unsynced };
+    // How the new file is named while it is written: after the file it replaces, or with a
+    // short name of fixed length in the same folder, which fits beside any name the folder
+    // may hold, those of the longest length included.
+    enum class Naming { AfterTarget, Short };
 
     // Creates the new file; IsOpen() is false, and Error() says why, when it cannot be made.
-    AtomicFile(const std::string& path, Target target, Durability durability);
+    AtomicFile(const std::string& path, Target target, Durability durability,
+               Naming naming = Naming::AfterTarget);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -69,11 +74,17 @@ private:
     FileDescriptor file_;
     int error_ = 0;
     bool finished_ = false;
+    // Appended so far, and from where the disk has not been asked to take them yet.
+    std::uint64_t written_ = 0;
+    std::uint64_t writebackFrom_ = 0;
+    static constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 };
 
 // Removes the new files that writes of the file at path (or of the file its link leads to)
 // left behind when their process ended before they were in place. Only for a process that
 // knows no other write of that file is under way. Answers how many were removed.
 int RemoveLeftoverTemporaryFiles(const std::string& path);
+// The same for the files written under short names in folder.
+int RemoveLeftoverShortTemporaryFiles(const std::string& folder);
 
 } // namespace velmo

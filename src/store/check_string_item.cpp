@@ -7,6 +7,7 @@
 #include "store_errors.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velmo {
 
@@ -89,6 +90,25 @@ void TCheckStringItem::Delete(int index) {
     }
     (*children_)[static_cast<std::size_t>(index)]->parent_ = nullptr;
     children_->erase(static_cast<std::size_t>(index));
+}
+
+void TCheckStringItem::ReorderChildren(std::span<const int> order) {
+    if (order.size() != static_cast<std::size_t>(Count())) {
+        throw EListError::IndexOutOfRange(static_cast<int>(order.size()));
+    }
+    std::vector<bool> given(order.size(), false);
+    for (const int from : order) {
+        if (from < 0 || from >= Count() || given[static_cast<std::size_t>(from)]) {
+            throw EListError::IndexOutOfRange(from);
+        }
+        given[static_cast<std::size_t>(from)] = true;
+    }
+    std::vector<TCheckStringItem*> reordered;
+    reordered.reserve(order.size());
+    for (const int from : order) {
+        reordered.push_back((*children_)[static_cast<std::size_t>(from)]);
+    }
+    std::copy(reordered.begin(), reordered.end(), children_->begin());
 }
 
 void TCheckStringItem::Remove(TCheckStringItem* item) {

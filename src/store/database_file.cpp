@@ -7,6 +7,7 @@
 #include "component_reader.h"
 #include "component_writer.h"
 #include "data_module.h"
+#include "piece_sink.h"
 #include "readable_file.h"
 #include "store_errors.h"
 #include "value_reader.h"
@@ -93,19 +94,46 @@ void ReadDatabase(ValueReader& in, TDataModule& container) {
     ReadComponentStream(in, container);
 }
 
-} // namespace
-
-DatabasePieces WriteDatabasePieces(const TDataModule& container) {
-    DatabasePieces pieces;
-    std::vector<std::uint8_t> out;
+// The header and the component stream, handed to sink a piece at a time but for what out holds
+// at the end; answers where the stream starts, behind the header's size field.
+std::size_t WriteDatabase(const TDataModule& container, std::vector<std::uint8_t>& out,
+                          PieceSink& sink) {
     // Records take some 200 bytes, album entries some 50: growing the buffer from nothing
     // would copy a large database many times over. A large library's records come in pieces
     // of their own.
     out.reserve(4096 + std::min<std::size_t>(container.ComponentCount(), 16384) * 160);
     WriteResourceHeader(container.ClassName(), out);
     const std::size_t streamStart = out.size();
-    WriteComponentStream(container, out, &pieces);
-    pieces.push_back(std::move(out));
+    WriteComponentStream(container, out, &sink);
+    return streamStart;
+}
+
+// Writes each piece to the file as it comes, and counts the bytes.
+class FileSink final : public PieceSink {
+public:
+    explicit FileSink(AtomicFile& file) : file_(file) {}
+    void Take(std::vector<std::uint8_t>& piece) override {
+        if (!file_.Write(std::as_bytes(std::span(piece)))) {
+            throw EWriteError(file_.Error());
+        }
+        written_ += piece.size();
+        piece.clear();
+    }
+    std::uint64_t Written() const { return written_; }
+
+private:
+    AtomicFile& file_;
+    std::uint64_t written_ = 0;
+};
+
+} // namespace
+
+DatabasePieces WriteDatabasePieces(const TDataModule& container) {
+    DatabasePieces pieces;
+    PieceList list(pieces);
+    std::vector<std::uint8_t> out;
+    const std::size_t streamStart = WriteDatabase(container, out, list);
+    list.Take(out);
     std::size_t size = 0;
     for (const std::vector<std::uint8_t>& piece : pieces) {
         size += piece.size();
@@ -137,10 +165,29 @@ void ReadDatabaseStream(ByteSource& source, TDataModule& container) {
 }
 
 // The database goes to a new file beside the old one, which replaces it only once complete:
-// a full disk or a crash never leaves a half-written database behind.
+// a full disk or a crash never leaves a half-written database behind. The file is written as
+// the stream is made, so a large library's stream is never held whole.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
                        const std::function<void(const std::string&)>& beforeReplace) {
-    WriteDatabaseBytes(path, WriteDatabasePieces(container), beforeReplace);
+    AtomicFile file(path, AtomicFile::Target::LinkedFile, AtomicFile::Durability::Synced);
+    if (!file.IsOpen()) {
+        throw EFCreateError(path, file.Error());
+    }
+    FileSink sink(file);
+    std::vector<std::uint8_t> out;
+    const std::size_t streamStart = WriteDatabase(container, out, sink);
+    sink.Take(out);
+    std::vector<std::uint8_t> size(4);
+    PutUInt32(size, 0, static_cast<std::uint32_t>(sink.Written() - streamStart));
+    if (!file.WriteAt(streamStart - 4, std::as_bytes(std::span(size))) || !file.Finish()) {
+        throw EWriteError(file.Error());
+    }
+    if (beforeReplace) {
+        beforeReplace(file.Replaced());
+    }
+    if (!file.Replace()) {
+        throw EFCreateError(path, file.Error());
+    }
 }
 
 void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../playback/smf_bytes.h"
-#include "app/midi_wave_render.h"
+#include "app/midi_sound_commands.h"
 #include "app/tool_db_commands.h"
 #include "app/tool_midi_commands.h"
 
@@ -83,8 +83,9 @@ protected:
         }
         const std::vector<std::string> args(words.begin() + 1, words.end());
         std::ostringstream out, err;
-        const int status = words[0] == "db" ? RunDbCommand(args, out, err)
-                                            : RunMidiCommand(args, out, err, &RenderMidiToWave);
+        const int status = words[0] == "db"
+                               ? RunDbCommand(args, out, err)
+                               : RunMidiCommand(args, out, err, &LinkedMidiSoundCommands);
         return {status, err.str()};
     }
     ToolRun Run(const OutputCommand& command, const fs::path& out, bool force) const {

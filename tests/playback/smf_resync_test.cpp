@@ -118,6 +118,34 @@ Bytes DeltaAfterAStray(int quarters) {
                              kEndOfTrack}))});
 }
 
+// The intact piece with a track name of letters at the start of track 1, and the track's length
+// declared to end inside the name, where letters could be taken for a chunk's tag.
+Bytes LengthEndingInsideLetters() {
+    Bytes file = Inserted(22, {0x00, 0xFF, 0x03, 0x08, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'});
+    file[21] = 8; // of 48 bytes, the name's letters from the fifth on
+    return file;
+}
+
+// 30 quarter notes (key 60) in track 1; in track 2 a program change, then a stray F9 where the
+// status of a note (key 48) was due. Read as a delta, the note's status and key would make a
+// silence of 2224 ticks, shorter than the piece, before a program change; read as the event's
+// own, they make the note at once.
+Bytes StrayBeforeAnEventThatReadsAsALongDelta() {
+    Bytes first;
+    for (int i = 0; i < 30; ++i) {
+        first = Join({first, {0x00, 0x90, 60, 0x64, 0x60, 0x80, 60, 0x00}});
+    }
+    return Join({Header(1, 2, 96), Track(Join({first, kEndOfTrack})),
+                 Track(Join({{0x00, 0xC1, 0x20, 0x00, 0xF9, 0x91, 48, 0x50, 0x60, 0x81, 48, 0x00},
+                             kEndOfTrack}))});
+}
+
+std::vector<int> KeysOfLongPiece() {
+    std::vector<int> keys = {60, 48};
+    keys.insert(keys.end(), 29, 60);
+    return keys;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadsDamagedFile,
     ::testing::Values(
@@ -164,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                WithLength(58, 1000),
                {},
                "track 2, byte 62: 1000 bytes declared, 25 in the file"},
+        Damage{"TrackLengthEndingInsideLetters",
+               LengthEndingInsideLetters(),
+               {60, 48, 62, 50, 64, 65},
+               "track 1, byte 18: 8 bytes declared, 48 read up to its end"},
+        Damage{"StrayBeforeAnEventThatReadsAsALongDelta", StrayBeforeAnEventThatReadsAsALongDelta(),
+               KeysOfLongPiece(), "track 2, byte 278: system message 0xF9"},
         Damage{"BytesBetweenTracks",
                Inserted(58, {0x00, 0x12, 0x99, 0x01, 0x02}),
                {},

@@ -35,7 +35,7 @@ struct ToolRun {
 
 ToolRun Midi(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = RunMidiCommand(args, out, err, &RenderMidiToWave);
+    const int status = RunMidiCommand(args, out, err, &LinkedMidiSoundCommands);
     return {status, out.str(), err.str()};
 }
 
@@ -158,7 +158,7 @@ TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
          "/nonexistent/velmo/out.wav: No such file or directory\n"},
         {{}, 2, ""},
         {{"info"}, 2, ""},
-        {{"play", notMidi.string()}, 2, ""},
+        {{"record", notMidi.string()}, 2, ""},
     };
     for (const auto& c : cases) {
         const ToolRun run = Midi(c.args);

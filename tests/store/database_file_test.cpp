@@ -1091,6 +1091,66 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
               1);
 }
 
+// A library of many records and of albums with many entries, so that its file is written in
+// chunks made beside the writing.
+void AddManyRecordsAndAlbums(TDataModule& container) {
+    TVessel* records = FindVessel(container, "SourceVessel");
+    TVessel* albums = FindVessel(container, "UserVessel");
+    for (int i = 0; i < 30000; ++i) {
+        auto* record = new TDataItem(&container);
+        records->AddItem(record);
+        record->SetCaption("曲 " + std::to_string(i));
+        record->AddText("File", std::to_string(i) + ".mid");
+    }
+    for (int a = 0; a < 5000; ++a) {
+        auto* album = new TDataItem(&container);
+        albums->AddItem(album);
+        for (int e = 0; e < a % 7 * 40; ++e) {
+            auto* entry = new TDataItem(&container);
+            album->Add(entry);
+            entry->SetID(static_cast<std::uint32_t>(a + e + 1));
+        }
+    }
+}
+
+TEST_F(DatabaseFileTest, ALargeLibraryIsWrittenAsItsStreamInMemory) {
+    const std::string path = (folder_ / "Velmo.Dfm").string();
+    TDataModule container(nullptr);
+    BuildFreshDatabase(container);
+    AddManyRecordsAndAlbums(container);
+    WriteDatabaseFile(path, container);
+    EXPECT_TRUE(ReadWholeFile(path) == WriteDatabaseStream(container));
+}
+
+// The disk fills while chunks of a large library are still being made: the writing stops with
+// the write error and the old file stays.
+TEST_F(DatabaseFileTest, AWriteThatFailsPartWayLeavesTheOldLargeFile) {
+    const std::string path = (folder_ / "Velmo.Dfm").string();
+    {
+        TDataModule container(nullptr);
+        BuildFreshDatabase(container);
+        WriteDatabaseFile(path, container);
+    }
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        TDataModule container(nullptr);
+        BuildFreshDatabase(container);
+        AddManyRecordsAndAlbums(container);
+        EXPECT_THROW(WriteDatabaseFile(path, container), EWriteError);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(HexString(ReadWholeFile(path)), HexString(kFreshDatabase));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 TEST_F(DatabaseFileTest, SavesAtTheSameMomentEachComplete) {
     const std::string path = (folder_ / "Velmo.Dfm").string();
     TDataModule container(nullptr);

@@ -19,8 +19,10 @@
 namespace velmo {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using Kind = ScriptedPrompter::Kind;
 
 // Two records, the second rated 0, and one album holding the first; the window shown and active,
@@ -173,6 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"F2OnAnAlbum", 1, Qt::Key_F2, {Kind::Input}, "変更"},
                       KeyCase{"F2OnAButton", 2, Qt::Key_F2, {}, nullptr}),
     [](const auto& named) { return std::string(named.param.name); });
+
+// Alt with the arrows moves the play five seconds, in the list and in the tree alike, and the
+// arrows stay the view's.
+TEST_F(Access, AltArrowsSeekFiveSeconds) {
+    SelectRecordRow(0);
+    window_->PlaySelectedRecord();
+    device_.SetPosition(PackSmpte24(0, 1, 0, 0));
+    device_.TakeLog();
+    Press(window_->Controls().recordList, Qt::ALT | Qt::Key_Right);
+    EXPECT_THAT(device_.TakeLog(), Contains("Seek 65000"));
+    EXPECT_EQ(Panel(0), "01:05");
+    Press(window_->Controls().albumTree, Qt::ALT | Qt::Key_Left);
+    EXPECT_THAT(device_.TakeLog(), Contains("Seek 60000"));
+    EXPECT_EQ(Panel(0), "01:00");
+    Press(window_->Controls().recordList, Qt::Key_Right);
+    EXPECT_THAT(device_.TakeLog(), Not(Contains(::testing::StartsWith("Seek"))));
+}
 
 TEST_F(Access, CtrlOAddsFiles) {
     Press(window_->Controls().albumTree, Qt::CTRL | Qt::Key_O);

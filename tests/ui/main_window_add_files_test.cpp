@@ -323,6 +323,9 @@ TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
 }
 
 const std::string kLineBreakMessage = "ファイル名に改行が含まれているため、追加できません。";
+// The name as text shows each byte that is no UTF-8 as U+FFFD.
+const std::string kNotTextName = "\xEF\xBF\xBD\xEF\xBF\xBD bad.mid";
+const std::string kNotTextMessage = "ファイル名が UTF-8 の文字ではないため、追加できません。";
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Refused,
@@ -332,6 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "two lines.mid\r\n" + kLineBreakMessage},
                       RefusedCase{"LineBreakInTheNameOfAFifo", "a\r\nb.mid", test::NonFile::Fifo,
                                   "a  b.mid\r\n" + kLineBreakMessage},
+                      RefusedCase{"NameNotUtf8", "\xFF\xFE bad.mid", std::nullopt,
+                                  kNotTextName + "\r\n" + kNotTextMessage},
                       RefusedCase{"Missing", "missing.mid", std::nullopt,
                                   "missing.mid\r\nMIDI ファイルが見つかりません。", true}),
     [](const auto& test) { return test.param.name; });

@@ -152,6 +152,20 @@ TEST_F(Importing, AFolderGivesTheRecordsOfAddingItsFilesOneAtATime) {
     EXPECT_EQ(Panel(6) + Panel(7), counts);
 }
 
+// A name whose bytes are no UTF-8 cannot be a record's text: it is refused by name, and the
+// rest of the folder comes in.
+TEST_F(Importing, ANameThatIsNoTextIsRefusedAndTheRestComesIn) {
+    MakeSourceFile("col/\xFF\xFE bad.mid");
+    MakeSourceFile("col/good.mid");
+    Start();
+    Drop({SourcePath("col")});
+    EXPECT_THAT(RecordFiles(), ElementsAre("good.mid"));
+    EXPECT_THAT(Asked(Kind::Message),
+                ElementsAre("\xEF\xBF\xBD\xEF\xBF\xBD bad.mid\r\n"
+                            "ファイル名が UTF-8 の文字ではないため、追加できません。"));
+    EXPECT_FALSE(std::filesystem::exists(LibraryFolder() / "\xEF\xBF\xBD\xEF\xBF\xBD bad.mid"));
+}
+
 TEST_F(Importing, EveryWayOfGivingFilesTakesFolders) {
     MakeSourceFile("col/a.mid");
     MakeSourceFile("col/sub/b.mid");

@@ -92,10 +92,12 @@ void WindowTest::AddFile(const QString& path) {
 }
 
 QString WindowTest::MakeSourceFile(const std::string& relativePath, const std::string& content) {
-    const QString path = sourceDir_.filePath(QString::fromStdString(relativePath));
-    QDir().mkpath(QFileInfo(path).path());
-    std::ofstream(path.toStdString(), std::ios::binary) << content;
-    return path;
+    // Named with the very bytes given, which need not be UTF-8.
+    const std::filesystem::path path =
+        std::filesystem::path(sourceDir_.path().toStdString()) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return QFile::decodeName(path.c_str());
 }
 
 std::vector<std::string> WindowTest::ListCaptions() const {

@@ -40,7 +40,7 @@ QString TrackPath(std::int32_t recordId) {
 MprisService::MprisService(MainWindow& window, MediaDevice& device, QObject* parent)
     : QObject(parent), window_(window), device_(device) {
     new MprisRootAdaptor(*this);
-    new MprisPlayerAdaptor(*this);
+    player_ = new MprisPlayerAdaptor(*this);
     reported_ = Observe();
     WatchWindow();
 }
@@ -234,6 +234,32 @@ void MprisService::OpenUri(const QString& uri) {
     if (url.isLocalFile()) {
         const QString path = url.toLocalFile();
         RunCommand([this, path] { window_.OpenFiles({path}); });
+    }
+}
+
+void MprisService::Seek(qlonglong offset) {
+    RunCommand([this, offset] {
+        window_.Playback().SeekBy(offset / 1000);
+        TellSeeked();
+    });
+}
+
+void MprisService::SetPosition(const QString& track, qlonglong position) {
+    RunCommand([this, track, position] {
+        const std::int32_t current = window_.Playback().CurrentRecord();
+        if (current <= 0 || track != TrackPath(current) || position < 0 || !device_.IsOpen() ||
+            position > Smpte24Microseconds(device_.Length())) {
+            return;
+        }
+        window_.Playback().SeekTo(static_cast<std::uint64_t>(position / 1000));
+        TellSeeked();
+    });
+}
+
+void MprisService::TellSeeked() {
+    const PlayState state = window_.Playback().State();
+    if (IsPlaying(state) || IsPaused(state)) {
+        emit player_->Seeked(Position());
     }
 }
 

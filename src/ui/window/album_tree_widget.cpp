@@ -20,6 +20,9 @@ TAlbumTreeView::TAlbumTreeView(QWidget* parent) : QTreeView(parent) {
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setIconSize(QSize(16, 16));
+    // Every node is one picture and one line. The view then places a node without measuring
+    // every node above it, which for the last of ten thousand albums took a quarter second.
+    setUniformRowHeights(true);
 }
 
 QModelIndex TAlbumTreeView::Selected() const {

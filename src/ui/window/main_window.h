@@ -144,6 +144,8 @@ public:
 
     Prompter& Prompt() const { return prompter_; }
     PlaybackController& Playback() const { return *playback_; }
+    // How far the seek keys move the play.
+    static constexpr std::int64_t kSeekStepMilliseconds = 5000;
     RecordListModel& RecordEntries() const { return *recordListModel_; }
     AlbumTreeModel& AlbumNodes() const { return *albumTreeModel_; }
     const DesignScale& Scale() const { return scale_; }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/albums.h"
 #include "library/midi_records.h"
+#include "playback/playback_controller.h"
 #include "store/data_item.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
@@ -12,6 +13,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QShortcut>
+#include <cstdint>
+#include <utility>
 
 // What the keyboard and screen readers need of the main window: names, the Tab order, the
 // window's keys, and the copy and paste that stand in for dragging a record onto an album.
@@ -122,6 +125,18 @@ void MainWindow::AddShortcuts() {
         connect(shortcut, &QShortcut::activated, this,
                 [this, command = key.command] { RunCommand([&] { (this->*command)(); }); });
         key.button->SetShortcutHint(key.keys);
+    }
+    // Five seconds back and on, with Alt as desktop players have it: the arrows alone stay the
+    // focused view's.
+    const std::pair<QKeySequence, std::int64_t> seeks[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_Left), -kSeekStepMilliseconds},
+        {QKeySequence(Qt::ALT | Qt::Key_Right), kSeekStepMilliseconds},
+    };
+    for (const auto& [seekKeys, milliseconds] : seeks) {
+        auto* shortcut = new QShortcut(seekKeys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, milliseconds = milliseconds] {
+            RunCommand([&] { playback_->SeekBy(milliseconds); });
+        });
     }
     // The views' own keys (ViewKeys) run these buttons' commands.
     controls_.albumPropertiesButton->SetShortcutHint(QKeySequence(Qt::Key_F2));

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/midi_renderer_loader.h"
+#include "app/midi_sound_loader.h"
 
 #include "app/data_folder.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kModuleName = "velmo-midi-render.so";
+constexpr const char* kModuleName = "velmo-midi-sound.so";
 
 // The module's place, found from the executable's own folder only, never from the environment.
 fs::path ModulePath() {
@@ -29,30 +29,30 @@ fs::path ModulePath() {
     return (executableFolder / VELMO_MODULES_FROM_BINARIES / kModuleName).lexically_normal();
 }
 
-MidiWaveRenderer LoadRenderer() {
+const MidiSoundCommands& LoadCommands() {
     const fs::path path = ModulePath();
-    // Kept loaded for the rest of the process, as what it renders with may still run.
+    // Kept loaded for the rest of the process, as what it plays with may still run.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        throw std::runtime_error("レンダラー " + path.string() +
-                                 " を読み込めません / the renderer " + path.string() +
+        throw std::runtime_error("サウンドモジュール " + path.string() +
+                                 " を読み込めません / the sound module " + path.string() +
                                  " cannot be loaded: " + ::dlerror());
     }
-    auto* answer = reinterpret_cast<MidiWaveRenderer (*)()>(::dlsym(module, kMidiRendererSymbol));
+    auto* answer =
+        reinterpret_cast<const MidiSoundCommands* (*)()>(::dlsym(module, kMidiSoundSymbol));
     if (answer == nullptr) {
-        throw std::runtime_error("レンダラー " + path.string() +
-                                 " は Velmo のものではありません / the renderer " + path.string() +
-                                 " is not Velmo's");
+        throw std::runtime_error("サウンドモジュール " + path.string() +
+                                 " は Velmo のものではありません / the sound module " +
+                                 path.string() + " is not Velmo's");
     }
-    return answer();
+    return *answer();
 }
 
 } // namespace
 
-int RenderThroughModule(const MidiRenderRequest& request, std::ostream& out,
-                        std::ostream* progress) {
-    static const MidiWaveRenderer render = LoadRenderer();
-    return render(request, out, progress);
+const MidiSoundCommands& MidiSoundCommandsFromModule() {
+    static const MidiSoundCommands& commands = LoadCommands();
+    return commands;
 }
 
 } // namespace velmo
