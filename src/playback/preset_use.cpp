@@ -144,7 +144,11 @@ std::vector<PresetKey> PresetsPlayedBy(const SmfFile& file,
                 }
             },
             [&](const std::string& text) {
-                // A system message's number: a part made a drum part keeps its program.
+                // A system message's number: a part made a drum part keeps its program. An
+                // empty text only bridges a gap wider than one delta holds.
+                if (text.empty()) {
+                    return;
+                }
                 const std::size_t number = std::stoul(text);
                 if (number >= file.systemMessages.size()) {
                     return;

@@ -84,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         PresetCase{"DrumBankWithoutASystemOnIsAMissingBank",
                    {0x00, 0xB0, 0x00, 120, 0x00, 0xC0, 16},
                    {{0, 16}}},
+        PresetCase{"ProgramAfterAGapWiderThanOneDelta",
+                   // a text event, which does not play, between the two longest deltas
+                   {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 'x', 0xFF, 0xFF, 0xFF, 0x7F, 0xC0, 5},
+                   {{0, 5}}},
         PresetCase{"SystemResetForgetsTheBank",
                    test::Join({{0x00, 0xB0, 0x00, 8, 0x00}, kGsReset, {0x00, 0xC0, 5}}),
                    {{0, 5}}}),
