@@ -90,14 +90,7 @@ protected:
         ReadDatabaseFile(DatabaseFile().string(), container);
         return FilesOf(*static_cast<TVessel*>(container.FindOwnedComponent("SourceVessel")));
     }
-    std::vector<std::string> LibraryFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> LibraryFiles() const { return test::SortedNames(LibraryFolder()); }
 
     QTemporaryDir dataDir_;
     QTemporaryDir sourceDir_;

@@ -72,14 +72,7 @@ protected:
         }
         return files;
     }
-    std::vector<std::string> LibraryFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> LibraryFiles() const { return test::SortedNames(LibraryFolder()); }
     QString SourcePath(const std::string& relative) const {
         return sourceDir_.filePath(QString::fromStdString(relative));
     }
