@@ -12,6 +12,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -66,18 +67,32 @@ public:
     void Pause() { ::kill(pid_, SIGSTOP); }
     void Continue() { ::kill(pid_, SIGCONT); }
 
+    // A jackd that is told to end while it is still starting may miss the signal and wait on:
+    // it is given a few seconds, then killed, so that no test waits for it for ever.
     void Kill() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
+        if (pid_ <= 0) {
+            return;
         }
+        ::kill(pid_, SIGCONT);
+        ::kill(pid_, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pid_ = -1;
     }
 
 private:
     void Start(const std::string& rate, const std::string& period, const std::string& wait) {
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test that dies leaves no server behind to count against jackd's limit of eight.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, STDOUT_FILENO);
             ::dup2(quiet, STDERR_FILENO);
