@@ -64,6 +64,8 @@ public:
     void Pause() { ::kill(pid_, SIGSTOP); }
     void Continue() { ::kill(pid_, SIGCONT); }
 
+    // A jackd that is told to end while it is still starting may miss the signal and wait on:
+    // it is given a few seconds, then killed, so that no test waits for it for ever.
     void Kill() {
         if (pid_ > 0 && !End(pid_)) {
             // A server that does not end keeps its place among the eight: another of the same
@@ -87,7 +89,8 @@ private:
     void Start(const std::string& rate, const std::string& period, const std::string& wait) {
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM); // a test that crashes leaves no server behind
+            // A test that dies leaves no server behind to count against jackd's limit of eight.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, STDOUT_FILENO);
             ::dup2(quiet, STDERR_FILENO);
@@ -99,6 +102,7 @@ private:
     }
     // Ends the server as it ends itself; false when it is still there after a while.
     static bool End(pid_t pid) {
+        ::kill(pid, SIGCONT); // a paused one first goes on
         ::kill(pid, SIGTERM);
         for (int tries = 0; tries < 150; ++tries) {
             if (::waitpid(pid, nullptr, WNOHANG) == pid) {
