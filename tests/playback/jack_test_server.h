@@ -101,10 +101,13 @@ private:
         }
     }
     // Ends the server as it ends itself; false when it is still there after a while.
+    // The signal is sent again and again, since one that comes while jackd starts is lost.
     static bool End(pid_t pid) {
         ::kill(pid, SIGCONT); // a paused one first goes on
-        ::kill(pid, SIGTERM);
         for (int tries = 0; tries < 150; ++tries) {
+            if (tries % 10 == 0) {
+                ::kill(pid, SIGTERM);
+            }
             if (::waitpid(pid, nullptr, WNOHANG) == pid) {
                 return true;
             }
