@@ -8,6 +8,7 @@
 #include "library/midi_records.h"
 #include "library/record_list.h"
 #include "playback/playback_controller.h"
+#include "ui/accessible_interfaces.h"
 #include "ui/album_tree_model.h"
 #include "ui/album_tree_widget.h"
 #include "ui/application_title.h"
@@ -16,6 +17,7 @@
 #include "ui/midi_import.h"
 #include "ui/modal_block.h"
 #include "ui/open_dialog.h"
+#include "ui/panel.h"
 #include "ui/pictures.h"
 #include "ui/prompter.h"
 #include "ui/record_list_model.h"
@@ -71,8 +73,8 @@ constexpr int kLookupRecordsPerStep = 20000;
 // The least room kept between groups of buttons when the window is narrowed.
 constexpr int kButtonGroupGap = 8;
 
-QFrame* MakePanel(QWidget* parent) {
-    auto* panel = new QFrame(parent);
+QFrame* MakePanel(QAccessible::Role role, QWidget* parent) {
+    auto* panel = new TPanel(role, parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
     return panel;
@@ -109,6 +111,7 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
     };
     HelpFile = FindHelpFile(QCoreApplication::applicationDirPath(),
                             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+    InstallAccessibleInterfaces();
     midiFileDialog = openDialog_.get();
     midiFileDialog->DefaultExt = QStringLiteral("mid");
 
@@ -150,7 +153,7 @@ void MainWindow::CreateControls() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    toolBar = MakePanel(this);
+    toolBar = MakePanel(QAccessible::ToolBar, this);
     toolBar->setFixedHeight(scale_(kToolBarHeight));
     column->addWidget(toolBar);
 
@@ -159,11 +162,11 @@ void MainWindow::CreateControls() {
     playBarSplitter->setChildrenCollapsible(false);
     column->addWidget(playBarSplitter, 1);
 
-    workArea = MakePanel(playBarSplitter);
+    workArea = MakePanel(QAccessible::Pane, playBarSplitter);
     workArea->setFrameStyle(QFrame::NoFrame);
     // Room for the captions and a few entries of the views below them.
     workArea->setMinimumHeight(scale_(3 * kSplitterMinimum));
-    playBar = MakePanel(playBarSplitter);
+    playBar = MakePanel(QAccessible::ToolBar, playBarSplitter);
     // Lower, the status bar would cover the play buttons.
     playBar->setMinimumHeight(scale_(kPlayBarHeight));
     playBarSplitter->addWidget(workArea);
@@ -236,7 +239,7 @@ void MainWindow::CreateWorkArea() {
     sideSplitter->setChildrenCollapsible(false);
     row->addWidget(sideSplitter);
 
-    albumSide = MakePanel(sideSplitter);
+    albumSide = MakePanel(QAccessible::Pane, sideSplitter);
     albumSide->setMinimumWidth(scale_(kSplitterMinimum));
     albumCaption =
         MakeCaption(QStringLiteral(" アルバムリスト"), scale_(kAlbumLabelHeight), albumSide);
@@ -248,7 +251,7 @@ void MainWindow::CreateWorkArea() {
     albumTree->setModel(albumTreeModel_);
     albumColumn->addWidget(albumTree, 1);
 
-    recordSide = MakePanel(sideSplitter);
+    recordSide = MakePanel(QAccessible::Pane, sideSplitter);
     recordSide->setMinimumWidth(scale_(kSplitterMinimum));
     recordCaption =
         MakeCaption(QStringLiteral(" アイコンボックス"), scale_(kRecordLabelHeight), recordSide);
@@ -546,6 +549,7 @@ std::filesystem::path MainWindow::LibraryFolder() const {
 
 void MainWindow::SetOpenDialog(std::unique_ptr<TOpenDialog> dialog) {
     openDialog_ = std::move(dialog);
+    InstallAccessibleInterfaces();
     midiFileDialog = openDialog_.get();
     midiFileDialog->DefaultExt = QStringLiteral("mid");
 }

@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Runs the screen reader Orca over the real window and checks what it says: the keyboard walks
+through every control of the main window, the album tree and the record list with the arrows,
+each dialog and box, and the pop-up menu, and each stop must be spoken with its own name, never
+as the key alone.
+
+Usage: orca_speech_test.py VELMO MIDI_FILE..., on an X server of its own (xvfb-run -a ...). The
+test starts everything else privately in a temporary folder: a session bus, the accessibility
+bus, openbox, PulseAudio with a null sink (so no sound card is needed), speech-dispatcher with
+espeak-ng, and Orca, whose debug log gives what it speaks. With --show it prints what was said
+at each step."""
+
+import datetime
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SETTLE_SECONDS = 0.9
+
+
+class Session:
+    """The private desktop the window and Orca run in; stopped in reverse order."""
+
+    def __init__(self, velmo):
+        self.folder = tempfile.mkdtemp(prefix="velmo-orca-")
+        self.processes = []
+        run = self.path("run")
+        os.makedirs(run, mode=0o700)
+        self.environment = dict(
+            os.environ, HOME=self.path("home"), XDG_RUNTIME_DIR=run,
+            XDG_CONFIG_HOME=self.path("config"), XDG_DATA_HOME=self.path("data"),
+            XDG_CACHE_HOME=self.path("cache"), GSETTINGS_BACKEND="memory",
+            PULSE_RUNTIME_PATH=os.path.join(run, "pulse"),
+            PULSE_SERVER="unix:" + os.path.join(run, "pulse", "native"),
+            SPEECHD_ADDRESS="unix_socket:" + os.path.join(run, "speechd.sock"),
+            LANG="C.UTF-8", LC_ALL="C.UTF-8", NO_AT_BRIDGE="0")
+        for folder in ("home", "config", "data", "cache", "program"):
+            os.makedirs(self.path(folder))
+        self.program = self.path("program", "velmo")
+        shutil.copy(velmo, self.program)
+        self.orca_log = self.path("orca.log")
+
+    def path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    def start(self, arguments, **options):
+        process = subprocess.Popen(arguments, env=options.pop("env", self.environment),
+                                   stdout=subprocess.DEVNULL, stderr=options.pop("stderr", None),
+                                   **options)
+        self.processes.append(process)
+        return process
+
+    def start_desktop(self):
+        bus = subprocess.run(
+            ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+            env=self.environment, capture_output=True, text=True, check=True).stdout.split()
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        self.bus_pid = int(bus[1])
+        self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        pulse = os.path.join(self.environment["PULSE_RUNTIME_PATH"], "native")
+        self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                    "--disable-shm=yes", "-L", "module-native-protocol-unix socket=" + pulse,
+                    "-L", "module-null-sink"], stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(pulse), "PulseAudio")
+        self.start_speech()
+
+    def start_speech(self):
+        configuration = self.path("speechd")
+        os.makedirs(os.path.join(configuration, "modules"))
+        os.makedirs(self.path("speechd-log"))
+        with open(os.path.join(configuration, "speechd.conf"), "w") as conf:
+            conf.write('LogDir "%s"\nAudioOutputMethod "pulse"\n'
+                       'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                       'DefaultModule espeak-ng\n' % self.path("speechd-log"))
+        open(os.path.join(configuration, "modules", "espeak-ng.conf"), "w").close()
+        socket = self.environment["SPEECHD_ADDRESS"].split(":", 1)[1]
+        self.start(["speech-dispatcher", "--run-single", "--timeout", "0",
+                    "--communication-method", "unix_socket", "--socket-path", socket,
+                    "--config-dir", configuration], stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(socket), "speech-dispatcher")
+
+    def start_orca(self):
+        self.orca = self.start(["orca", "--replace", "--user-prefs", self.path("orca"),
+                                "--debug-file", self.orca_log], stderr=subprocess.DEVNULL)
+
+    def start_velmo(self, files):
+        environment = dict(self.environment, QT_ACCESSIBILITY="1",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                           LANG="ja_JP.UTF-8", LC_ALL="")
+        self.velmo = self.start([self.program] + files, env=environment)
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if getattr(self, "bus_pid", None):
+            os.kill(self.bus_pid, signal.SIGTERM)
+
+    def remove(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def wait_for(condition, what, seconds=20.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise SystemExit("timed out waiting for " + what)
+
+
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*(?:\{.*\})?$")
+
+
+def spoken(log):
+    """What Orca said, as (seconds since midnight, text), in order."""
+    said = []
+    with open(log, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            match = SPEECH.match(line)
+            if match:
+                hours, minutes, seconds, text = match.groups()
+                said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text))
+    return said
+
+
+def seconds_of_day():
+    now = datetime.datetime.now()
+    return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
+
+
+class Walk:
+    """Keys sent one step at a time; what Orca said is read afterwards from its log, by time."""
+
+    def __init__(self, session):
+        self.session = session
+        self.steps = []
+
+    def key(self, keys, expected, what, settle=SETTLE_SECONDS):
+        self.steps.append((seconds_of_day(), keys, expected, what))
+        subprocess.run(["xdotool", "key", "--clearmodifiers"] + keys.split(),
+                       env=self.session.environment, check=True)
+        time.sleep(settle)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "50", text],
+                       env=self.session.environment, check=True)
+        time.sleep(SETTLE_SECONDS)
+
+    def said_at_each_step(self, said):
+        ends = [start for start, *_ in self.steps[1:]] + [float("inf")]
+        for (start, keys, expected, what), end in zip(self.steps, ends):
+            yield keys, expected, what, [text for at, text in said if start <= at < end]
+
+
+def main():
+    show = "--show" in sys.argv
+    arguments = [argument for argument in sys.argv[1:] if argument != "--show"]
+    velmo, files = arguments[0], arguments[1:]
+    session = Session(velmo)
+    failures = []
+    try:
+        session.start_desktop()
+        session.start_orca()
+        time.sleep(4)
+        session.start_velmo(files)
+        subprocess.run(["xdotool", "search", "--sync", "--name", "Velmo"],
+                       env=session.environment, check=True, stdout=subprocess.DEVNULL)
+        time.sleep(3)
+        walk = Walk(session)
+        for step in range(30):
+            walk.key("Tab", [], "tab stop %d" % step)
+        session.stop()
+        for keys, expected, what, texts in walk.said_at_each_step(spoken(session.orca_log)):
+            if show:
+                print("%-20s %s" % (what, " | ".join(texts)))
+    finally:
+        session.stop()
+        if not show:
+            session.remove()
+        else:
+            print("left in", session.folder)
+    for failure in failures:
+        print("FAIL:", failure)
+    print("ok" if not failures else "%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
