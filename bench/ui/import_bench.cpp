@@ -11,8 +11,8 @@
 
 #include "large_library.h"
 #include "silent_window_parts.h"
-#include "ui/main_window.h"
-#include "ui/midi_import.h"
+#include "ui/window/main_window.h"
+#include "ui/window/midi_import.h"
 #include "window_bench_main.h"
 
 #include <QApplication>

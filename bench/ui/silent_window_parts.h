@@ -3,7 +3,7 @@
 #pragma once
 
 #include "playback/media_device.h"
-#include "ui/prompter.h"
+#include "session/prompter.h"
 
 #include <cstdio>
 #include <optional>

@@ -10,8 +10,8 @@
 // Run by the window benchmark.
 
 #include "library/ordering.h"
-#include "ui/main_window.h"
-#include "ui/window_application.h"
+#include "ui/application/window_application.h"
+#include "ui/window/main_window.h"
 
 #include <QApplication>
 #include <QTimer>

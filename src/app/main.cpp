@@ -8,11 +8,11 @@
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "library/database_lifecycle.h"
-#include "ui/application_title.h"
-#include "ui/launch_feedback.h"
-#include "ui/main_window.h"
-#include "ui/message_boxes.h"
-#include "ui/window_application.h"
+#include "ui/application/application_title.h"
+#include "ui/application/window_application.h"
+#include "ui/desktop/launch_feedback.h"
+#include "ui/dialogs/message_boxes.h"
+#include "ui/window/main_window.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/launch_feedback.h"
+#include "ui/desktop/launch_feedback.h"
 
 #include <QLockFile>
 #include <QObject>

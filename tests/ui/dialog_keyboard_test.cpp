@@ -4,12 +4,12 @@
 #include "dialog_test_support.h"
 #include "modal_driver.h"
 #include "scripted_prompter.h"
-#include "ui/message_boxes.h"
-#include "ui/record_properties_dialog.h"
-#include "ui/selection_dialog.h"
-#include "ui/sort_dialog.h"
-#include "ui/speed_button.h"
-#include "ui/text_input_box.h"
+#include "ui/dialogs/message_boxes.h"
+#include "ui/dialogs/record_properties_dialog.h"
+#include "ui/dialogs/selection_dialog.h"
+#include "ui/dialogs/sort_dialog.h"
+#include "ui/dialogs/text_input_box.h"
+#include "ui/window/speed_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

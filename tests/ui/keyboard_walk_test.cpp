@@ -6,11 +6,11 @@
 #include "modal_driver.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
-#include "ui/album_tree_widget.h"
-#include "ui/application_title.h"
-#include "ui/qt_prompter.h"
-#include "ui/record_list_widget.h"
-#include "ui/speed_button.h"
+#include "ui/application/application_title.h"
+#include "ui/dialogs/qt_prompter.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

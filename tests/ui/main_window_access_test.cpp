@@ -3,11 +3,11 @@
 #include "accessible_controls.h"
 #include "dialog_test_support.h"
 #include "modal_driver.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/message_boxes.h"
-#include "ui/record_list_widget.h"
-#include "ui/speed_button.h"
+#include "ui/dialogs/message_boxes.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

@@ -4,11 +4,11 @@
 #include "../non_files.h"
 #include "../printed_text.h"
 #include "library/midi_records.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_model.h"
-#include "ui/record_list_widget.h"
-#include "ui/speed_button.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QDropEvent>

@@ -3,10 +3,10 @@
 #include "../file_bytes.h"
 #include "library/albums.h"
 #include "library/midi_records.h"
+#include "session/database_autosave.h"
 #include "store/data_module.h"
 #include "store/database_file.h"
 #include "store/vessel.h"
-#include "ui/database_autosave.h"
 #include "window_fixture.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modal_driver.h"
-#include "ui/application_title.h"
-#include "ui/help_file.h"
-#include "ui/qt_prompter.h"
-#include "ui/speed_button.h"
+#include "ui/application/application_title.h"
+#include "ui/desktop/help_file.h"
+#include "ui/dialogs/qt_prompter.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/midi_records.h"
 #include "store/data_item.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_model.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
 #include "window_fixture.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "playback/playback_controller.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
-#include "ui/midi_import.h"
-#include "ui/record_list_widget.h"
-#include "ui/speed_button.h"
+#include "ui/window/midi_import.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_widget.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_widget.h"
 #include "window_fixture.h"
 
 #include <QTest>

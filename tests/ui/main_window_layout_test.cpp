@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_test_support.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/application_title.h"
-#include "ui/pictures.h"
-#include "ui/speed_button.h"
-#include "ui/status_bar.h"
+#include "ui/application/application_title.h"
+#include "ui/pictures/pictures.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/speed_button.h"
+#include "ui/window/status_bar.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/playback_controller.h"
-#include "ui/record_list_model.h"
-#include "ui/record_list_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/record_list_widget.h"
 #include "window_fixture.h"
 
 #include <QMessageBox>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/playback_controller.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_model.h"
-#include "ui/speed_button.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/speed_button.h"
 #include "window_fixture.h"
 
 #include <QAction>

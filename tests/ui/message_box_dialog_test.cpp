@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_test_support.h"
 #include "modal_driver.h"
-#include "ui/message_boxes.h"
-#include "ui/qt_prompter.h"
-#include "ui/text_input_box.h"
+#include "ui/dialogs/message_boxes.h"
+#include "ui/dialogs/qt_prompter.h"
+#include "ui/dialogs/text_input_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

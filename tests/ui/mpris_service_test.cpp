@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modal_driver.h"
 #include "playback/playback_controller.h"
-#include "ui/main_window.h"
-#include "ui/message_boxes.h"
-#include "ui/mpris_service.h"
+#include "ui/desktop/mpris_service.h"
+#include "ui/dialogs/message_boxes.h"
+#include "ui/window/main_window.h"
 #include "window_fixture.h"
 
 #include <QDBusArgument>

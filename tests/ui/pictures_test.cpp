@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_test_support.h"
-#include "ui/colour_contrast.h"
-#include "ui/pictures.h"
+#include "ui/pictures/colour_contrast.h"
+#include "ui/pictures/pictures.h"
 
 #include <QColor>
 #include <QGuiApplication>

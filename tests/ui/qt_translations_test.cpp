@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modal_driver.h"
-#include "ui/message_boxes.h"
-#include "ui/open_dialog.h"
-#include "ui/qt_translations.h"
+#include "ui/application/qt_translations.h"
+#include "ui/dialogs/message_boxes.h"
+#include "ui/dialogs/open_dialog.h"
 
 #include <QDate>
 #include <QDialogButtonBox>

@@ -3,9 +3,9 @@
 #include "dialog_test_support.h"
 #include "modal_driver.h"
 #include "scripted_prompter.h"
-#include "ui/qt_prompter.h"
-#include "ui/record_properties_dialog.h"
-#include "ui/speed_button.h"
+#include "ui/dialogs/qt_prompter.h"
+#include "ui/dialogs/record_properties_dialog.h"
+#include "ui/window/speed_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

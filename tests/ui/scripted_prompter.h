@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/prompter.h"
+#include "session/prompter.h"
 
 #include <deque>
 #include <functional>

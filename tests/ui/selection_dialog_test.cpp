@@ -3,11 +3,11 @@
 #include "dialog_test_support.h"
 #include "modal_driver.h"
 #include "scripted_prompter.h"
-#include "ui/colour_contrast.h"
-#include "ui/pictures.h"
-#include "ui/qt_prompter.h"
-#include "ui/selection_dialog.h"
-#include "ui/speed_button.h"
+#include "ui/dialogs/qt_prompter.h"
+#include "ui/dialogs/selection_dialog.h"
+#include "ui/pictures/colour_contrast.h"
+#include "ui/pictures/pictures.h"
+#include "ui/window/speed_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_test_support.h"
 #include "modal_driver.h"
-#include "ui/qt_prompter.h"
-#include "ui/sort_dialog.h"
+#include "ui/dialogs/qt_prompter.h"
+#include "ui/dialogs/sort_dialog.h"
 
 #include <QFrame>
 #include <QLabel>

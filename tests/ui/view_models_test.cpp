@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/record_list_model.h"
-#include "ui/utf8_texts.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/utf8_texts.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

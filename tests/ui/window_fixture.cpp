@@ -8,11 +8,11 @@
 #include "library/midi_records.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
-#include "ui/album_tree_model.h"
-#include "ui/album_tree_widget.h"
-#include "ui/midi_import.h"
-#include "ui/record_list_model.h"
-#include "ui/status_bar.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/midi_import.h"
+#include "ui/window/record_list_model.h"
+#include "ui/window/status_bar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 
 #include "scripted_media_device.h"
 #include "scripted_prompter.h"
-#include "ui/main_window.h"
-#include "ui/open_dialog.h"
-#include "ui/qt_notice_poster.h"
+#include "ui/application/qt_notice_poster.h"
+#include "ui/dialogs/open_dialog.h"
+#include "ui/window/main_window.h"
 
 #include <QString>
 #include <QStringList>

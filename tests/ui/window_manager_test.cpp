@@ -4,12 +4,12 @@
 // size with the frame, their placement, what the window manager lets the user do with them.
 
 #include "scripted_prompter.h"
-#include "ui/launch_feedback.h"
-#include "ui/record_properties_dialog.h"
-#include "ui/selection_dialog.h"
-#include "ui/sort_dialog.h"
-#include "ui/text_input_box.h"
-#include "ui/window_frame.h"
+#include "ui/desktop/launch_feedback.h"
+#include "ui/desktop/window_frame.h"
+#include "ui/dialogs/record_properties_dialog.h"
+#include "ui/dialogs/selection_dialog.h"
+#include "ui/dialogs/sort_dialog.h"
+#include "ui/dialogs/text_input_box.h"
 #include "window_fixture.h"
 
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../non_files.h"
 #include "modal_driver.h"
-#include "ui/design_scale.h"
-#include "ui/library_file_copy.h"
-#include "ui/open_dialog.h"
-#include "ui/window_application.h"
+#include "session/library_file_copy.h"
+#include "ui/application/design_scale.h"
+#include "ui/application/window_application.h"
+#include "ui/dialogs/open_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "playback/smf_reader.h"
+#include "store/function_ref.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace velmo {
+
+// Calls visit with each event of a play made by ReadSmf (SmfFile::playable), in order: its tick
+// and its bytes, status byte first. The End of Track is not handed on.
+void ForEachPlayableEvent(std::span<const std::uint8_t> playable,
+                          FunctionRef<void(std::uint64_t, std::span<const std::uint8_t>)> visit);
+
+// What is in force at a time of a play: what a player that starts there sends first so that
+// the music sounds as if it had played from the start.
+struct ChasedState {
+    std::uint64_t tick = 0;       // the first tick that plays; everything before it is chased
+    double microseconds = 0;      // the time of that tick
+    std::uint32_t tempo = 500000; // microseconds per quarter note in force at that tick
+    std::uint16_t ticksPerQuarter = 96;
+    // Events to send, in this order, to a synthesizer or port freshly reset: the last system on
+    // (a text event holding its number among SmfFile::systemMessages, as in the play), the
+    // system exclusive and system messages after it, then for each channel its bank and
+    // program, its controllers and parameters (RPN, NRPN) as last set, pitch bend and pressure.
+    // Notes and key pressure are never chased: a note that began before the time stays silent.
+    std::vector<std::vector<std::uint8_t>> events;
+};
+
+// The state at `microseconds` into the play (after its end: at its end).
+ChasedState ChaseAt(const SmfFile& file, double microseconds);
+
+// The play from the state's tick on, as one format 0 track that begins with the tempo and the
+// chased events at tick 0.
+std::vector<std::uint8_t> PlayableFrom(const SmfFile& file, const ChasedState& state);
+
+} // namespace velmo

@@ -1,0 +1,137 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/database_autosave.h"
+
+#include "library/database_container.h"
+#include "library/database_lifecycle.h"
+
+#include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+namespace velmo {
+
+DatabaseAutosave::DatabaseAutosave(DatabaseLifecycle& database)
+    : database_(database), timer_(new QTimer(this)), savedCount_(DatabaseChangeCount()) {
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &DatabaseAutosave::BeginSave);
+}
+
+DatabaseAutosave::~DatabaseAutosave() {
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+}
+
+void DatabaseAutosave::SetDelays(std::chrono::milliseconds quiet,
+                                 std::chrono::milliseconds longest) {
+    quiet_ = quiet;
+    longest_ = longest;
+}
+
+void DatabaseAutosave::NoteChange() {
+    if (!firstUnsaved_.isValid()) {
+        firstUnsaved_.start();
+    }
+    Schedule();
+}
+
+void DatabaseAutosave::Schedule() {
+    const auto waited =
+        std::chrono::milliseconds(firstUnsaved_.isValid() ? firstUnsaved_.elapsed() : 0);
+    const auto left = std::max(std::chrono::milliseconds(0), longest_ - waited);
+    timer_->start(std::min(quiet_, left));
+}
+
+void DatabaseAutosave::BeginSave() {
+    if (writer_.joinable()) {
+        saveWhenWritten_ = true; // right after the write under way
+        return;
+    }
+    if (!HasUnsavedChanges()) {
+        firstUnsaved_.invalidate();
+        return;
+    }
+    writingCount_ = DatabaseChangeCount();
+    // Changes from now on wait for the next save, and their longest wait starts with them.
+    firstUnsaved_.invalidate();
+    DatabasePieces bytes;
+    try {
+        bytes = database_.SavedBytes();
+    } catch (const std::exception& error) {
+        // Memory ran short, most likely; the close tries again, and so does this later.
+        std::fprintf(stderr, "velmo: %s\n", error.what());
+        firstUnsaved_.start();
+        timer_->start(longest_);
+        return;
+    }
+    ++backgroundSaves_;
+    writeError_.reset();
+    writer_ = std::thread([this, bytes = std::move(bytes)] {
+        try {
+            database_.WriteSavedBytes(bytes);
+        } catch (const std::exception& error) {
+            writeError_ = error.what();
+        } catch (...) {
+            writeError_ = std::string();
+        }
+        QMetaObject::invokeMethod(this, &DatabaseAutosave::CollectWrite, Qt::QueuedConnection);
+    });
+}
+
+void DatabaseAutosave::CollectWrite() {
+    if (!writer_.joinable()) {
+        return; // collected already, by a wait
+    }
+    writer_.join();
+    if (writeError_) {
+        // Once for a run of failures, which a full disk or a folder gone would repeat.
+        if (!lastWriteFailed_) {
+            std::fprintf(stderr, "velmo: %s\n", writeError_->c_str());
+        }
+        lastWriteFailed_ = true;
+        if (!firstUnsaved_.isValid()) {
+            firstUnsaved_.start();
+        }
+        timer_->start(longest_);
+        return;
+    }
+    lastWriteFailed_ = false;
+    savedCount_ = std::max(savedCount_, writingCount_);
+    if (std::exchange(saveWhenWritten_, false)) {
+        BeginSave();
+    }
+}
+
+void DatabaseAutosave::FinishWriting() {
+    if (writer_.joinable()) {
+        saveWhenWritten_ = false;
+        CollectWrite();
+    }
+}
+
+void DatabaseAutosave::SaveNow() {
+    FinishWriting();
+    const std::uint64_t count = DatabaseChangeCount();
+    database_.SaveDatabase();
+    savedCount_ = count;
+    lastWriteFailed_ = false;
+    firstUnsaved_.invalidate();
+    timer_->stop();
+}
+
+void DatabaseAutosave::SaveUnsaved() {
+    FinishWriting();
+    if (HasUnsavedChanges()) {
+        SaveNow();
+    }
+}
+
+bool DatabaseAutosave::HasUnsavedChanges() const {
+    return DatabaseChangeCount() != savedCount_;
+}
+
+} // namespace velmo

@@ -1,0 +1,137 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/window/album_tree_widget.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace velmo {
+
+TAlbumTreeView::TAlbumTreeView(QWidget* parent) : QTreeView(parent) {
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setIconSize(QSize(16, 16));
+}
+
+QModelIndex TAlbumTreeView::Selected() const {
+    if (selectionModel() == nullptr) {
+        return {};
+    }
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
+}
+
+void TAlbumTreeView::ExpandNodes(const QModelIndexList& nodes) {
+    // While a layout is pending, the view only records each node's state.
+    scheduleDelayedItemsLayout();
+    for (const QModelIndex& node : nodes) {
+        expand(node);
+    }
+}
+
+void TAlbumTreeView::CollapseNodes(const QModelIndexList& nodes) {
+    scheduleDelayedItemsLayout();
+    for (const QModelIndex& node : nodes) {
+        collapse(node);
+    }
+}
+
+void TAlbumTreeView::mousePressEvent(QMouseEvent* event) {
+    // The right button only opens the menu; the selection stays where it was.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void TAlbumTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void TAlbumTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && OnDoubleClick) {
+        OnDoubleClick();
+    }
+}
+
+void TAlbumTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    if (popupMenu_ != nullptr) {
+        popupMenu_->popup(event->globalPos());
+    }
+}
+
+void TAlbumTreeView::AskDragOver(QDragMoveEvent* event) {
+    bool accept = false;
+    const QPoint position = event->position().toPoint();
+    if (OnDragOver) {
+        OnDragOver(event->source(), position, accept);
+    }
+    if (accept) {
+        SetDropTarget(indexAt(position));
+        event->acceptProposedAction();
+    } else {
+        SetDropTarget(QModelIndex());
+        event->ignore();
+    }
+}
+
+void TAlbumTreeView::dragEnterEvent(QDragEnterEvent* event) {
+    AskDragOver(event);
+}
+
+void TAlbumTreeView::dragMoveEvent(QDragMoveEvent* event) {
+    AskDragOver(event);
+}
+
+void TAlbumTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
+    SetDropTarget(QModelIndex());
+    event->accept();
+}
+
+void TAlbumTreeView::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    if (OnDragDrop) {
+        OnDragDrop(event->source(), event->position().toPoint());
+    }
+    SetDropTarget(QModelIndex());
+}
+
+void TAlbumTreeView::SetDropTarget(const QModelIndex& node) {
+    if (QModelIndex(dropTarget_) == node) {
+        return;
+    }
+    dropTarget_ = node;
+    viewport()->update();
+}
+
+void TAlbumTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    if (dropTarget_.isValid() && index == QModelIndex(dropTarget_)) {
+        QStyleOptionViewItem highlighted(option);
+        highlighted.state |= QStyle::State_Selected;
+        QTreeView::drawRow(painter, highlighted, index);
+        return;
+    }
+    QTreeView::drawRow(painter, option, index);
+}
+
+} // namespace velmo

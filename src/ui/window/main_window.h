@@ -1,0 +1,305 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "library/midi_prop.h"
+#include "playback/media_device.h"
+#include "playback/playback_host.h"
+#include "ui/application/design_scale.h"
+#include "ui/window/record_list_widget.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSessionManager;
+class QSplitter;
+class QTimer;
+
+namespace velmo {
+
+class AlbumTreeModel;
+class DatabaseAutosave;
+class MidiImport;
+struct ImportBatch;
+struct ImportedFile;
+struct LibraryCopy;
+class PlaybackController;
+class DatabaseLifecycle;
+class Prompter;
+class RecordListModel;
+class TAlbumTreeView;
+class TOpenDialog;
+class TSpeedButton;
+class TStatusBar;
+
+// The main window: the album tree on the left, the record list on the right, the tool bar above
+// them, the play bar and the status bar below. Every command of the program is one of its
+// handlers; each is run through Guard, so an error that escapes it is shown in the error box and
+// the window carries on.
+class MainWindow : public QWidget, public PlaybackHost {
+    Q_OBJECT
+
+public:
+    // The window's database and library folder live in dataFolder. StartUp runs before the
+    // constructor returns.
+    MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem::path dataFolder,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up and shutdown.
+    void StartUp();
+    void PrepareToClose(bool& canClose);
+    // The desktop's log-out: saves like a close request, and cancels the log-out when saving fails.
+    void CommitData(QSessionManager& manager);
+    // Saves for the log-out; shows a failure only when the session allows it. True when saved.
+    bool SaveForLogOut(bool mayShowError);
+    // Saves what is not saved yet, showing nothing, for a process that ends without a close
+    // (its display has gone); the error's text when saving failed.
+    std::optional<std::string> SaveBeforeLostDisplay();
+
+    // Tool-button pictures, help, volume control, About.
+    void SetUpButtonGlyphs();
+    void ShowHelp();
+    void OpenVolumeControl();
+    void ShowAbout();
+
+    // Requests from outside the window. Files given on the command line, by a later start or by
+    // the desktop's media controls are added as a drop adds them, once no box or dialog is open,
+    // and the first one added plays as a single play.
+    void OpenFiles(const QStringList& paths);
+    // Brings the window to the front, restored and active.
+    void RaiseWindow();
+    // The close request of a program that is asked to end: saves and releases the play queue as
+    // the close box does, but shows nothing; the error's text when saving failed.
+    std::optional<std::string> CloseForShutdown();
+
+    // Adding MIDI files.
+    void AddMidiFiles();
+    bool HandleDropFiles(QObject* target, QEvent* event);
+    // Adds one file at once, copy included, as a batch of its own. Answers the new record's ID,
+    // or 0 when nothing was added.
+    std::int32_t AddMidiFile(const QString& path);
+    // The import that adds the files of the dialog, of drops and of outside requests, folders
+    // included, while the window goes on answering.
+    MidiImport& Import();
+    // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
+    static bool TakesMidiName(const QString& path);
+
+    // Playback.
+    void PlaySelectedRecord();
+    void PauseRecord();
+    void PlaySelectedAlbum();
+    void PauseAlbum();
+    void Stop();
+    void Previous();
+    void Next();
+    void ShowElapsedTime();
+    void OnDeviceNotice(NoticeKind kind);
+
+    // Record commands.
+    void DeleteSelectedRecord();
+    void EditSelectedRecord();
+    void EditMidiProperties(std::int32_t id);
+    void SelectRecords();
+    void ShowAllRecords();
+    void SortRecords();
+    void StartRecordDrag(const ListMouseDown& press);
+    // Ctrl+C in the record list, or on an entry of the album tree: the record that Ctrl+V then
+    // puts into an album, as a drag onto it does.
+    void CopySelectedRecord();
+    void CopySelectedEntryRecord();
+
+    // Album commands.
+    void NewAlbum();
+    void EditAlbumNode();
+    void DeleteAlbumNode();
+    void AcceptRecordDrag(QObject* source, QPoint position, bool& accept);
+    void AddDroppedRecordToAlbum(QObject* source, QPoint position);
+    // Ctrl+V in the album tree: the copied record at the end of the selected album, or of the
+    // album of the selected entry.
+    void PasteRecordIntoAlbum();
+    void MoveAlbumNodeUp();
+    void MoveAlbumNodeDown();
+    void RememberAlbumExpanded(const QModelIndex& node);
+    void RememberAlbumCollapsed(const QModelIndex& node);
+    void ExpandAllAlbums();
+    void CollapseAllAlbums();
+    void ShowAlbumsHoldingRecord();
+    void ShowAllAlbums();
+
+    // The views rebuilt from the store.
+    void RefreshMidiList();
+    void AppendLastMidi();
+    void ShowCounts();
+    void RefreshAlbumTree();
+
+    // Runs handler; an error escaping it goes to the error box. True when none escaped.
+    bool Guard(const std::function<void()>& handler);
+    // A command the user started: guarded, and not run at all while a box or dialog is open, so
+    // that nothing reaches the window behind it and no second dialog opens over the first.
+    void RunCommand(const std::function<void()>& handler);
+
+    Prompter& Prompt() const { return prompter_; }
+    PlaybackController& Playback() const { return *playback_; }
+    RecordListModel& RecordEntries() const { return *recordListModel_; }
+    AlbumTreeModel& AlbumNodes() const { return *albumTreeModel_; }
+    const DesignScale& Scale() const { return scale_; }
+    // The library folder, where the copies of the added files are kept.
+    std::filesystem::path LibraryFolder() const;
+    // Whether start-up got as far as loading the database.
+    bool DatabaseLoaded() const;
+    // The saves made while the user works; null until the database is loaded.
+    DatabaseAutosave* Autosave() const { return autosave_.get(); }
+
+    // The open dialog the add command shows; tests put in one of their own.
+    void SetOpenDialog(std::unique_ptr<TOpenDialog> dialog);
+    // Starts outside programs (the desktop's opener, the volume control); tests replace it.
+    std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
+    // The help page the help button opens, found at start; tests put in one of their own.
+    QString HelpFile;
+
+    // The album tree's pictures after the set-up: the album picture at 0, the three faces at 1
+    // to 3.
+    const QList<QIcon>& AlbumImages() const { return albumTreePictures_; }
+
+    // The controls.
+    QFrame* workArea = nullptr;
+    QFrame* playBar = nullptr;
+    QFrame* toolBar = nullptr;
+    QFrame* albumSide = nullptr;
+    QFrame* recordSide = nullptr;
+    QSplitter* sideSplitter = nullptr;
+    QSplitter* playBarSplitter = nullptr;
+    QLabel* recordCaption = nullptr;
+    QLabel* albumCaption = nullptr;
+    TAlbumTreeView* albumTree = nullptr;
+    TRecordListView* recordList = nullptr;
+    TStatusBar* statusBar = nullptr;
+    QTimer* elapsedTimer = nullptr;
+    TOpenDialog* midiFileDialog = nullptr;
+
+    QMenu* recordMenu = nullptr;
+    QAction* recordPlayItem = nullptr;
+    QAction* recordPlaySeparator = nullptr;
+    QAction* recordDeleteItem = nullptr;
+    QAction* recordDeleteSeparator = nullptr;
+    QAction* recordPropertiesItem = nullptr;
+    QMenu* albumMenu = nullptr;
+    QAction* albumPlayItem = nullptr;
+    QAction* albumPlaySeparator = nullptr;
+    QAction* albumDeleteItem = nullptr;
+    QAction* albumDeleteSeparator = nullptr;
+    QAction* albumPropertiesItem = nullptr;
+
+    // Tool bar.
+    TSpeedButton* newAlbumButton = nullptr;
+    TSpeedButton* showAllAlbumsButton = nullptr;
+    TSpeedButton* albumPropertiesButton = nullptr;
+    TSpeedButton* albumDeleteButton = nullptr;
+    TSpeedButton* expandAllButton = nullptr;
+    TSpeedButton* collapseAllButton = nullptr;
+    TSpeedButton* addMidiFilesButton = nullptr;
+    TSpeedButton* selectRecordsButton = nullptr;
+    TSpeedButton* showAllRecordsButton = nullptr;
+    TSpeedButton* recordPropertiesButton = nullptr;
+    TSpeedButton* recordDeleteButton = nullptr;
+    TSpeedButton* albumsHoldingRecordButton = nullptr;
+    TSpeedButton* sortRecordsButton = nullptr;
+    // Play bar.
+    TSpeedButton* albumPlayButton = nullptr;
+    TSpeedButton* albumPauseButton = nullptr;
+    TSpeedButton* albumStopButton = nullptr;
+    TSpeedButton* previousButton = nullptr;
+    TSpeedButton* nextButton = nullptr;
+    TSpeedButton* moveUpButton = nullptr;
+    TSpeedButton* moveDownButton = nullptr;
+    TSpeedButton* recordPlayButton = nullptr;
+    TSpeedButton* recordPauseButton = nullptr;
+    TSpeedButton* recordStopButton = nullptr;
+    TSpeedButton* volumeButton = nullptr;
+    TSpeedButton* helpButton = nullptr;
+    TSpeedButton* aboutButton = nullptr;
+
+    // What the play logic reaches in the window.
+    std::optional<std::int32_t> SelectedRecordId() override;
+    std::optional<AlbumNodeSelection> SelectedAlbumNode() override;
+    void ReadMidiData(std::int32_t id, TMidiProp& value) override;
+    void SetStatusPanel(int panel, const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    void ProcessEvents() override;
+    void WaitForEvents() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One step of readying the file name lookup; the next is queued until it is ready.
+    void PrepareLookupStep();
+    void CreateControls();
+    void CreateToolBar();
+    void CreateWorkArea();
+    void CreatePlayBar();
+    void CreatePopupMenus();
+    void BindEvents();
+    // Names for screen readers, the Tab order, and the window's keys.
+    void SetUpKeyboard();
+    void NameControls();
+    void OrderTabStops();
+    void AddShortcuts();
+    TSpeedButton* AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
+                                 const QIcon& glyph, void (MainWindow::*handler)());
+    QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
+    void CenterOnScreen();
+    void ReportError(const std::string& message);
+    void AddEachMidiFile(const QStringList& paths);
+    void OpenPendingFiles();
+    // Files handed over just before a close are added before it saves, without playing.
+    void AddFilesWaitingToOpen();
+    void PlayAddedRecord(std::int32_t id);
+    // One file's record, made as the one-at-a-time loop makes it; the copy it needs. The views
+    // that a replacement changes are left for the caller to rebuild.
+    std::optional<LibraryCopy> MakeMidiRecord(ImportBatch& batch, const ImportedFile& source);
+    bool AnswersReplace(ImportBatch& batch, const std::string& question);
+    void BeginImportBatch(ImportBatch& batch);
+    // Brings the views up to date with what the import made; last at the end of the batch.
+    void ShowImportedRecords(ImportBatch& batch, bool last);
+    void EndImportBatch(ImportBatch& batch);
+    bool LibraryFolderHolds(const QString& fileName) const;
+    void CopyIntoLibraryFolder(const LibraryCopy& copy);
+
+    Prompter& prompter_;
+    MediaDevice& device_;
+    DesignScale scale_;
+    std::unique_ptr<DatabaseLifecycle> database_;
+    // After database_, so that it is gone, its write done, before the database is.
+    std::unique_ptr<DatabaseAutosave> autosave_;
+    RecordListModel* recordListModel_ = nullptr;
+    AlbumTreeModel* albumTreeModel_ = nullptr;
+    std::unique_ptr<PlaybackController> playback_;
+    std::unique_ptr<TOpenDialog> openDialog_;
+    QList<QIcon> ratingFaces_;
+    QList<QIcon> toolPictures_;
+    QList<QIcon> albumTreePictures_;
+    bool dropHookInstalled_ = false;
+    // Files handed to OpenFiles that wait for the window to take input.
+    QStringList pendingFiles_;
+    QTimer* openFilesTimer_ = nullptr;
+    MidiImport* import_ = nullptr;
+    // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
+    std::optional<std::int32_t> copiedRecord_;
+};
+
+} // namespace velmo

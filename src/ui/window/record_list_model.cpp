@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/window/record_list_model.h"
+
+#include "ui/window/rating_names.h"
+
+#include <QTextDocument>
+
+namespace velmo {
+namespace {
+
+// Tips take text that looks like markup for markup; such a title is escaped so that its tip
+// shows it as written, spaces included.
+QString TipFor(const QString& caption) {
+    if (!Qt::mightBeRichText(caption)) {
+        return caption;
+    }
+    return QStringLiteral("<p style='white-space:pre'>") + caption.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
+} // namespace
+
+RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void RecordListModel::SetImages(std::array<QIcon, 3> faces) {
+    faces_ = std::move(faces);
+    if (!entries_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+    }
+}
+
+void RecordListModel::SetEntrySize(QSize size) {
+    entrySize_ = size;
+    if (!entries_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
+    }
+}
+
+void RecordListModel::Clear() {
+    held_.clear();
+    if (batching_) {
+        captions_.Clear();
+        entries_.clear();
+        return;
+    }
+    beginResetModel();
+    captions_.Clear();
+    entries_.clear();
+    endResetModel();
+}
+
+void RecordListModel::AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) {
+    if (batching_) {
+        captions_.Add(caption);
+        entries_.push_back(Entry{imageIndex, data});
+        return;
+    }
+    if (holding_) {
+        captions_.Add(caption);
+        held_.push_back(Entry{imageIndex, data});
+        return;
+    }
+    const int row = rowCount();
+    captions_.Add(caption);
+    beginInsertRows(QModelIndex(), row, row);
+    entries_.push_back(Entry{imageIndex, data});
+    endInsertRows();
+}
+
+int RecordListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant RecordListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return EntryCaption(index.row());
+    case Qt::ToolTipRole:
+        return TipFor(EntryCaption(index.row()));
+    case Qt::DecorationRole:
+        if (entry.imageIndex >= 0 && entry.imageIndex < static_cast<int>(faces_.size())) {
+            return faces_[static_cast<std::size_t>(entry.imageIndex)];
+        }
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        return RatingDescription(entry.imageIndex);
+    case Qt::SizeHintRole:
+        return entrySize_.isValid() ? QVariant(entrySize_) : QVariant();
+    case kDataRole:
+        return entry.data;
+    case kImageIndexRole:
+        return entry.imageIndex;
+    default:
+        return {};
+    }
+}
+
+RecordListModel::Batch::Batch(RecordListModel& model) : model_(model) {
+    model_.beginResetModel();
+    model_.batching_ = true;
+}
+
+RecordListModel::Batch::~Batch() {
+    model_.batching_ = false;
+    model_.endResetModel();
+}
+
+void RecordListModel::HoldAppends() {
+    holding_ = true;
+}
+
+void RecordListModel::ShowHeldAppends() {
+    holding_ = false;
+    if (held_.empty()) {
+        return;
+    }
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row + static_cast<int>(held_.size()) - 1);
+    entries_.insert(entries_.end(), held_.begin(), held_.end());
+    held_.clear();
+    endInsertRows();
+}
+
+} // namespace velmo

@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playback/chase.h"
+#include "playback/smf_reader.h"
+#include "smf_bytes.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+namespace velmo {
+namespace {
+
+using test::Bytes;
+using test::Header;
+using test::Join;
+using test::kEndOfTrack;
+using test::Track;
+
+using Events = std::vector<Bytes>;
+
+// 96 ticks per quarter at the default tempo: 192 ticks a second.
+Bytes OneTrack(const Bytes& events) {
+    return Join({Header(0, 1, 96), Track(Join({events, kEndOfTrack}))});
+}
+
+// A note of one second on channel 1, to give the file its length after the events tested.
+const Bytes kLongNote = {0x00, 0x90, 0x3C, 0x64, 0x81, 0x40, 0x80, 0x3C, 0x00};
+
+struct Chased {
+    const char* name;
+    Bytes events; // at tick 0 unless they say otherwise, before the long note
+    Events expected;
+};
+
+void PrintTo(const Chased& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChasesState : public ::testing::TestWithParam<Chased> {};
+
+TEST_P(ChasesState, HalfASecondIn) {
+    const SmfFile file = ReadSmf(OneTrack(Join({GetParam().events, kLongNote})));
+    EXPECT_EQ(ChaseAt(file, 500000).events, GetParam().expected);
+}
+
+const Bytes kGmSystemOn = {0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+const Bytes kMasterVolume = {0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x40, 0xF7};
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ChasesState,
+    ::testing::Values(
+        Chased{"NothingSetNothingSent", {}, {}},
+        Chased{"LastValueOfEachControllerNotesLeftOut",
+               {0x00, 0xB1, 0x07, 0x20, 0x00, 0x91, 0x40, 0x40, 0x00, 0xB1,
+                0x0A, 0x10, 0x00, 0xB1, 0x07, 0x64, 0x00, 0xA1, 0x40, 0x10},
+               {{0xB1, 0x07, 0x64}, {0xB1, 0x0A, 0x10}}},
+        Chased{"ProgramFromTheBankItWasChosenInThenTheLaterBankSelect",
+               {0x00, 0xB2, 0x00, 0x01, 0x00, 0xB2, 0x20, 0x02, 0x00, 0xC2, 0x05, 0x00, 0xB2, 0x00,
+                0x08},
+               {{0xB2, 0x00, 0x01}, {0xB2, 0x20, 0x02}, {0xC2, 0x05}, {0xB2, 0x00, 0x08}}},
+        Chased{"PitchBendAndPressure",
+               {0x00, 0xE3, 0x00, 0x40, 0x00, 0xE3, 0x11, 0x50, 0x00, 0xD3, 0x22},
+               {{0xE3, 0x11, 0x50}, {0xD3, 0x22}}},
+        Chased{"ParametersWithTheirValuesThenTheLastSelection",
+               {0x00, 0xB4, 0x65, 0x00, 0x00, 0xB4, 0x64, 0x00, 0x00, 0xB4, 0x06, 0x0C,
+                0x00, 0xB4, 0x63, 0x01, 0x00, 0xB4, 0x62, 0x08, 0x00, 0xB4, 0x06, 0x50,
+                0x00, 0xB4, 0x65, 0x7F, 0x00, 0xB4, 0x64, 0x7F, 0x00, 0xB4, 0x06, 0x33},
+               {{0xB4, 0x65, 0x00},
+                {0xB4, 0x64, 0x00},
+                {0xB4, 0x06, 0x0C},
+                {0xB4, 0x63, 0x01},
+                {0xB4, 0x62, 0x08},
+                {0xB4, 0x06, 0x50},
+                {0xB4, 0x65, 0x7F},
+                {0xB4, 0x64, 0x7F}}},
+        Chased{"ResetAllControllersKeepsVolumeAndProgram",
+               {0x00, 0xB5, 0x01, 0x40, 0x00, 0xB5, 0x07, 0x30, 0x00, 0xB5, 0x40, 0x7F,
+                0x00, 0xE5, 0x00, 0x60, 0x00, 0xC5, 0x10, 0x00, 0xB5, 0x79, 0x00},
+               {{0xC5, 0x10}, {0xB5, 0x07, 0x30}}},
+        Chased{"SystemOnForgetsWhatCameBeforeIt",
+               Join({{0x00, 0xB6, 0x07, 0x10, 0x00, 0xC6, 0x03},
+                     kMasterVolume,
+                     kGmSystemOn,
+                     kMasterVolume,
+                     {0x00, 0xF0, 0x03, 0x43, 0x10, 0xF7, 0x00, 0xC6, 0x04}}),
+               {{0xFF, 0x01, 0x01, '1'},
+                {0xFF, 0x01, 0x01, '2'},
+                {0xF0, 0x03, 0x43, 0x10, 0xF7},
+                {0xC6, 0x04}}},
+        Chased{"AtTheTimeItselfNothingIsChased",
+               {0x60, 0xB7, 0x07, 0x10, 0x00, 0x97, 0x30, 0x40},
+               {}}),
+    [](const ::testing::TestParamInfo<Chased>& test) { return std::string(test.param.name); });
+
+TEST(Chase, TimeBecomesTheTickAfterTheTemposBeforeIt) {
+    // A quarter at 120 bpm (0.5 s), then 60 bpm: 0.75 s is 96 + 24 ticks in.
+    const SmfFile file = ReadSmf(OneTrack(
+        Join({{0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0xB0, 0x07, 0x11}, kLongNote})));
+    const ChasedState state = ChaseAt(file, 750000);
+    EXPECT_EQ(state.tick, 120u);
+    EXPECT_DOUBLE_EQ(state.microseconds, 750000);
+    EXPECT_EQ(state.tempo, 1000000u);
+    EXPECT_EQ(state.events, (Events{{0xB0, 0x07, 0x11}}));
+
+    const ChasedState pastTheEnd = ChaseAt(file, 1e9);
+    EXPECT_EQ(pastTheEnd.tick, 96u + 192u);
+    EXPECT_DOUBLE_EQ(pastTheEnd.microseconds, file.lengthMicroseconds);
+}
+
+TEST(Chase, PlayFromTheTickBeginsWithTheStateAndKeepsTheRestInTime) {
+    const SmfFile file =
+        ReadSmf(OneTrack(Join({{0x00, 0xC0, 0x05, 0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00,
+                                0x30, 0x90, 0x3E, 0x64, 0x30, 0x80, 0x3E, 0x00}})));
+    const Bytes expected = OneTrack({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x05,
+                                     0x00, 0x90, 0x3E, 0x64, 0x30, 0x80, 0x3E, 0x00});
+    EXPECT_EQ(PlayableFrom(file, ChaseAt(file, 750000)), expected);
+    // From the start the play is the file's own, with its tempo made explicit.
+    EXPECT_EQ(ReadSmf(PlayableFrom(file, ChaseAt(file, 0))).lengthMicroseconds,
+              file.lengthMicroseconds);
+}
+
+} // namespace
+} // namespace velmo
