@@ -152,6 +152,8 @@ class Walk:
 
     def key(self, keys, expected, what, settle=SETTLE_SECONDS):
         self.steps.append((seconds_of_day(), keys, expected, what))
+        if not keys:
+            return
         subprocess.run(["xdotool", "key", "--clearmodifiers"] + keys.split(),
                        env=self.session.environment, check=True)
         time.sleep(settle)
@@ -167,6 +169,79 @@ class Walk:
             yield keys, expected, what, [text for at, text in said if start <= at < end]
 
 
+# The Tab stops of the main window in their order, each with the side it belongs to.
+ALBUM_SIDE, RECORD_SIDE = "アルバムリスト", "アイコンボックス"
+TAB_STOPS = [
+    ("アルバムの作成", ALBUM_SIDE), ("すべてを表示", ALBUM_SIDE), ("プロパティ", ALBUM_SIDE),
+    ("削除", ALBUM_SIDE), ("すべてを開く", ALBUM_SIDE), ("すべてを閉じる", ALBUM_SIDE),
+    ("MIDIファイルの追加", RECORD_SIDE), ("検索", RECORD_SIDE), ("すべてを表示", RECORD_SIDE),
+    ("プロパティ", RECORD_SIDE), ("削除", RECORD_SIDE), ("アルバム検索", RECORD_SIDE),
+    ("並べ替え", RECORD_SIDE), ("アルバムリスト", None), ("アイコンボックス", None),
+    ("再生", ALBUM_SIDE), ("一時停止", ALBUM_SIDE), ("停止", ALBUM_SIDE), ("前の曲", ALBUM_SIDE),
+    ("次の曲", ALBUM_SIDE), ("上へ移動", ALBUM_SIDE), ("下へ移動", ALBUM_SIDE),
+    ("再生", RECORD_SIDE), ("一時停止", RECORD_SIDE), ("停止", RECORD_SIDE),
+    ("ボリューム", None), ("ヘルプ", None), ("著作権", None),
+]
+
+
+def walk_through_window(walk):
+    """The walk a new user makes: every Tab stop, the views with the arrows, each dialog and box
+    and the pop-up menu."""
+    for index in range(1, len(TAB_STOPS) + 1):
+        name, side = TAB_STOPS[index % len(TAB_STOPS)]
+        walk.key("Tab", [name] + ([side] if side else []), "Tab to " + name)
+    for _ in range(14):
+        walk.key("Tab", [], "on to the record list")
+    walk.key("Down", [], "the next record")
+    walk.key("Up", [], "the first record")
+    walk.key("shift+F10", [], "the record list's pop-up menu")
+    walk.key("Down", [], "the menu's next item")
+    walk.key("Escape", [], "the menu closed")
+    walk.key("ctrl+n", [], "the new album box")
+    walk.type("A1")
+    walk.key("Tab", [], "the box's next control")
+    walk.key("Tab", [], "the box's next control")
+    walk.key("Tab", [], "the box's next control")
+    walk.key("Return", [], "the box closed, the album made")
+    walk.key("ctrl+c", [], "the record copied")
+    walk.key("shift+Tab", [], "the album tree")
+    walk.key("ctrl+v", [], "the record put into the album")
+    walk.key("Right", [], "the album expanded")
+    walk.key("Down", [], "the album's entry")
+    walk.key("Left", [], "back on the album")
+    walk.key("Left", [], "the album collapsed")
+    walk.key("Tab", [], "the record list again")
+    walk.key("ctrl+f", [], "the selection dialog")
+    for _ in range(7):
+        walk.key("Tab", [], "the selection dialog's next control")
+    walk.key("space", [], "a rating toggled")
+    walk.key("Tab", [], "the selection dialog's next control")
+    walk.key("Tab", [], "the selection dialog's next control")
+    walk.key("space", [], "the selection dialog cancelled")
+    walk.key("F2", [], "the properties dialog")
+    for _ in range(5):
+        walk.key("Tab", [], "the properties dialog's next control")
+    walk.key("Right", [], "the next face chosen")
+    walk.key("space", [], "the face chosen")
+    walk.key("Tab", [], "the properties dialog's next control")
+    walk.key("Tab", [], "the properties dialog's next control")
+    walk.key("space", [], "the properties dialog cancelled")
+    walk.key("Delete", [], "the delete question")
+    walk.key("Tab", [], "the question's other button")
+    walk.key("Escape", [], "the question answered no")
+    walk.key("insert+KP_Enter insert+KP_Enter", [], "the status bar read")
+    walk.key("shift+Tab", [], "back to the album tree")
+    for _ in range(2):
+        walk.key("shift+Tab", [], "back to the sort button")
+    walk.key("space", [], "the sort dialog")
+    for _ in range(4):
+        walk.key("Tab", [], "the sort dialog's next control")
+    walk.key("Down", [], "the next sort key")
+    walk.key("Tab", [], "the sort dialog's next control")
+    walk.key("Tab", [], "the sort dialog's next control")
+    walk.key("space", [], "the sort dialog cancelled")
+
+
 def main():
     show = "--show" in sys.argv
     arguments = [argument for argument in sys.argv[1:] if argument != "--show"]
@@ -177,13 +252,13 @@ def main():
         session.start_desktop()
         session.start_orca()
         time.sleep(4)
+        walk = Walk(session)
+        walk.key("", [], "the window shown")
         session.start_velmo(files)
         subprocess.run(["xdotool", "search", "--sync", "--name", "Velmo"],
                        env=session.environment, check=True, stdout=subprocess.DEVNULL)
         time.sleep(3)
-        walk = Walk(session)
-        for step in range(30):
-            walk.key("Tab", [], "tab stop %d" % step)
+        walk_through_window(walk)
         session.stop()
         for keys, expected, what, texts in walk.said_at_each_step(spoken(session.orca_log)):
             if show:

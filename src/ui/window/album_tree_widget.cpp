@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/album_tree_widget.h"
 
+#include "ui/window/view_focus.h"
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -75,7 +77,15 @@ void TAlbumTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TAlbumTreeView::contextMenuEvent(QContextMenuEvent* event) {
     if (popupMenu_ != nullptr) {
-        popupMenu_->popup(event->globalPos());
+        ShowPopupMenu(*popupMenu_, *event);
+    }
+}
+
+// Taking the focus, the view names its current entry to screen readers as moving to it does.
+void TAlbumTreeView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    if (!MakeFirstEntryCurrent(*this)) {
+        currentChanged(currentIndex(), currentIndex());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/window/record_list_widget.h"
 
 #include "ui/window/record_list_model.h"
+#include "ui/window/view_focus.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -97,7 +98,15 @@ void TRecordListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TRecordListView::contextMenuEvent(QContextMenuEvent* event) {
     if (popupMenu_ != nullptr) {
-        popupMenu_->popup(event->globalPos());
+        ShowPopupMenu(*popupMenu_, *event);
+    }
+}
+
+// Taking the focus, the view names its current entry to screen readers as moving to it does.
+void TRecordListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    if (!MakeFirstEntryCurrent(*this)) {
+        currentChanged(currentIndex(), currentIndex());
     }
 }
 

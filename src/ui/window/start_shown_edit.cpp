@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/start_shown_edit.h"
 
+#include <QAccessible>
+
 namespace velmo {
 
 void StartShownEdit::SetTextFromStart(const QString& text) {
@@ -10,6 +12,8 @@ void StartShownEdit::SetTextFromStart(const QString& text) {
 }
 
 void StartShownEdit::focusInEvent(QFocusEvent* event) {
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
     QLineEdit::focusInEvent(event);
     // Tabbing in selects everything with the cursor at the end; the same selection is kept,
     // made from the end back to the start.
