@@ -129,7 +129,7 @@ TEST_F(Access, ToolTipsNameTheKeys) {
     EXPECT_EQ(window_->selectRecordsButton->toolTip(), QStringLiteral("検索 (Ctrl+F)"));
     EXPECT_EQ(window_->recordPropertiesButton->toolTip(), QStringLiteral("プロパティ (F2)"));
     EXPECT_EQ(window_->recordDeleteButton->toolTip(), QStringLiteral("削除 (Del)"));
-    EXPECT_EQ(window_->albumPlayButton->toolTip(), QStringLiteral("再生"));
+    EXPECT_EQ(window_->volumeButton->toolTip(), QStringLiteral("ボリューム"));
     EXPECT_TRUE(window_->previousButton->toolTip().isEmpty());
 }
 

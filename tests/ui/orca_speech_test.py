@@ -123,18 +123,29 @@ def wait_for(condition, what, seconds=20.0):
     raise SystemExit("timed out waiting for " + what)
 
 
-SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*(?:\{.*\})?$")
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*(?:\{.*\})?$",
+                    re.S)
+STAMPED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
+# Orca indents the further lines of a message by the width of its time stamp.
+CONTINUED = " " * 18
 
 
 def spoken(log):
     """What Orca said, as (seconds since midnight, text), in order."""
-    said = []
+    messages = []
     with open(log, encoding="utf-8", errors="replace") as lines:
         for line in lines:
-            match = SPEECH.match(line)
-            if match:
-                hours, minutes, seconds, text = match.groups()
-                said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text))
+            line = line.rstrip("\n")
+            if STAMPED.match(line):
+                messages.append(line)
+            elif messages and line.startswith(CONTINUED):
+                messages[-1] += "\n" + line[len(CONTINUED):]
+    said = []
+    for message in messages:
+        match = SPEECH.match(message)
+        if match:
+            hours, minutes, seconds, text = match.groups()
+            said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text))
     return said
 
 
@@ -150,8 +161,10 @@ class Walk:
         self.session = session
         self.steps = []
 
-    def key(self, keys, expected, what, settle=SETTLE_SECONDS):
-        self.steps.append((seconds_of_day(), keys, expected, what))
+    def key(self, keys, expected, what, settle=SETTLE_SECONDS, check=True):
+        """Sends keys (xdotool's names, a space between presses); what Orca says afterwards
+        must hold every piece of expected and, when check is set, more than the keys' names."""
+        self.steps.append((seconds_of_day(), keys, expected if check else None, what))
         if not keys:
             return
         subprocess.run(["xdotool", "key", "--clearmodifiers"] + keys.split(),
@@ -189,57 +202,89 @@ def walk_through_window(walk):
     and the pop-up menu."""
     for index in range(1, len(TAB_STOPS) + 1):
         name, side = TAB_STOPS[index % len(TAB_STOPS)]
-        walk.key("Tab", [name] + ([side] if side else []), "Tab to " + name)
+        role = {ALBUM_SIDE: "tree", RECORD_SIDE: "List"}.get(name, "push button")
+        walk.key("Tab", [name, role] + ([side] if side else []), "Tab to " + name)
     for _ in range(14):
-        walk.key("Tab", [], "on to the record list")
-    walk.key("Down", [], "the next record")
-    walk.key("Up", [], "the first record")
-    walk.key("shift+F10", [], "the record list's pop-up menu")
-    walk.key("Down", [], "the menu's next item")
-    walk.key("Escape", [], "the menu closed")
-    walk.key("ctrl+n", [], "the new album box")
+        walk.key("Tab", [], "on towards the record list")
+    walk.key("Down", ["ultimate_run.mid", "評価：普通"], "the next record")
+    walk.key("shift+F10", ["再生", "Return"], "the record list's pop-up menu")
+    walk.key("Down", ["削除"], "the menu's next item")
+    walk.key("Escape", ["ultimate_run.mid"], "the menu closed")
+
+    walk.key("ctrl+n", ["New", "dialog", "アルバムタイトル", "text"], "the new album box")
     walk.type("A1")
-    walk.key("Tab", [], "the box's next control")
-    walk.key("Tab", [], "the box's next control")
-    walk.key("Tab", [], "the box's next control")
-    walk.key("Return", [], "the box closed, the album made")
-    walk.key("ctrl+c", [], "the record copied")
-    walk.key("shift+Tab", [], "the album tree")
-    walk.key("ctrl+v", [], "the record put into the album")
-    walk.key("Right", [], "the album expanded")
-    walk.key("Down", [], "the album's entry")
-    walk.key("Left", [], "back on the album")
-    walk.key("Left", [], "the album collapsed")
-    walk.key("Tab", [], "the record list again")
-    walk.key("ctrl+f", [], "the selection dialog")
-    for _ in range(7):
-        walk.key("Tab", [], "the selection dialog's next control")
-    walk.key("space", [], "a rating toggled")
-    walk.key("Tab", [], "the selection dialog's next control")
-    walk.key("Tab", [], "the selection dialog's next control")
-    walk.key("space", [], "the selection dialog cancelled")
-    walk.key("F2", [], "the properties dialog")
-    for _ in range(5):
-        walk.key("Tab", [], "the properties dialog's next control")
-    walk.key("Right", [], "the next face chosen")
-    walk.key("space", [], "the face chosen")
-    walk.key("Tab", [], "the properties dialog's next control")
-    walk.key("Tab", [], "the properties dialog's next control")
-    walk.key("space", [], "the properties dialog cancelled")
-    walk.key("Delete", [], "the delete question")
-    walk.key("Tab", [], "the question's other button")
-    walk.key("Escape", [], "the question answered no")
-    walk.key("insert+KP_Enter insert+KP_Enter", [], "the status bar read")
-    walk.key("shift+Tab", [], "back to the album tree")
-    for _ in range(2):
-        walk.key("shift+Tab", [], "back to the sort button")
-    walk.key("space", [], "the sort dialog")
-    for _ in range(4):
-        walk.key("Tab", [], "the sort dialog's next control")
-    walk.key("Down", [], "the next sort key")
-    walk.key("Tab", [], "the sort dialog's next control")
-    walk.key("Tab", [], "the sort dialog's next control")
-    walk.key("space", [], "the sort dialog cancelled")
+    walk.key("Tab", ["OK", "push button"], "the box's OK")
+    walk.key("Return", ["アイコンボックス", "ultimate_run.mid"], "the box closed, the focus back")
+    walk.key("ctrl+c", [], "the record copied", check=False)
+    walk.key("shift+Tab", ["アルバムリスト", "tree", "A1"], "the album tree")
+    walk.key("space", ["A1", "selected"], "the album selected")
+    walk.key("ctrl+v", [], "the record put into the album", check=False)
+    walk.key("Right", ["expanded"], "the album expanded")
+    walk.key("Down", ["ultimate_run.mid", "評価：普通"], "the album's entry")
+    walk.key("Left", ["A1"], "back on the album")
+    walk.key("Tab", ["アイコンボックス", "ultimate_run.mid"], "the record list again")
+
+    walk.key("ctrl+f", ["選択", "dialog", "選択 push button"], "the selection dialog")
+    for name, role in [("キャンセル", "push button"), ("アーティスト", "text"),
+                       ("タイトル", "text"), ("良い", "check box"), ("普通", "check box"),
+                       ("悪い", "check box")]:
+        walk.key("Tab", [name, role], "the selection dialog's " + name)
+    walk.key("space", ["not checked"], "a rating released")
+    walk.key("Tab", ["選択", "push button"], "the selection dialog's first button again")
+    walk.key("Tab", ["キャンセル", "push button"], "the selection dialog's cancel button")
+    walk.key("space", ["アイコンボックス"], "the selection dialog cancelled, the focus back")
+
+    walk.key("Down", ["train_filled_with_cash.mid"], "the last record")
+    walk.key("F2", ["データのプロパティ", "dialog", "OK push button"], "the properties dialog")
+    walk.key("Tab", ["キャンセル", "push button"], "the properties dialog's cancel button")
+    walk.key("Tab", ["タイトル", "train_filled_with_cash.mid"], "the title, read whole")
+    walk.key("Tab", ["アーティスト", "text"], "the artist")
+    walk.key("Tab", ["評価", "良い", "radio button", "not selected"], "the first face")
+    walk.key("Right", ["普通", "selected radio button"], "the next face chosen")
+    walk.key("Tab", ["悪い", "radio button", "not selected"], "the last face")
+    walk.key("space", ["selected"], "the last face chosen")
+    walk.key("Tab", ["OK", "push button"], "the properties dialog's OK button again")
+    walk.key("Tab", ["キャンセル", "push button"], "the properties dialog's cancel button")
+    walk.key("space", ["アイコンボックス", "train_filled_with_cash.mid"],
+             "the properties dialog cancelled, the focus back")
+
+    walk.key("Delete", ["確認", "train_filled_with_cash.mid\n削除してよろしいですか?", "push button"],
+             "the delete question")
+    walk.key("Tab", ["push button"], "the question's other button")
+    walk.key("Escape", ["アイコンボックス"], "the question answered no, the focus back")
+
+    walk.key("Insert+KP_Enter Insert+KP_Enter",
+             ["statusbar", "経過時間", "長さ", "曲名", "表示中のMIDIファイル 3",
+              "MIDIファイルの総数 3"], "the status bar read")
+
+    walk.key("shift+Tab", ["アルバムリスト"], "back to the album tree")
+    walk.key("shift+Tab", ["並べ替え", "push button"], "back to the sort button")
+    walk.key("space", ["並べ替え", "dialog", "OK push button"], "the sort dialog")
+    walk.key("Tab", ["Cancel", "push button"], "the sort dialog's cancel button")
+    walk.key("Tab", ["並べ替えの順序", "昇順", "selected radio button"], "the direction")
+    walk.key("Tab", ["並べ替えの基準", "タイトル", "selected radio button"], "the sort key")
+    walk.key("Down", ["評価", "selected radio button"], "the next sort key")
+    walk.key("Tab", ["OK", "push button"], "the sort dialog's OK button again")
+    walk.key("Tab", ["Cancel", "push button"], "the sort dialog's cancel button")
+    walk.key("space", ["並べ替え", "push button"], "the sort dialog cancelled, the focus back")
+
+
+# How Orca echoes keys; a step that says no more than these was spoken as the key alone.
+KEY_ECHOES = {"tab", "left shift", "shift", "left control", "control", "return", "space",
+              "escape", "delete", "down", "up", "left", "right", "f2", "f10", "insert", "enter"}
+
+
+def check_step(keys, expected, what, texts):
+    if expected is None:
+        return []
+    said = " ".join(texts)
+    failures = []
+    if all(text.strip().lower() in KEY_ECHOES or not text.strip() for text in texts):
+        failures.append("%s (%s): spoken as the key alone: %r" % (what, keys or "no key", said))
+    for piece in expected:
+        if piece and piece not in said:
+            failures.append("%s (%s): %r not said in %r" % (what, keys or "no key", piece, said))
+    return failures
 
 
 def main():
@@ -253,7 +298,8 @@ def main():
         session.start_orca()
         time.sleep(4)
         walk = Walk(session)
-        walk.key("", [], "the window shown")
+        walk.key("", ["Velmo", "frame", "ツールバー", "tool bar", "アルバムの作成"],
+                 "the window shown")
         session.start_velmo(files)
         subprocess.run(["xdotool", "search", "--sync", "--name", "Velmo"],
                        env=session.environment, check=True, stdout=subprocess.DEVNULL)
@@ -263,6 +309,7 @@ def main():
         for keys, expected, what, texts in walk.said_at_each_step(spoken(session.orca_log)):
             if show:
                 print("%-20s %s" % (what, " | ".join(texts)))
+            failures.extend(check_step(keys, expected, what, texts))
     finally:
         session.stop()
         if not show:

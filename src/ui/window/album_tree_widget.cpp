@@ -4,6 +4,7 @@
 
 #include "ui/window/view_focus.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -22,6 +23,32 @@ TAlbumTreeView::TAlbumTreeView(QWidget* parent) : QTreeView(parent) {
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setIconSize(QSize(16, 16));
+    connect(this, &QTreeView::expanded, this, &TAlbumTreeView::AnnounceExpansion);
+    connect(this, &QTreeView::collapsed, this, &TAlbumTreeView::AnnounceExpansion);
+}
+
+// The arrow keys open and close albums; a screen reader hears the node's new state.
+void TAlbumTreeView::AnnounceExpansion(const QModelIndex& node) {
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(this);
+    if (!hasFocus() || node != currentIndex() || tree == nullptr ||
+        tree->tableInterface() == nullptr) {
+        return;
+    }
+    // The tree's cells are counted by the rows shown, from the top.
+    int shownRow = 0;
+    for (QModelIndex above = indexAbove(node); above.isValid(); above = indexAbove(above)) {
+        ++shownRow;
+    }
+    QAccessibleInterface* cell = tree->tableInterface()->cellAt(shownRow, 0);
+    if (cell == nullptr) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(tree->indexOfChild(cell));
+    QAccessible::updateAccessibility(&event);
 }
 
 QModelIndex TAlbumTreeView::Selected() const {
@@ -81,12 +108,25 @@ void TAlbumTreeView::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-// Taking the focus, the view names its current entry to screen readers as moving to it does.
+// A rebuild that restores the current node would announce it as focused, though the focus is in
+// another control; a screen reader would follow it there.
+void TAlbumTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus()) {
+        QTreeView::currentChanged(current, previous);
+    } else {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+}
+
 void TAlbumTreeView::focusInEvent(QFocusEvent* event) {
     QTreeView::focusInEvent(event);
-    if (!MakeFirstEntryCurrent(*this)) {
-        currentChanged(currentIndex(), currentIndex());
-    }
+    AnnounceCurrentEntry();
+}
+
+// As moving to it does.
+void TAlbumTreeView::AnnounceCurrentEntry() {
+    AnnounceCurrentEntryLater(
+        *this, [this](const QModelIndex& current) { QTreeView::currentChanged(current, current); });
 }
 
 void TAlbumTreeView::AskDragOver(QDragMoveEvent* event) {

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSpacerItem>
@@ -413,8 +414,26 @@ bool MainWindow::Guard(const std::function<void()>& handler) {
 }
 
 void MainWindow::RunCommand(const std::function<void()>& handler) {
-    if (!BlockedByModal(*this)) {
-        Guard(handler);
+    if (BlockedByModal(*this)) {
+        return;
+    }
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    Guard(handler);
+    ReturnFocus(focused);
+}
+
+// A box or dialog the command showed has closed: the window is active again and the control the
+// user left has the focus again, whatever the window manager or a screen reader made of the close.
+void MainWindow::ReturnFocus(QWidget* focused) {
+    if (focused == nullptr || focused->window() != this || !focused->isVisible() ||
+        !focused->isEnabled() || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    if (!isActiveWindow()) {
+        activateWindow();
+    }
+    if (QApplication::focusWidget() != focused) {
+        focused->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -586,8 +605,14 @@ void MainWindow::SetUpButtonGlyphs() {
 // ---- Views ----
 
 void MainWindow::RefreshMidiList() {
-    RecordListModel::Batch batch(*recordListModel_);
-    velmo::RefreshMidiList(*recordListModel_);
+    {
+        RecordListModel::Batch batch(*recordListModel_);
+        velmo::RefreshMidiList(*recordListModel_);
+    }
+    // A rebuild leaves no entry current, which the keyboard and a screen reader start from.
+    if (recordList->hasFocus()) {
+        recordList->AnnounceCurrentEntry();
+    }
 }
 
 void MainWindow::AppendLastMidi() {
@@ -599,8 +624,13 @@ void MainWindow::ShowCounts() {
 }
 
 void MainWindow::RefreshAlbumTree() {
-    AlbumTreeModel::Batch batch(*albumTreeModel_);
-    velmo::RefreshAlbumTree(*albumTreeModel_);
+    {
+        AlbumTreeModel::Batch batch(*albumTreeModel_);
+        velmo::RefreshAlbumTree(*albumTreeModel_);
+    }
+    if (albumTree->hasFocus()) {
+        albumTree->AnnounceCurrentEntry();
+    }
 }
 
 // ---- What the play logic reaches ----

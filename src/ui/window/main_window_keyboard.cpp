@@ -11,7 +11,10 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QApplication>
 #include <QShortcut>
+#include <utility>
+#include <vector>
 
 // What the keyboard and screen readers need of the main window: names, the Tab order, the
 // window's keys, and the copy and paste that stand in for dragging a record onto an album.
@@ -103,28 +106,62 @@ void MainWindow::OrderTabStops() {
     }
 }
 
+// The window's keys, each also told on its buttons. The play keys follow desktop players and leave
+// Space, Return and the arrows to the focused control.
 void MainWindow::AddShortcuts() {
     struct Key {
         QKeySequence keys;
         void (MainWindow::*command)();
-        TSpeedButton* button;
+        std::vector<TSpeedButton*> buttons;
     };
     const Key keys[] = {
-        {QKeySequence::Open, &MainWindow::AddMidiFiles, addMidiFilesButton},
-        {QKeySequence::New, &MainWindow::NewAlbum, newAlbumButton},
-        {QKeySequence::Find, &MainWindow::SelectRecords, selectRecordsButton},
+        {QKeySequence::Open, &MainWindow::AddMidiFiles, {addMidiFilesButton}},
+        {QKeySequence::New, &MainWindow::NewAlbum, {newAlbumButton}},
+        {QKeySequence::Find, &MainWindow::SelectRecords, {selectRecordsButton}},
+        {PlayPauseKeys(),
+         &MainWindow::PlayOrPause,
+         {albumPlayButton, albumPauseButton, recordPlayButton, recordPauseButton}},
+        {StopKeys(), &MainWindow::Stop, {albumStopButton, recordStopButton}},
+        {PreviousKeys(), &MainWindow::Previous, {previousButton}},
+        {NextKeys(), &MainWindow::Next, {nextButton}},
     };
     for (const Key& key : keys) {
         auto* shortcut = new QShortcut(key.keys, this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, command = key.command] { RunCommand([&] { (this->*command)(); }); });
-        key.button->SetShortcutHint(key.keys);
+        for (TSpeedButton* button : key.buttons) {
+            button->SetShortcutHint(key.keys);
+        }
     }
     // The views' own keys (ViewKeys) run these buttons' commands.
     albumPropertiesButton->SetShortcutHint(QKeySequence(Qt::Key_F2));
     recordPropertiesButton->SetShortcutHint(QKeySequence(Qt::Key_F2));
     albumDeleteButton->SetShortcutHint(QKeySequence(QKeySequence::Delete));
     recordDeleteButton->SetShortcutHint(QKeySequence(QKeySequence::Delete));
+    ShowViewKeysInMenus();
+    // The play key starts the side whose view has the focus, or had it last.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == albumTree || now == recordList) {
+            albumViewFocusedLast_ = now == albumTree;
+        }
+    });
+}
+
+// The pop-up menus show the views' keys beside their items, which screen readers tell too; the
+// views' own keys run them, so the items' keys never act themselves.
+void MainWindow::ShowViewKeysInMenus() {
+    const std::pair<QAction*, QKeySequence> items[] = {
+        {recordPlayItem, QKeySequence(Qt::Key_Return)},
+        {recordDeleteItem, QKeySequence(QKeySequence::Delete)},
+        {recordPropertiesItem, QKeySequence(Qt::Key_F2)},
+        {albumPlayItem, QKeySequence(Qt::Key_Return)},
+        {albumDeleteItem, QKeySequence(QKeySequence::Delete)},
+        {albumPropertiesItem, QKeySequence(Qt::Key_F2)},
+    };
+    for (const auto& [item, keys] : items) {
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WidgetShortcut);
+    }
 }
 
 void MainWindow::CopySelectedRecord() {

@@ -102,12 +102,15 @@ void TRecordListView::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-// Taking the focus, the view names its current entry to screen readers as moving to it does.
 void TRecordListView::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
-    if (!MakeFirstEntryCurrent(*this)) {
-        currentChanged(currentIndex(), currentIndex());
-    }
+    AnnounceCurrentEntry();
+}
+
+// As moving to it does.
+void TRecordListView::AnnounceCurrentEntry() {
+    AnnounceCurrentEntryLater(
+        *this, [this](const QModelIndex& current) { QListView::currentChanged(current, current); });
 }
 
 void TRecordListView::RunDrag() {

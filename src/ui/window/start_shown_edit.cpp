@@ -14,11 +14,20 @@ void StartShownEdit::SetTextFromStart(const QString& text) {
 void StartShownEdit::focusInEvent(QFocusEvent* event) {
     QAccessibleEvent focus(this, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
-    QLineEdit::focusInEvent(event);
-    // Tabbing in selects everything with the cursor at the end; the same selection is kept,
-    // made from the end back to the start.
+    // The keyboard's focus selects everything, with the cursor at the end; here the same
+    // selection is made from the end back to the start, in one step, so that a screen reader
+    // hears one selection, the whole text.
+    const Qt::FocusReason reason = event->reason();
+    const bool selectsAll = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason;
+    if (!selectsAll || hasSelectedText()) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    QFocusEvent unselecting(QEvent::FocusIn, Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&unselecting);
     const auto length = static_cast<int>(text().size());
-    if (length > 0 && selectedText() == text()) {
+    if (length > 0) {
         setSelection(length, -length);
     }
 }

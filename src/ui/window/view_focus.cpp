@@ -6,19 +6,27 @@
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPointer>
 
 namespace velmo {
 
-bool MakeFirstEntryCurrent(QAbstractItemView& view) {
-    if (view.currentIndex().isValid()) {
-        return false;
+void AnnounceCurrentEntryLater(QAbstractItemView& view,
+                               std::function<void(const QModelIndex& current)> announce) {
+    if (!view.currentIndex().isValid() && view.model() != nullptr &&
+        view.selectionModel() != nullptr) {
+        const QModelIndex first = view.model()->index(0, 0, view.rootIndex());
+        if (first.isValid()) {
+            view.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        }
     }
-    const QModelIndex first =
-        view.model() != nullptr ? view.model()->index(0, 0, view.rootIndex()) : QModelIndex();
-    if (first.isValid() && view.selectionModel() != nullptr) {
-        view.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-    }
-    return true;
+    QMetaObject::invokeMethod(
+        &view,
+        [view = QPointer<QAbstractItemView>(&view), announce = std::move(announce)] {
+            if (view != nullptr && view->hasFocus() && view->currentIndex().isValid()) {
+                announce(view->currentIndex());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ShowPopupMenu(QMenu& menu, const QContextMenuEvent& event) {

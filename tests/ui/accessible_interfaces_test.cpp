@@ -1,0 +1,167 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accessible_controls.h"
+#include "ui/dialogs/record_properties_dialog.h"
+#include "ui/window/album_tree_model.h"
+#include "ui/window/album_tree_widget.h"
+#include "ui/window/record_list_widget.h"
+#include "ui/window/speed_button.h"
+#include "ui/window/status_bar.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QFrame>
+#include <QMenu>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <vector>
+
+namespace velmo {
+namespace {
+
+using ::testing::ElementsAre;
+
+QAccessibleInterface* Exposed(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The key binding a screen reader reads for a control's first action, the one it names.
+QString FirstKeyBinding(QObject* object) {
+    QAccessibleActionInterface* actions = Exposed(object)->actionInterface();
+    if (actions == nullptr || actions->actionNames().isEmpty()) {
+        return {};
+    }
+    return actions->keyBindingsForAction(actions->actionNames().constFirst()).join(u';');
+}
+
+// Two records and one album holding the first.
+class AccessibleWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        StoreLibrary({{"haru.mid", "春の海"}, {"kojo.mid", "荒城の月", "", 0}},
+                     {{"日本の歌", {1}, true}});
+        Start();
+    }
+};
+
+// The window is a window, its panels tool bars and panes: a bare frame would be taken for a window
+// of its own, and a screen reader drops the focus in a window that is not the active one.
+TEST_F(AccessibleWindow, RolesScreenReadersFollowTheFocusIn) {
+    struct Expected {
+        QObject* object;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Expected expected[] = {
+        {window_.get(), QAccessible::Window, "\u3000Velmo"},
+        {window_->toolBar, QAccessible::ToolBar, "ツールバー"},
+        {window_->playBar, QAccessible::ToolBar, "再生バー"},
+        {window_->albumSide, QAccessible::Pane, "アルバムリスト"},
+        {window_->recordSide, QAccessible::Pane, "アイコンボックス"},
+        {window_->workArea, QAccessible::Pane, ""},
+        {window_->statusBar, QAccessible::StatusBar, "ステータスバー"},
+        {window_->newAlbumButton, QAccessible::Button, "アルバムの作成"},
+        {window_->nextButton, QAccessible::Button, "次の曲"},
+    };
+    for (const Expected& e : expected) {
+        QAccessibleInterface* exposed = Exposed(e.object);
+        ASSERT_NE(exposed, nullptr) << e.name;
+        EXPECT_EQ(exposed->role(), e.role) << e.name;
+        EXPECT_EQ(exposed->text(QAccessible::Name), QString::fromUtf8(e.name));
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window_->toolBar)->parent()->object(),
+              window_.get());
+}
+
+// Each button's press carries its key as assistive technology reads one
+// ("mnemonic;path;accelerator"); each pop-up menu item tells the view's key for it.
+TEST_F(AccessibleWindow, KeysAreToldWithThePresses) {
+    struct Expected {
+        QObject* control;
+        const char* binding;
+    };
+    const Expected expected[] = {
+        {window_->addMidiFilesButton, ";;<Control>o"},
+        {window_->newAlbumButton, ";;<Control>n"},
+        {window_->selectRecordsButton, ";;<Control>f"},
+        {window_->recordPropertiesButton, ";;F2"},
+        {window_->albumDeleteButton, ";;Delete"},
+        {window_->albumPlayButton, ";;<Control>p"},
+        {window_->recordPauseButton, ";;<Control>p"},
+        {window_->recordStopButton, ";;<Control>s"},
+        {window_->previousButton, ";;<Control>comma"},
+        {window_->nextButton, ";;<Control>period"},
+        {window_->volumeButton, ""},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(FirstKeyBinding(e.control), QString::fromUtf8(e.binding)) << e.binding;
+    }
+    QAccessibleInterface* menu = Exposed(window_->recordMenu);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface* item = menu->child(i);
+        if (item->role() == QAccessible::MenuItem) {
+            items.push_back(
+                (item->text(QAccessible::Name) + u' ' + item->text(QAccessible::Accelerator))
+                    .toStdString());
+        }
+    }
+    EXPECT_THAT(items, ElementsAre("再生 Return", "削除 Del", "プロパティ F2"));
+}
+
+// The status bar is read panel by panel, each with what it shows; the blank gap and the blank end
+// are left out, and the counts are read without the spaces and slash that line them up.
+TEST_F(AccessibleWindow, TheStatusBarIsReadPanelByPanel) {
+    window_->statusBar->SetPanelText(0, QStringLiteral("01:02"));
+    QAccessibleInterface* bar = Exposed(window_->statusBar);
+    std::vector<std::string> names;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        EXPECT_EQ(bar->indexOfChild(bar->child(i)), i);
+        names.push_back(bar->child(i)->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_THAT(names, ElementsAre("経過時間 01:02", "長さ", "曲名", "表示中のアルバム 1",
+                                   "アルバムの総数 1", "表示中のMIDIファイル 2",
+                                   "MIDIファイルの総数 2"));
+}
+
+// A view that takes the focus has an entry to name and to start the arrows from: the current
+// one, or else the first, made current without being selected.
+TEST_F(AccessibleWindow, AViewTakingTheFocusHasACurrentEntry) {
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->recordList->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window_->recordList->currentIndex().row(), 0);
+    EXPECT_FALSE(window_->recordList->SelectedData().has_value());
+    window_->albumTree->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window_->albumTree->currentIndex(), window_->AlbumNodes().index(0, 0));
+    EXPECT_FALSE(window_->albumTree->Selected().isValid());
+    SelectRecordRow(1);
+    window_->recordList->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window_->recordList->SelectedData(), 2);
+}
+
+// The faces of the properties dialog are one radio group whose chosen face is checked.
+TEST(AccessibleDialog, FacesAreARadioGroup) {
+    RecordPropertiesDialog dialog;
+    dialog.ShowRecord({7, "春の海", "宮城道雄", "haru.mid", 2});
+    QAccessibleInterface* group = Exposed(dialog.ratingGroup);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("評価"));
+    const auto checked = [&dialog] {
+        std::vector<bool> faces;
+        for (TSpeedButton* face :
+             {dialog.ratingButton0, dialog.ratingButton1, dialog.ratingButton2}) {
+            EXPECT_EQ(Exposed(face)->role(), QAccessible::RadioButton);
+            faces.push_back(Exposed(face)->state().checked);
+        }
+        return faces;
+    };
+    EXPECT_EQ(checked(), (std::vector<bool>{false, false, true}));
+    dialog.ratingButton0->click();
+    EXPECT_EQ(checked(), (std::vector<bool>{true, false, false}));
+}
+
+} // namespace
+} // namespace velmo
