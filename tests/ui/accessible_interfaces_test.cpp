@@ -74,7 +74,7 @@ TEST_F(AccessibleWindow, RolesScreenReadersFollowTheFocusIn) {
 }
 
 // Each button's press carries its key as assistive technology reads one
-// ("mnemonic;path;accelerator"); each pop-up menu item tells the view's key for it.
+// ("mnemonic;path;accelerator"), and so does each pop-up menu item, with the view's key for it.
 TEST_F(AccessibleWindow, KeysAreToldWithThePresses) {
     struct Expected {
         QObject* control;
@@ -103,11 +103,11 @@ TEST_F(AccessibleWindow, KeysAreToldWithThePresses) {
         QAccessibleInterface* item = menu->child(i);
         if (item->role() == QAccessible::MenuItem) {
             items.push_back(
-                (item->text(QAccessible::Name) + u' ' + item->text(QAccessible::Accelerator))
+                (item->text(QAccessible::Name) + u' ' + FirstKeyBinding(item->object()))
                     .toStdString());
         }
     }
-    EXPECT_THAT(items, ElementsAre("再生 Return", "削除 Del", "プロパティ F2"));
+    EXPECT_THAT(items, ElementsAre("再生 ;;Return", "削除 ;;Delete", "プロパティ ;;F2"));
 }
 
 // The status bar is read panel by panel, each with what it shows; the blank gap and the blank end

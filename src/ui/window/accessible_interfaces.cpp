@@ -3,11 +3,14 @@
 #include "ui/window/accessible_interfaces.h"
 
 #include "ui/window/panel.h"
+#include "ui/window/popup_menu.h"
 #include "ui/window/speed_button.h"
 #include "ui/window/status_bar.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -129,7 +132,133 @@ private:
     QList<QLabel*> Panels() const { return static_cast<TStatusBar*>(widget())->ReadablePanels(); }
 };
 
+// One item of a pop-up menu: its caption, its key, whether it is the highlighted one.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(TPopupMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+    bool isValid() const override { return menu_ != nullptr && action_ != nullptr; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return menu_->windowHandle(); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(menu_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+        case QAccessible::Name:
+            return action_->iconText();
+        case QAccessible::Accelerator:
+            return action_->shortcut().toString(QKeySequence::NativeText);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        const QRect place = menu_->actionGeometry(action_);
+        return ScreenPixels(QRect(menu_->mapToGlobal(place.topLeft()), place.size()), *menu_);
+    }
+
+    QAccessible::Role role() const override {
+        return action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !action_->isVisible() || !menu_->isVisible();
+        state.disabled = !action_->isEnabled();
+        if (!action_->isSeparator()) {
+            state.focusable = true;
+            state.selectable = true;
+            state.focused = state.selected = menu_->activeAction() == action_;
+        }
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return action_->isSeparator() ? QStringList() : QStringList{pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            menu_->hide();
+            action_->trigger();
+        }
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        const QString keys = AccessibleKeyBinding(action_->shortcut());
+        if (action != pressAction() || keys.isEmpty()) {
+            return {};
+        }
+        return {QString(), QString(), keys};
+    }
+
+private:
+    QPointer<TPopupMenu> menu_;
+    QPointer<QAction> action_;
+};
+
+// A pop-up menu whose children are its items, as the items above.
+class PopupMenuAccessible : public RoleAccessible {
+public:
+    explicit PopupMenuAccessible(TPopupMenu* menu) : RoleAccessible(menu, QAccessible::PopupMenu) {}
+
+    int childCount() const override { return static_cast<int>(Menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = Menu()->actions();
+        return index >= 0 && index < actions.size()
+                   ? QAccessible::queryAccessibleInterface(actions[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child == nullptr ? -1
+                                : static_cast<int>(Menu()->actions().indexOf(
+                                      qobject_cast<QAction*>(child->object())));
+    }
+    QAccessibleInterface* focusChild() const override {
+        return Menu()->activeAction() != nullptr
+                   ? QAccessible::queryAccessibleInterface(Menu()->activeAction())
+                   : nullptr;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* item = child(i);
+            if (item != nullptr && item->rect().contains(x, y)) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    TPopupMenu* Menu() const { return static_cast<TPopupMenu*>(widget()); }
+};
+
+TPopupMenu* MenuHolding(QAction* action) {
+    for (QObject* holder : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<TPopupMenu*>(holder)) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
 QAccessibleInterface* CreateInterface(const QString& className, QObject* object) {
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        TPopupMenu* menu = className == QLatin1String("QAction") ? MenuHolding(action) : nullptr;
+        return menu != nullptr ? new MenuItemAccessible(menu, action) : nullptr;
+    }
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) {
         return nullptr;
@@ -139,6 +268,9 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     }
     if (className == QLatin1String("velmo::TPanel")) {
         return new RoleAccessible(widget, static_cast<TPanel*>(widget)->AccessibleRole());
+    }
+    if (className == QLatin1String("velmo::TPopupMenu")) {
+        return new PopupMenuAccessible(static_cast<TPopupMenu*>(widget));
     }
     if (className == QLatin1String("velmo::TStatusBar")) {
         return new StatusBarAccessible(static_cast<TStatusBar*>(widget));

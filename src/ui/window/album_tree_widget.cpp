@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace velmo {
 
@@ -27,28 +28,17 @@ TAlbumTreeView::TAlbumTreeView(QWidget* parent) : QTreeView(parent) {
     connect(this, &QTreeView::collapsed, this, &TAlbumTreeView::AnnounceExpansion);
 }
 
-// The arrow keys open and close albums; a screen reader hears the node's new state.
+// The arrow keys open and close albums. Screen readers are told of a node's new state only as it
+// takes the focus, so the focus is told again, the tree's and then, once a screen reader has
+// taken that in (it passes over a focus that moves on at once), the node's.
 void TAlbumTreeView::AnnounceExpansion(const QModelIndex& node) {
-    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(this);
-    if (!hasFocus() || node != currentIndex() || tree == nullptr ||
-        tree->tableInterface() == nullptr) {
+    constexpr int kNodeFocusDelayMilliseconds = 250;
+    if (!hasFocus() || node != currentIndex()) {
         return;
     }
-    // The tree's cells are counted by the rows shown, from the top.
-    int shownRow = 0;
-    for (QModelIndex above = indexAbove(node); above.isValid(); above = indexAbove(above)) {
-        ++shownRow;
-    }
-    QAccessibleInterface* cell = tree->tableInterface()->cellAt(shownRow, 0);
-    if (cell == nullptr) {
-        return;
-    }
-    QAccessible::State changed;
-    changed.expanded = true;
-    changed.collapsed = true;
-    QAccessibleStateChangeEvent event(this, changed);
-    event.setChild(tree->indexOfChild(cell));
-    QAccessible::updateAccessibility(&event);
+    QAccessibleEvent treeFocus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&treeFocus);
+    QTimer::singleShot(kNodeFocusDelayMilliseconds, this, [this] { AnnounceCurrentEntry(); });
 }
 
 QModelIndex TAlbumTreeView::Selected() const {

@@ -28,6 +28,7 @@
 #include "ui/window/view_keys.h"
 #include "ui/window/accessible_interfaces.h"
 #include "ui/window/panel.h"
+#include "ui/window/popup_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -338,7 +339,7 @@ QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption,
 }
 
 void MainWindow::CreatePopupMenus() {
-    recordMenu = new QMenu(this);
+    recordMenu = new TPopupMenu(this);
     recordMenu->setFont(font());
     recordPlayItem =
         AddMenuItem(recordMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedRecord);
@@ -350,7 +351,7 @@ void MainWindow::CreatePopupMenus() {
         AddMenuItem(recordMenu, QStringLiteral("プロパティ"), &MainWindow::EditSelectedRecord);
     recordList->SetPopupMenu(recordMenu);
 
-    albumMenu = new QMenu(this);
+    albumMenu = new TPopupMenu(this);
     albumMenu->setFont(font());
     albumPlayItem = AddMenuItem(albumMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedAlbum);
     albumPlaySeparator = albumMenu->addSeparator();
