@@ -24,6 +24,7 @@ test_packages=(
     desktop-file-utils appstream man-db
     dbus-daemon
     at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-espeak-ng xdotool
     reuse lintian
     pulseaudio pulseaudio-utils
 )

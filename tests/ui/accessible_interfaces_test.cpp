@@ -102,9 +102,8 @@ TEST_F(AccessibleWindow, KeysAreToldWithThePresses) {
     for (int i = 0; i < menu->childCount(); ++i) {
         QAccessibleInterface* item = menu->child(i);
         if (item->role() == QAccessible::MenuItem) {
-            items.push_back(
-                (item->text(QAccessible::Name) + u' ' + FirstKeyBinding(item->object()))
-                    .toStdString());
+            items.push_back((item->text(QAccessible::Name) + u' ' + FirstKeyBinding(item->object()))
+                                .toStdString());
         }
     }
     EXPECT_THAT(items, ElementsAre("再生 ;;Return", "削除 ;;Delete", "プロパティ ;;F2"));
@@ -120,9 +119,9 @@ TEST_F(AccessibleWindow, TheStatusBarIsReadPanelByPanel) {
         EXPECT_EQ(bar->indexOfChild(bar->child(i)), i);
         names.push_back(bar->child(i)->text(QAccessible::Name).toStdString());
     }
-    EXPECT_THAT(names, ElementsAre("経過時間 01:02", "長さ", "曲名", "表示中のアルバム 1",
-                                   "アルバムの総数 1", "表示中のMIDIファイル 2",
-                                   "MIDIファイルの総数 2"));
+    EXPECT_THAT(names,
+                ElementsAre("経過時間 01:02", "長さ", "曲名", "表示中のアルバム 1",
+                            "アルバムの総数 1", "表示中のMIDIファイル 2", "MIDIファイルの総数 2"));
 }
 
 // A view that takes the focus has an entry to name and to start the arrows from: the current

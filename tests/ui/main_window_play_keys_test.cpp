@@ -61,13 +61,12 @@ TEST_F(PlayKeys, PlayPauseStopPreviousAndNextFromTheWindow) {
         {"the album from its entry", tree, MainWindow::PlayPauseKeys(), PlayState::AlbumPlaying,
          "春の海"},
         {"the next entry", button, MainWindow::NextKeys(), PlayState::AlbumPlaying, "荒城の月"},
-        {"the previous entry", list, MainWindow::PreviousKeys(), PlayState::AlbumPlaying,
-         "春の海"},
+        {"the previous entry", list, MainWindow::PreviousKeys(), PlayState::AlbumPlaying, "春の海"},
         {"the album paused", list, MainWindow::PlayPauseKeys(), PlayState::AlbumPaused, "春の海"},
         {"stopped again", list, MainWindow::StopKeys(), PlayState::Stopped, "春の海"},
         // The list had the focus after the tree: the record plays, not the album.
-        {"the record from a button", button, MainWindow::PlayPauseKeys(),
-         PlayState::SinglePlaying, "荒城の月"},
+        {"the record from a button", button, MainWindow::PlayPauseKeys(), PlayState::SinglePlaying,
+         "荒城の月"},
     };
     list->setFocus();
     for (const Step& step : steps) {

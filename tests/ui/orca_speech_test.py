@@ -93,8 +93,7 @@ class Session:
 
     def start_velmo(self, files):
         environment = dict(self.environment, QT_ACCESSIBILITY="1",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                           LANG="ja_JP.UTF-8", LC_ALL="")
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.velmo = self.start([self.program] + files, env=environment)
 
     def stop(self):
@@ -130,16 +129,38 @@ STAMPED = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 CONTINUED = " " * 18
 
 
-def spoken(log):
-    """What Orca said, as (seconds since midnight, text), in order."""
+PRESSED = re.compile(r"^KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT\n"
+                     r".*^\s*event_string=\((.*?)\)\n.*^\s*time=([\d.]+)", re.S | re.M)
+
+
+def log_messages(log):
+    """The log's messages, each with its further lines."""
     messages = []
     with open(log, encoding="utf-8", errors="replace") as lines:
         for line in lines:
             line = line.rstrip("\n")
-            if STAMPED.match(line):
+            if STAMPED.match(line) or line.startswith("KEYBOARD_EVENT:"):
                 messages.append(line)
-            elif messages and line.startswith(CONTINUED):
-                messages[-1] += "\n" + line[len(CONTINUED):]
+            elif messages and line.startswith(" "):
+                stripped = line[len(CONTINUED):] if line.startswith(CONTINUED) else line
+                messages[-1] += "\n" + stripped
+    return messages
+
+
+def keys_pressed(messages):
+    """The keys Orca was told of, as (seconds since midnight, key name), in order."""
+    pressed = []
+    for message in messages:
+        match = PRESSED.match(message)
+        if match:
+            at = datetime.datetime.fromtimestamp(float(match.group(2)))
+            pressed.append((at.hour * 3600 + at.minute * 60 + at.second + at.microsecond / 1e6,
+                            match.group(1)))
+    return pressed
+
+
+def spoken(messages):
+    """What Orca said, as (seconds since midnight, text), in order."""
     said = []
     for message in messages:
         match = SPEECH.match(message)
@@ -152,6 +173,10 @@ def spoken(log):
 def seconds_of_day():
     now = datetime.datetime.now()
     return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
+
+
+# The name Orca gives the first key xdotool presses for a step.
+FIRST_KEYS = {"ctrl": "Control_L", "shift": "Shift_L"}
 
 
 class Walk:
@@ -176,9 +201,21 @@ class Walk:
                        env=self.session.environment, check=True)
         time.sleep(SETTLE_SECONDS)
 
-    def said_at_each_step(self, said):
-        ends = [start for start, *_ in self.steps[1:]] + [float("inf")]
-        for (start, keys, expected, what), end in zip(self.steps, ends):
+    def said_at_each_step(self, messages):
+        """What was said from each step's first key, as Orca got it, to the next step's: so a
+        slow answer still counts for its own step."""
+        said = spoken(messages)
+        pressed = keys_pressed(messages)
+        starts = []
+        for sent, keys, _, _ in self.steps:
+            first = FIRST_KEYS.get(keys.split("+")[0], keys.split("+")[0]) if keys else None
+            got = next((index for index, (at, name) in enumerate(pressed)
+                        if at >= sent - 0.05 and name.lower() == (first or "").lower()), None)
+            starts.append(pressed[got][0] if got is not None else sent)
+            if got is not None:
+                pressed = pressed[got + 1:]
+        ends = starts[1:] + [float("inf")]
+        for (_, keys, expected, what), start, end in zip(self.steps, starts, ends):
             yield keys, expected, what, [text for at, text in said if start <= at < end]
 
 
@@ -307,7 +344,7 @@ def main():
         time.sleep(3)
         walk_through_window(walk)
         session.stop()
-        for keys, expected, what, texts in walk.said_at_each_step(spoken(session.orca_log)):
+        for keys, expected, what, texts in walk.said_at_each_step(log_messages(session.orca_log)):
             if show:
                 print("%-20s %s" % (what, " | ".join(texts)))
             failures.extend(check_step(keys, expected, what, texts))

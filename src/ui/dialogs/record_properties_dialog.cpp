@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/record_properties_dialog.h"
 
-#include "ui/window/rating_names.h"
 #include "ui/window/panel.h"
+#include "ui/window/rating_names.h"
 #include "ui/window/speed_button.h"
 #include "ui/window/start_shown_edit.h"
 

@@ -4,8 +4,8 @@
 
 #include "library/midi_prop.h"
 #include "ui/dialogs/modal_dialog.h"
-#include "ui/window/panel.h"
 #include "ui/pictures/pictures.h"
+#include "ui/window/panel.h"
 #include "ui/window/start_shown_edit.h"
 
 #include <array>

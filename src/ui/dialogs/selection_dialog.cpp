@@ -4,8 +4,8 @@
 
 #include "ui/dialogs/modal_block.h"
 #include "ui/pictures/pictures.h"
-#include "ui/window/rating_names.h"
 #include "ui/window/panel.h"
+#include "ui/window/rating_names.h"
 #include "ui/window/speed_button.h"
 #include "ui/window/start_shown_edit.h"
 

@@ -36,15 +36,15 @@ void Group(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
 } // namespace
 
 SortDialog::SortDialog(QWidget* parent)
-    : TModalDialog(QStringLiteral("並べ替え"), QSize(352, 260), parent), keyPanel(new TPanel(QAccessible::Grouping, this)),
+    : TModalDialog(QStringLiteral("並べ替え"), QSize(352, 260), parent),
+      keyPanel(new TPanel(QAccessible::Grouping, this)),
       titleKeyButton(PlacedRadioButton(QStringLiteral("タイトル"), {16, 16, 97, 25}, keyPanel)),
       ratingKeyButton(PlacedRadioButton(QStringLiteral("評価"), {16, 56, 65, 33}, keyPanel)),
       artistKeyButton(
           PlacedRadioButton(QStringLiteral("アーティスト"), {16, 104, 121, 25}, keyPanel)),
       directionPanel(new TPanel(QAccessible::Grouping, this)),
       ascendingButton(PlacedRadioButton(QStringLiteral("昇順"), {0, 0, 81, 33}, directionPanel)),
-      descendingButton(
-          PlacedRadioButton(QStringLiteral("降順"), {0, 56, 81, 25}, directionPanel)),
+      descendingButton(PlacedRadioButton(QStringLiteral("降順"), {0, 56, 81, 25}, directionPanel)),
       okButton(AddPushButton(QStringLiteral("OK"), QRect(64, 184, 105, 33))),
       cancelButton(AddPushButton(QStringLiteral("Cancel"), QRect(200, 184, 105, 33))) {
     keyPanel->setGeometry(8, 16, 161, 145);

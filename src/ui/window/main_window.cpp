@@ -18,17 +18,17 @@
 #include "ui/dialogs/modal_block.h"
 #include "ui/dialogs/open_dialog.h"
 #include "ui/pictures/pictures.h"
+#include "ui/window/accessible_interfaces.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
 #include "ui/window/midi_import.h"
+#include "ui/window/panel.h"
+#include "ui/window/popup_menu.h"
 #include "ui/window/record_list_model.h"
 #include "ui/window/right_edge_anchor.h"
 #include "ui/window/speed_button.h"
 #include "ui/window/status_bar.h"
 #include "ui/window/view_keys.h"
-#include "ui/window/accessible_interfaces.h"
-#include "ui/window/panel.h"
-#include "ui/window/popup_menu.h"
 
 #include <QAction>
 #include <QApplication>

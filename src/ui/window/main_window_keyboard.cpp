@@ -9,9 +9,9 @@
 #include "ui/window/speed_button.h"
 #include "ui/window/status_bar.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QApplication>
 #include <QShortcut>
 #include <utility>
 #include <vector>
