@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up everything (packages, build with warnings as errors), checks the licence records and
 # runs the tests (those that depend on the user's rights also as an ordinary user, when run as
-# root), checks what an installation puts in place and the Debian package, then builds the fuzz
-# targets with clang and the sanitizers and runs each briefly.
+# root), checks what an installation puts in place, the release tarball and the Debian packages
+# built from it, then builds the fuzz targets with clang and the sanitizers and runs each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" test
@@ -26,7 +26,7 @@ if [ "$(id -u)" -eq 0 ]; then
     cp "$build_dir/tests/library/velmo_library_tests" "$build_dir/tests/app/velmo_app_tests" "$rights_dir"
     as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
     "${as_nobody[@]}" "$rights_dir/velmo_library_tests" --gtest_filter='*/SaveTargetTest.*'
-    "${as_nobody[@]}" "$rights_dir/velmo_app_tests" --gtest_filter='*/DataFolderRuleTest.*'
+    "${as_nobody[@]}" "$rights_dir/velmo_app_tests" --gtest_filter='*/DataFolderRuleTest.*:ToolOutputs.*'
 fi
 "$top/scripts/check-install.sh" "$build_dir"
 

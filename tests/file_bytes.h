@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 namespace velmo::test {
 
@@ -13,6 +15,15 @@ namespace velmo::test {
 inline std::string FileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Which file a name leads to (device and inode), whatever its bytes; {0, 0} when there is none.
+inline std::pair<dev_t, ino_t> FileIdentity(const std::filesystem::path& file) {
+    struct stat found {};
+    if (::stat(file.c_str(), &found) != 0) {
+        return {0, 0};
+    }
+    return {found.st_dev, found.st_ino};
 }
 
 } // namespace velmo::test

@@ -4,8 +4,8 @@
 // at several sizes so that the growth can be read off; N = 100000 is the size to meet.
 #include "library/album_tree_view.h"
 #include "library/albums.h"
-#include "library/database_container.h"
 #include "library/database_lifecycle.h"
+#include "library/library.h"
 #include "library/marking.h"
 #include "library/midi_records.h"
 #include "library/ordering.h"
@@ -67,50 +67,51 @@ public:
 };
 
 // One library at a time: data module names are unique among the living ones.
-class Library {
+class LargeLibrary {
 public:
-    static Library& OfSize(int records) {
+    static LargeLibrary& OfSize(int records) {
         if (!current || current->records_ != records) {
             current.reset();
-            current = std::make_unique<Library>(records);
+            current = std::make_unique<LargeLibrary>(records);
         }
         return *current;
     }
     static void Rebuild(int records) {
         current.reset();
-        current = std::make_unique<Library>(records);
+        current = std::make_unique<LargeLibrary>(records);
     }
     // Before the store's own statics go at exit.
     static void Release() { current.reset(); }
+    static Library& Content() { return current->library_; }
 
-    explicit Library(int records) : records_(records) {
+    explicit LargeLibrary(int records) : records_(records) {
         RegisterStoreClasses();
-        SetDatabaseContainer(&container_);
-        UpgradeDatabase(kDatabaseVersion);
+        library_.SetContainer(&container_);
+        UpgradeDatabase(library_, kDatabaseVersion);
         const char* artists[] = {"???", "Bach", "ヨハン・シュトラウス", "beethoven", "ショパン"};
         std::mt19937 random(42);
         for (int i = 1; i <= records; ++i) {
             const std::string number = std::to_string(random() % 100000);
-            AddMidiData("song" + std::to_string(i) + ".mid");
+            AddMidiData(library_, "song" + std::to_string(i) + ".mid");
             const std::string title = i % 2 == 0 ? "Song " + number : "ソング " + number + " の歌";
-            WriteMidiData(-1, TMidiProp{-1, title, artists[random() % 5], "",
-                                        static_cast<std::int32_t>(random() % 3)});
+            WriteMidiData(library_, -1,
+                          TMidiProp{-1, title, artists[random() % 5], "",
+                                    static_cast<std::int32_t>(random() % 3)});
         }
         NullAlbumTreeView tree;
         const int albums = records / 100;
         for (int a = 1; a <= albums; ++a) {
-            AddAlbum("アルバム " + std::to_string(a), tree);
-            SetAlbumExpanded(a, 1);
+            AddAlbum(library_, "アルバム " + std::to_string(a), tree);
+            SetAlbumExpanded(library_, a, 1);
             for (int e = 0; e < 50; ++e) {
-                AddAlbumEntry(a, static_cast<std::int32_t>(random() % records) + 1);
+                AddAlbumEntry(library_, a, static_cast<std::int32_t>(random() % records) + 1);
             }
         }
         original_ = Order();
     }
-    ~Library() { SetDatabaseContainer(nullptr); }
 
     void RestoreOrder() {
-        TCheckStringItem& root = GetSourceVessel()->Items();
+        TCheckStringItem& root = GetSourceVessel(library_)->Items();
         while (root.Count() > 0) {
             root.Delete(root.Count() - 1);
         }
@@ -120,18 +121,19 @@ public:
     }
 
 private:
-    static std::vector<TCheckStringItem*> Order() {
+    std::vector<TCheckStringItem*> Order() {
         std::vector<TCheckStringItem*> order;
-        const TCheckStringItem& root = GetSourceVessel()->Items();
+        const TCheckStringItem& root = GetSourceVessel(library_)->Items();
         for (int i = 0; i < root.Count(); ++i) {
             order.push_back(root.Children(i));
         }
         return order;
     }
 
-    static inline std::unique_ptr<Library> current;
+    static inline std::unique_ptr<LargeLibrary> current;
 
     int records_;
+    Library library_;
     TDataModule container_{nullptr};
     std::vector<TCheckStringItem*> original_;
 };
@@ -141,104 +143,104 @@ int Size(const benchmark::State& state) {
 }
 
 void BM_RefreshMidiList(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     CountingList list;
     for (auto _ : state) {
-        RefreshMidiList(list);
+        RefreshMidiList(LargeLibrary::Content(), list);
     }
     state.SetComplexityN(state.range(0));
 }
 
 void BM_RefreshAlbumTree(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     CountingTree tree;
     for (auto _ : state) {
-        RefreshAlbumTree(tree);
+        RefreshAlbumTree(LargeLibrary::Content(), tree);
     }
     state.SetComplexityN(state.range(0));
 }
 
 // Every pass starts with all records marked, so that each one is looked at.
 void BM_FilterByTitle(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     for (auto _ : state) {
         state.PauseTiming();
-        CheckAllMidi();
+        CheckAllMidi(LargeLibrary::Content());
         state.ResumeTiming();
-        FilterByTitle("ong");
+        FilterByTitle(LargeLibrary::Content(), "ong");
     }
-    CheckAllMidi();
+    CheckAllMidi(LargeLibrary::Content());
     state.SetComplexityN(state.range(0));
 }
 
 void BM_FilterByArtist(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     for (auto _ : state) {
         state.PauseTiming();
-        CheckAllMidi();
+        CheckAllMidi(LargeLibrary::Content());
         state.ResumeTiming();
-        FilterByArtist("ba");
+        FilterByArtist(LargeLibrary::Content(), "ba");
     }
-    CheckAllMidi();
+    CheckAllMidi(LargeLibrary::Content());
     state.SetComplexityN(state.range(0));
 }
 
 void BM_SortMidiData(benchmark::State& state) {
-    Library& library = Library::OfSize(Size(state));
+    LargeLibrary& library = LargeLibrary::OfSize(Size(state));
     const auto key = static_cast<std::int32_t>(state.range(1));
     const bool ascending = state.range(2) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         library.RestoreOrder();
         state.ResumeTiming();
-        SortMidiData(key, ascending);
+        SortMidiData(LargeLibrary::Content(), key, ascending);
     }
     state.SetComplexityN(state.range(0));
 }
 
 void BM_CheckAlbumsHolding(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     std::int32_t record = 1;
     for (auto _ : state) {
-        CheckAlbumsHolding(record);
+        CheckAlbumsHolding(LargeLibrary::Content(), record);
         record = record % Size(state) + 1;
     }
-    CheckAllAlbums();
+    CheckAllAlbums(LargeLibrary::Content());
     state.SetComplexityN(state.range(0));
 }
 
 // Deletes a different record each pass; once a twentieth of the records is gone the library is
 // built afresh, so that every pass deletes a record of a library of about the given size.
 void BM_DeleteMidiData(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     const std::int32_t rebuildAfter = Size(state) / 20;
     std::int32_t deleted = 0;
     for (auto _ : state) {
         if (deleted == rebuildAfter) {
             state.PauseTiming();
-            Library::Rebuild(Size(state));
+            LargeLibrary::Rebuild(Size(state));
             deleted = 0;
             state.ResumeTiming();
         }
-        DeleteMidiData(++deleted);
+        DeleteMidiData(LargeLibrary::Content(), ++deleted);
     }
     state.SetComplexityN(state.range(0));
 }
 
 void BM_ShowCounts(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     NullStatusBar statusBar;
     for (auto _ : state) {
-        ShowCounts(statusBar);
+        ShowCounts(LargeLibrary::Content(), statusBar);
     }
     state.SetComplexityN(state.range(0));
 }
 
 void BM_FindSourceItem(benchmark::State& state) {
-    Library::OfSize(Size(state));
+    LargeLibrary::OfSize(Size(state));
     std::int32_t id = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindSourceItem(id));
+        benchmark::DoNotOptimize(FindSourceItem(LargeLibrary::Content(), id));
         id = id % Size(state) + 1;
     }
     state.SetComplexityN(state.range(0));
@@ -276,7 +278,7 @@ BENCHMARK(BM_DeleteMidiData)->Apply(Sizes);
 } // namespace
 
 void ReleaseBenchmarkLibrary() {
-    Library::Release();
+    LargeLibrary::Release();
 }
 
 } // namespace velmo

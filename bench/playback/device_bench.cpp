@@ -1,22 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the media device: how fast it renders compared with FluidSynth's own fast render
-// (fluidsynth -F) on the same file and SoundFont, and how soon a play or a resume is rendered
-// when the sound stream was given up before.
+// (fluidsynth -F) on the same file and SoundFont, how soon a play or a resume is rendered
+// when the sound stream was given up before (with the play's samples resident or still to be
+// read), and the longest block while plays follow each other with samples read on demand, on an
+// idle machine and under stress-ng --cpu.
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 #include "playback/paced_silent_output.h"
+#include "playback/realtime_scheduling.h"
 #include "playback/system_audio_output.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace velmo {
 namespace {
@@ -198,11 +205,17 @@ struct FirstBlockCase {
     void (*start)(FluidMediaDevice&);
 };
 
+// range(1): 1 when the samples of the play are kept resident, 0 when they go as soon as the
+// play halts and must be read again for the next.
 void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
     DropNotices notices;
     BlockWatch watch;
+    FluidDeviceOptions options;
+    if (state.range(1) == 0) {
+        options.keepSamples = std::chrono::milliseconds(0);
+    }
     FluidMediaDevice device(notices, {kSoundFonts[1]},
-                            OutputOfKind(static_cast<int>(state.range(0)), watch));
+                            OutputOfKind(static_cast<int>(state.range(0)), watch), options);
     watch.Watch(device);
     device.SetFileName(kFile.string());
     measured.prepare(device);
@@ -210,19 +223,26 @@ void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
     for (auto _ : state) {
         measured.halt(device);
         watch.WaitUntilReleased();
+        while (state.range(1) == 0 && device.KeptPresetCount() != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         const double latency = watch.SecondsToFirstBlock([&] { measured.start(device); });
         worst = std::max(worst, latency);
         state.SetIterationTime(latency);
     }
     device.Close();
     state.counters["worst_ms"] = worst * 1000;
-    state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
+    state.SetLabel(std::string(OutputLabel(static_cast<int>(state.range(0)))) +
+                   (state.range(1) != 0 ? ", samples resident" : ", samples read first"));
 }
 
 // From the play command of a stopped device (open and play, as the window gives it).
 void BM_PlayToFirstBlock(benchmark::State& state) {
     TimeFirstBlocks(state, {[](FluidMediaDevice& device) { device.Open(); },
-                            [](FluidMediaDevice& device) { device.Stop(); },
+                            [](FluidMediaDevice& device) {
+                                device.Stop();
+                                device.SeekToStart();
+                            },
                             [](FluidMediaDevice& device) {
                                 device.Open();
                                 device.Play();
@@ -241,15 +261,120 @@ void BM_ResumeToFirstBlock(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlayToFirstBlock)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumeToFirstBlock)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// stress-ng --cpu on every core, for as long as it lives.
+class CpuLoad {
+public:
+    CpuLoad() {
+        const std::string cores = std::to_string(std::thread::hardware_concurrency());
+        char* arguments[] = {const_cast<char*>("stress-ng"), const_cast<char*>("--cpu"),
+                             const_cast<char*>(cores.c_str()), const_cast<char*>("--quiet"),
+                             nullptr};
+        if (posix_spawnp(&pid_, "stress-ng", nullptr, nullptr, arguments, environ) != 0) {
+            pid_ = 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // its workers start
+    }
+    ~CpuLoad() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+    bool Running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// The longest block while three files play one after the other, each opened while the last one
+// still rings, as an album plays: with samples read on demand each open reads presets the last
+// file did not use, and lets those go that it does not use. range(0): 1 on demand, 0 all samples
+// loaded; range(1): 1 under stress-ng --cpu. The render thread runs in real time where allowed,
+// as the PulseAudio output's does.
+void BM_WorstBlockAcrossPlays(benchmark::State& state) {
+    const bool onDemand = state.range(0) != 0;
+    std::unique_ptr<CpuLoad> load;
+    if (state.range(1) != 0) {
+        load = std::make_unique<CpuLoad>();
+        if (!load->Running()) {
+            state.SkipWithError("stress-ng could not be started");
+            return;
+        }
+    }
+    std::mutex mutex;
+    double worst = 0;
+    bool realtime = false;
+    DropNotices notices;
+    FluidDeviceOptions options{.samplesOnDemand = onDemand,
+                               .keepSamples = std::chrono::milliseconds(0)};
+    FluidMediaDevice device(
+        notices, {kSoundFonts[1]},
+        [&](fluid_settings_t*, RenderFunction render) {
+            return std::make_unique<PacedSilentOutput>(
+                FluidMediaDevice::kSampleRate, FluidMediaDevice::kBlockFrames,
+                [&, render, first = true](int frames, float* left, float* right) mutable {
+                    if (first) {
+                        first = false;
+                        realtime = ProcessRealtimeScheduling().Raise(::gettid(), 60);
+                    }
+                    const auto start = Clock::now();
+                    const bool sounding = render(frames, left, right);
+                    const double took = Seconds(Clock::now() - start);
+                    std::lock_guard lock(mutex);
+                    worst = std::max(worst, took);
+                    return sounding;
+                });
+        },
+        options);
+    device.WaitUntilReady();
+    const fs::path data(VELMO_TEST_DATA_DIR);
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(mutex);
+            worst = 0;
+        }
+        for (const char* file :
+             {"train_filled_with_cash.mid", "coconut_run2.mid", "ultimate_run.mid"}) {
+            device.SetFileName((data / file).string());
+            device.Open();
+            device.Play();
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+        device.Stop();
+        std::lock_guard lock(mutex);
+        state.SetIterationTime(worst);
+    }
+    constexpr double period =
+        static_cast<double>(FluidMediaDevice::kBlockFrames) / FluidMediaDevice::kSampleRate;
+    std::lock_guard lock(mutex);
+    state.counters["worst_block_ms"] = worst * 1000;
+    state.counters["worst_over_period"] = worst / period;
+    state.SetLabel(std::string(onDemand ? "samples on demand" : "all samples loaded") +
+                   (load ? ", stress-ng --cpu" : ", idle machine") +
+                   (realtime ? ", real-time thread" : ", normal thread"));
+}
+BENCHMARK(BM_WorstBlockAcrossPlays)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,11 @@
 #include "store/database_file.h"
 #include "store/vessel.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
@@ -19,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velmo {
 namespace {
@@ -242,6 +247,133 @@ void BM_ReadFile(benchmark::State& state) {
     state.counters["peak_per_record"] = memory.peak;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The floor a save is held to: the file copied as cp copies it, to a new file forced to the
+// disk and renamed into place of the copy before (from + ".cp", which stays).
+double CopyAndSyncSeconds(const std::string& from) {
+    const std::string to = from + ".cp";
+    const auto start = Clock::now();
+    std::filesystem::copy_file(from, to + ".new",
+                               std::filesystem::copy_options::overwrite_existing);
+    const int descriptor = ::open((to + ".new").c_str(), O_WRONLY | O_CLOEXEC);
+    ::fsync(descriptor);
+    ::close(descriptor);
+    std::filesystem::rename(to + ".new", to); // over the last copy, as a save replaces its file
+    return SecondsSince(start);
+}
+
+// The save of a library (the close's) beside the copy of its file with cp and fsync, each
+// iteration both, the ratio their medians' in the same run.
+void BM_SaveAgainstCopy(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const auto container = MakeLibrary(records);
+    const std::string source = LibraryFile(records);
+    const std::string path = source + ".out";
+    std::vector<double> saves, copies;
+    for (auto _ : state) {
+        copies.push_back(CopyAndSyncSeconds(source));
+        const auto start = Clock::now();
+        WriteDatabaseFile(path, *container);
+        saves.push_back(SecondsSince(start));
+        state.SetIterationTime(saves.back());
+    }
+    std::filesystem::remove(path);
+    state.counters["cp_fsync_ms"] = Median(copies) * 1e3;
+    state.counters["save_over_cp_fsync"] = Median(saves) / Median(copies);
+}
+
+// velmo-tool's db copy (a read, then the save) beside a check (the read alone) and cp with
+// fsync: what the copy adds to the check, over the copy with cp.
+void BM_DatabaseCopyAgainstCheck(benchmark::State& state) {
+    RegisterStoreClasses();
+    const int records = static_cast<int>(state.range(0));
+    const std::string source = LibraryFile(records);
+    const std::string path = source + ".copy";
+    std::vector<double> checks, dbCopies, copies;
+    for (auto _ : state) {
+        copies.push_back(CopyAndSyncSeconds(source));
+        auto start = Clock::now();
+        {
+            TDataModule container(nullptr);
+            ReadDatabaseFile(source, container);
+            checks.push_back(SecondsSince(start));
+            state.PauseTiming(); // freeing it is neither's work
+        }
+        state.ResumeTiming();
+        start = Clock::now();
+        {
+            TDataModule container(nullptr);
+            ReadDatabaseFile(source, container);
+            WriteDatabaseFile(path, container);
+            dbCopies.push_back(SecondsSince(start));
+            state.SetIterationTime(dbCopies.back());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+    state.counters["check_ms"] = Median(checks) * 1e3;
+    state.counters["cp_fsync_ms"] = Median(copies) * 1e3;
+    state.counters["copy_minus_check_over_cp_fsync"] =
+        (Median(dbCopies) - Median(checks)) / Median(copies);
+}
+
+// A check (copy false) or a copy of the file, as velmo-tool makes them, in this process; prints
+// its highest resident memory in MB. Run as bench_store --peak-of check|copy FILE.
+int PrintPeakOf(bool copy, const std::string& source) {
+    RegisterStoreClasses();
+    {
+        TDataModule container(nullptr);
+        ReadDatabaseFile(source, container);
+        if (copy) {
+            WriteDatabaseFile(source + ".copy", container);
+        }
+    }
+    std::filesystem::remove(source + ".copy");
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f\n", static_cast<double>(usage.ru_maxrss) / 1024);
+    return 0;
+}
+
+// The same in a new process of this program, whose memory held nothing before.
+double PeakMegabytesInAFreshProcess(const std::string& source, bool copy) {
+    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --peak-of " +
+                                (copy ? "copy " : "check ") + source;
+    FILE* output = ::popen(command.c_str(), "r");
+    double megabytes = -1;
+    if (output != nullptr) {
+        if (std::fscanf(output, "%lf", &megabytes) != 1) {
+            megabytes = -1;
+        }
+        ::pclose(output);
+    }
+    return megabytes;
+}
+
+void BM_CopyPeakMemory(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const std::string source = LibraryFile(records);
+    std::vector<double> checks, copies;
+    for (auto _ : state) {
+        checks.push_back(PeakMegabytesInAFreshProcess(source, false));
+        copies.push_back(PeakMegabytesInAFreshProcess(source, true));
+    }
+    state.counters["check_peak_MB"] = Median(checks);
+    state.counters["copy_peak_MB"] = Median(copies);
+    state.counters["copy_minus_check_MB"] = Median(copies) - Median(checks);
+}
+
 // The library's lookup of a record by its number: the name built from it, found among all the
 // container's components.
 void BM_FindRecordByName(benchmark::State& state) {
@@ -264,12 +396,32 @@ BENCHMARK(BM_ReadMemory) VELMO_LIBRARY_SIZES;
 BENCHMARK(BM_FreeContainer) VELMO_LIBRARY_SIZES;
 BENCHMARK(BM_WriteFile) VELMO_LIBRARY_SIZES;
 BENCHMARK(BM_ReadFile) VELMO_LIBRARY_SIZES;
+BENCHMARK(BM_SaveAgainstCopy)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseCopyAgainstCheck)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPeakMemory)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindRecordByName)->Arg(1000)->Arg(100000);
 
 } // namespace
 } // namespace velmo
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--peak-of") {
+        return velmo::PrintPeakOf(std::string(argv[2]) == "copy", argv[3]);
+    }
     // Heap figures first, while this process has held no database yet.
     for (int records : {1000, 10000, 100000, 1000000}) {
         velmo::MemoryPerRecordInAFreshProcess(records);

@@ -10,9 +10,10 @@
 //   bench_import --benchmark_filter=/10000/
 
 #include "large_library.h"
+#include "session/library_session.h"
+#include "session/midi_import.h"
 #include "silent_window_parts.h"
 #include "ui/window/main_window.h"
-#include "ui/window/midi_import.h"
 #include "window_bench_main.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ double Milliseconds(qint64 nanoseconds) {
 void WaitForImport(MainWindow& window) {
     do {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    } while (window.Import().Busy());
+    } while (window.Session().Imports().Busy());
 }
 
 // With again, the collection is brought in once before the timed run, which then replaces every

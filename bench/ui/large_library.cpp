@@ -5,6 +5,7 @@
 #include "library/album_tree_view.h"
 #include "library/albums.h"
 #include "library/database_lifecycle.h"
+#include "library/library.h"
 #include "library/midi_records.h"
 
 #include <string>
@@ -12,26 +13,28 @@
 namespace velmo {
 
 void WriteLargeLibrary(const std::filesystem::path& dataFolder, int records) {
-    DatabaseLifecycle lifecycle(dataFolder);
+    Library library;
+    DatabaseLifecycle lifecycle(library, dataFolder);
     lifecycle.EnsureLibraryFolder();
     lifecycle.CreateDatabaseContainer();
     lifecycle.LoadDatabase();
     for (int i = 1; i <= records; ++i) {
         const std::string number = std::to_string(i);
         const bool japanese = i % 2 == 0;
-        AddMidiData((japanese ? "曲" : "song") + number + ".mid");
+        AddMidiData(library, (japanese ? "曲" : "song") + number + ".mid");
         WriteMidiData(
-            -1, TMidiProp{-1, japanese ? "日本の歌 第" + number + "番" : "Song number " + number,
-                          (japanese ? "作曲者" : "Composer ") + std::to_string(i % 97), "", i % 3});
+            library, -1,
+            TMidiProp{-1, japanese ? "日本の歌 第" + number + "番" : "Song number " + number,
+                      (japanese ? "作曲者" : "Composer ") + std::to_string(i % 97), "", i % 3});
     }
     NullAlbumTreeView tree;
     const int albums = records / kRecordsPerAlbum;
     for (int a = 1; a <= albums; ++a) {
-        AddAlbum((a % 2 == 0 ? "アルバム " : "Album ") + std::to_string(a), tree);
+        AddAlbum(library, (a % 2 == 0 ? "アルバム " : "Album ") + std::to_string(a), tree);
         for (int e = 0; e < kEntriesPerAlbum; ++e) {
-            AddAlbumEntry(a, 1 + (a * 31 + e * 7) % records);
+            AddAlbumEntry(library, a, 1 + (a * 31 + e * 7) % records);
         }
-        SetAlbumExpanded(a, a % 2);
+        SetAlbumExpanded(library, a, a % 2);
     }
     lifecycle.SaveDatabase();
 }

@@ -27,6 +27,7 @@ public:
     void Stop() override {}
     void Pause() override {}
     void SeekToStart() override {}
+    void Seek(std::uint64_t) override {}
     PackedTime Length() override { return 0; }
     PackedTime Position() override { return 0; }
     void SetVolume(double) override {}

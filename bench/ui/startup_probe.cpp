@@ -10,6 +10,7 @@
 // Run by the window benchmark.
 
 #include "library/ordering.h"
+#include "session/library_session.h"
 #include "ui/application/window_application.h"
 #include "ui/window/main_window.h"
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
             return;
         }
         if (sort) {
-            velmo::SortMidiData(2, true);
+            velmo::SortMidiData(window.Window().Session().Content(), 2, true);
             window.Window().RefreshMidiList();
         }
         std::printf("close_request_ns %lld\n", MonotonicNanoseconds());

@@ -12,6 +12,7 @@
 #include "library/albums.h"
 #include "playback/media_device.h"
 #include "session/database_autosave.h"
+#include "session/library_session.h"
 #include "session/prompter.h"
 #include "silent_window_parts.h"
 #include "ui/window/album_tree_model.h"
@@ -22,6 +23,8 @@
 #include "window_bench_main.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -63,7 +66,8 @@ QString LibraryFolder(int records) {
     return folder->path();
 }
 
-// The one open window: the library is program-wide, so only one window is open at a time.
+// The one open window: a data module's name is unique among the living ones, so only one window
+// is open at a time.
 struct OpenWindow {
     int records = 0;
     SilentDevice device;
@@ -78,8 +82,8 @@ std::unique_ptr<OpenWindow>& CurrentWindow() {
 
 void RepaintViews(MainWindow& window) {
     QCoreApplication::processEvents();
-    window.albumTree->viewport()->repaint();
-    window.recordList->viewport()->repaint();
+    window.Controls().albumTree->viewport()->repaint();
+    window.Controls().recordList->viewport()->repaint();
 }
 
 MainWindow& WindowFor(int records) {
@@ -92,7 +96,7 @@ MainWindow& WindowFor(int records) {
         open->window =
             std::make_unique<MainWindow>(open->prompter, open->device, folder.toStdString());
         // The commands change the library in memory only; saves run when a benchmark asks.
-        open->window->Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
+        open->window->Session().Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
         open->window->show();
         RepaintViews(*open->window);
     }
@@ -101,12 +105,12 @@ MainWindow& WindowFor(int records) {
 
 void SelectTreeNode(MainWindow& window, int albumRow, int entryRow) {
     const QModelIndex album = window.AlbumNodes().index(albumRow, 0);
-    window.albumTree->setCurrentIndex(entryRow < 0 ? album
-                                                   : window.AlbumNodes().index(entryRow, 0, album));
+    window.Controls().albumTree->setCurrentIndex(
+        entryRow < 0 ? album : window.AlbumNodes().index(entryRow, 0, album));
 }
 
 void SelectRecordRow(MainWindow& window, int row) {
-    window.recordList->setCurrentIndex(window.RecordEntries().index(row));
+    window.Controls().recordList->setCurrentIndex(window.RecordEntries().index(row));
 }
 
 // Selects the record of the first album's first entry, which the album search then finds.
@@ -143,7 +147,8 @@ const Command kCommands[] = {
     {"DropRecordOnAlbum", [](MainWindow& window) { SelectRecordRow(window, 7); },
      [](MainWindow& window) {
          const QModelIndex album = window.AlbumNodes().index(3, 0);
-         AddAlbumEntry(AlbumTreeModel::NodeData(album), *window.recordList->FocusedData());
+         AddAlbumEntry(window.Session().Content(), AlbumTreeModel::NodeData(album),
+                       *window.Controls().recordList->FocusedData());
          window.RefreshAlbumTree();
      }},
     {"MoveEntryDown", [](MainWindow& window) { SelectTreeNode(window, 1, 10); },
@@ -192,7 +197,7 @@ void RunCommand(benchmark::State& state, const Command& command, int records) {
 // which is how long input waits at most, from the change until the save is on disk.
 void AutosaveStall(benchmark::State& state, int records) {
     MainWindow& window = WindowFor(records);
-    DatabaseAutosave& saves = *window.Autosave();
+    DatabaseAutosave& saves = *window.Session().Autosave();
     saves.SetDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     const std::int32_t album = AlbumTreeModel::NodeData(window.AlbumNodes().index(0, 0));
     double longestTurn = 0;
@@ -200,7 +205,7 @@ void AutosaveStall(benchmark::State& state, int records) {
     int change = 0;
     for (auto _ : state) {
         const long long changed = MonotonicNanoseconds();
-        RenameAlbum(album, "ベンチ " + std::to_string(++change));
+        RenameAlbum(window.Session().Content(), album, "ベンチ " + std::to_string(++change));
         long long turnsLongest = 0;
         while (saves.HasUnsavedChanges()) {
             const long long started = MonotonicNanoseconds();
@@ -222,7 +227,7 @@ void AutosaveStall(benchmark::State& state, int records) {
 void CloseSave(benchmark::State& state, int records) {
     MainWindow& window = WindowFor(records);
     for (auto _ : state) {
-        window.Autosave()->SaveNow();
+        window.Session().Autosave()->SaveNow();
     }
 }
 
@@ -296,6 +301,35 @@ void CloseToExit(benchmark::State& state, int records, const char* mode) {
     }
 }
 
+// The data folder of the library of that size (none for 0: a fresh database) with the
+// SoundFont placed in it, which the window then uses.
+QString FolderWithSoundFont(int records, const QString& soundFont) {
+    static std::map<std::pair<int, QString>, std::unique_ptr<QTemporaryDir>> folders;
+    auto& folder = folders[{records, soundFont}];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        if (records > 0) {
+            const QString database = QStringLiteral("/Velmo.Dfm");
+            QFile::link(LibraryFolder(records) + database, folder->path() + database);
+        }
+        QFile::link(soundFont,
+                    folder->path() + QStringLiteral("/") + QFileInfo(soundFont).fileName());
+    }
+    return folder->path();
+}
+
+// Resident memory of a window that has shown and played nothing, with a large SoundFont and a
+// small one: the difference is what the SoundFont's samples cost while nothing plays.
+void IdleMemory(benchmark::State& state, int records, const char* soundFont) {
+    const QString folder = FolderWithSoundFont(records, QString::fromUtf8(soundFont));
+    ProbeRun run;
+    for (auto _ : state) {
+        run = RunProbe(folder, {});
+    }
+    state.counters["rss_MB"] = run.rssKb / 1024.0;
+    state.SetLabel(QFileInfo(QString::fromUtf8(soundFont)).fileName().toStdString());
+}
+
 void DatabaseCheck(benchmark::State& state, int records) {
     const QString file = LibraryFolder(records) + QStringLiteral("/Velmo.Dfm");
     for (auto _ : state) {
@@ -313,6 +347,18 @@ void DatabaseCheck(benchmark::State& state, int records) {
 }
 
 void RegisterBenchmarks() {
+    for (const int records : {0, 100000, 1000000}) {
+        for (const char* soundFont :
+             {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+            const std::string name =
+                QFileInfo(QString::fromUtf8(soundFont)).completeBaseName().toStdString();
+            benchmark::RegisterBenchmark(
+                ("IdleMemory/" + name + "/" + std::to_string(records)).c_str(), IdleMemory, records,
+                soundFont)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(records > 100000 ? 2 : 3);
+        }
+    }
     for (const int records : kSizes) {
         std::string size(1, '/');
         size += std::to_string(records);

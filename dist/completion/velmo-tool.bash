@@ -14,7 +14,7 @@ _velmo_tool() {
     2)
         case ${COMP_WORDS[1]} in
         db) mapfile -t COMPREPLY < <(compgen -W 'check dump copy new --help' -- "$cur") ;;
-        midi) mapfile -t COMPREPLY < <(compgen -W 'info render --help' -- "$cur") ;;
+        midi) mapfile -t COMPREPLY < <(compgen -W 'info render play ports --help' -- "$cur") ;;
         esac
         return
         ;;
@@ -28,6 +28,10 @@ _velmo_tool() {
             return
         fi
         options='--force --soundfont --help'
+        ;;
+    'midi play')
+        [ "$prev" = --port ] && return # a port's name, as 'velmo-tool midi ports' lists them
+        options='--port --help'
         ;;
     esac
     if [[ $cur == -* ]]; then

@@ -7,11 +7,11 @@ _velmo() {
     COMPREPLY=()
     case $prev in
     -platform) mapfile -t COMPREPLY < <(compgen -W 'xcb wayland offscreen' -- "$cur") ;;
-    -display | -style | -stylesheet | -geometry) ;;
+    -display | -style | -stylesheet | -geometry | --midi-port) ;;
     *)
         if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W '--help --version -platform -display -style
-                -stylesheet -geometry -reverse' -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W '--help --version --midi-port -platform -display
+                -style -stylesheet -geometry -reverse' -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -d -- "$cur"
                 compgen -f -X '!*.[mM][iI][dD]' -- "$cur"

@@ -5,7 +5,7 @@
 // operations must never fail nor leave the album tree out of step with the albums.
 #include "library/album_tree_view.h"
 #include "library/albums.h"
-#include "library/database_container.h"
+#include "library/library.h"
 #include "library/marking.h"
 #include "library/midi_records.h"
 #include "library/ordering.h"
@@ -55,8 +55,8 @@ public:
 };
 
 // Every shown album's node has one child per entry, in album order.
-void CheckTree(const TreeSink& tree) {
-    const TVessel* albums = GetUserVessel();
+void CheckTree(Library& library, const TreeSink& tree) {
+    const TVessel* albums = GetUserVessel(library);
     std::size_t node = 0;
     for (int i = 0; albums != nullptr && i < albums->Items().Count(); ++i) {
         const TCheckStringItem& album = *albums->Items().Children(i);
@@ -72,7 +72,7 @@ void CheckTree(const TreeSink& tree) {
     }
 }
 
-void RunOperations(std::span<const std::uint8_t, 8> p) {
+void RunOperations(Library& library, std::span<const std::uint8_t, 8> p) {
     ListSink list;
     TreeSink tree;
     StatusSink status;
@@ -81,46 +81,46 @@ void RunOperations(std::span<const std::uint8_t, 8> p) {
     const auto index = static_cast<std::int8_t>(p[2]);
     const std::string text(1, static_cast<char>(p[6] & 0x7F));
 
-    RefreshMidiList(list);
-    AppendLastMidi(list);
-    ShowCounts(status);
-    RefreshAlbumTree(tree);
-    CheckTree(tree);
+    RefreshMidiList(library, list);
+    AppendLastMidi(library, list);
+    ShowCounts(library, status);
+    RefreshAlbumTree(library, tree);
+    CheckTree(library, tree);
 
     TMidiProp value;
-    ReadMidiData(record, value);
-    (void)FindMidiFile(value.File);
-    (void)GetTemplateIndex("Midi", "Artist");
-    CheckByRating(p[3] & 1, p[3] & 2, p[3] & 4);
-    FilterByTitle(text);
-    FilterByArtist(text);
-    SortMidiData(static_cast<std::int8_t>(p[4]) % 4, p[5] & 1);
-    CheckAlbumsHolding(record);
-    AddAlbumEntry(album, record);
-    MoveEntryUp(album, index);
-    MoveEntryDown(album, index);
-    MoveAlbumUp(album);
-    MoveAlbumDown(album);
-    SetAlbumExpanded(album, p[5] >> 1 & 1);
-    RenameAlbum(album, text);
-    DeleteAlbumItem(album, p[7] & 1 ? index : -1);
+    ReadMidiData(library, record, value);
+    (void)FindMidiFile(library, value.File);
+    (void)GetTemplateIndex(library, "Midi", "Artist");
+    CheckByRating(library, p[3] & 1, p[3] & 2, p[3] & 4);
+    FilterByTitle(library, text);
+    FilterByArtist(library, text);
+    SortMidiData(library, static_cast<std::int8_t>(p[4]) % 4, p[5] & 1);
+    CheckAlbumsHolding(library, record);
+    AddAlbumEntry(library, album, record);
+    MoveEntryUp(library, album, index);
+    MoveEntryDown(library, album, index);
+    MoveAlbumUp(library, album);
+    MoveAlbumDown(library, album);
+    SetAlbumExpanded(library, album, p[5] >> 1 & 1);
+    RenameAlbum(library, album, text);
+    DeleteAlbumItem(library, album, p[7] & 1 ? index : -1);
     value.ID = record;
-    WriteMidiData(p[7] & 2 ? -1 : record, value);
-    DeleteMidiData(record);
+    WriteMidiData(library, p[7] & 2 ? -1 : record, value);
+    DeleteMidiData(library, record);
     try {
         // A stored item may already carry the next number's name.
-        AddMidiData("new.mid");
-        AddAlbum("new", tree);
+        AddMidiData(library, "new.mid");
+        AddAlbum(library, "new", tree);
     } catch (const EComponentError&) {
     }
-    CheckAllMidi();
-    UncheckAllMidi();
-    CheckAllAlbums();
+    CheckAllMidi(library);
+    UncheckAllMidi(library);
+    CheckAllAlbums(library);
 
-    RefreshMidiList(list);
-    ShowCounts(status);
-    RefreshAlbumTree(tree);
-    CheckTree(tree);
+    RefreshMidiList(library, list);
+    ShowCounts(library, status);
+    RefreshAlbumTree(library, tree);
+    CheckTree(library, tree);
 }
 
 } // namespace
@@ -138,12 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EStoreError&) {
         // What was read completely stays in the container.
     }
-    SetDatabaseContainer(&container);
-    RunOperations(std::span<const std::uint8_t, 8>(data, 8));
+    Library library;
+    library.SetContainer(&container);
+    RunOperations(library, std::span<const std::uint8_t, 8>(data, 8));
     try {
         (void)WriteDatabaseStream(container);
     } catch (const EStoreError&) {
     }
-    SetDatabaseContainer(nullptr);
     return 0;
 }

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/checked_output.h"
 
+#include "store/file_descriptor.h"
+
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
+#include <span>
 
 namespace velmo {
 
@@ -13,15 +15,8 @@ CheckedOutput::Buffer::Buffer(int fileDescriptor) : fileDescriptor_(fileDescript
 }
 
 bool CheckedOutput::Buffer::Drain() {
-    const char* next = pbase();
-    while (error_ == 0 && next < pptr()) {
-        const ssize_t written =
-            write(fileDescriptor_, next, static_cast<std::size_t>(pptr() - next));
-        if (written >= 0) {
-            next += written;
-        } else if (errno != EINTR) {
-            error_ = errno;
-        }
+    if (error_ == 0) {
+        error_ = WriteAll(fileDescriptor_, std::as_bytes(std::span(pbase(), pptr())));
     }
     setp(bytes_.data(), bytes_.data() + bytes_.size());
     return error_ == 0;

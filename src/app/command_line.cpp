@@ -20,8 +20,11 @@ constexpr std::string_view kHelp =
     "Each FILE, a MIDI file, is added to the library as a dropped file is, and the first one\n"
     "added plays. When Velmo already runs on the same data folder, its window takes them.\n"
     "\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "      --midi-port PORT  play through this MIDI port instead of the built-in synthesizer:\n"
+    "                        jack:CLIENT:PORT or alsa:CLIENT:PORT, as 'velmo-tool midi ports'\n"
+    "                        lists them; VELMO_MIDI_PORT gives it when the option is not given\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
     "\n"
     "Qt's own options, such as -platform NAME, -display DISPLAY and -style STYLE, are passed\n"
     "on to Qt. The database and the library folder live in the data folder; see velmo(1).\n";
@@ -75,6 +78,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--help" || arg == "-h") {
             commandLine.action = CommandLine::Action::PrintHelp;
             return commandLine;
+        } else if (arg == "--midi-port" || arg.starts_with("--midi-port=")) {
+            if (arg.size() > 11) {
+                commandLine.midiPort = arg.substr(12);
+            } else if (++i == args.size()) {
+                return WrongUsage("option --midi-port needs a port");
+            } else {
+                commandLine.midiPort = args[i];
+            }
         } else if (arg == "--version") {
             commandLine.action = CommandLine::Action::PrintVersion;
             return commandLine;
@@ -99,6 +110,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     return commandLine;
+}
+
+std::string ChosenMidiPort(const CommandLine& commandLine) {
+    return commandLine.midiPort ? *commandLine.midiPort
+                                : Variable("VELMO_MIDI_PORT").value_or(std::string());
 }
 
 DisplayEnvironment CurrentDisplayEnvironment() {

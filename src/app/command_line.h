@@ -15,12 +15,17 @@ namespace velmo {
 struct CommandLine {
     enum class Action { OpenWindow, PrintHelp, PrintVersion, WrongUsage };
     Action action = Action::OpenWindow;
-    std::string problem;            // WrongUsage: what was wrong, in one line
-    bool platformChosen = false;    // -platform or -display: Qt is told where to show the window
-    std::vector<std::string> files; // the arguments that are no option
+    std::string problem;         // WrongUsage: what was wrong, in one line
+    bool platformChosen = false; // -platform or -display: Qt is told where to show the window
+    std::optional<std::string> midiPort; // --midi-port PORT
+    std::vector<std::string> files;      // the arguments that are no option
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The MIDI port to play through: --midi-port's, else VELMO_MIDI_PORT's; empty for the built-in
+// synthesizer.
+std::string ChosenMidiPort(const CommandLine& commandLine);
 
 // The variables that tell Qt where a window can be shown; unset ones are nullopt.
 struct DisplayEnvironment {

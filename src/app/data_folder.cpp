@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/data_folder.h"
 
+#include "library/folder_error_text.h"
 #include "library/in_out_error.h"
 
 #include <cstdlib>
@@ -52,7 +53,8 @@ fs::path ChooseDataFolder(const fs::path& executableFolder,
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        throw EInOutError(error.value());
+        throw EInOutError(error.value(), CannotCreateFolderText(folder, error.value()),
+                          "cannot create " + folder.string() + ": " + error.message());
     }
     return folder;
 }

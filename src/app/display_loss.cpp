@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -17,63 +18,85 @@ namespace velmo {
 
 namespace {
 
-std::function<void()>* armedAction = nullptr;
-QtMessageHandler previousHandler = nullptr;
+// What one armed DisplayLoss runs, shared by every thread that reports the loss: the last of
+// them frees it, whichever it is.
+struct Armed {
+    explicit Armed(std::function<void()> action)
+        : onLoss(std::move(action)), done(ran.get_future().share()) {}
+
+    // Runs onLoss unless it has run or is running; on the event loop's thread only.
+    void RunOnce() {
+        if (claimed.exchange(true)) {
+            return;
+        }
+        onLoss();
+        ran.set_value();
+    }
+
+    std::function<void()> onLoss;
+    std::atomic<bool> claimed = false;
+    std::promise<void> ran;
+    std::shared_future<void> done;
+};
+
+std::atomic<std::shared_ptr<Armed>> armed;
+std::atomic<QtMessageHandler> previousHandler = nullptr;
 std::once_flag exitHookInstalled;
-std::atomic<bool> ran = false;
 
 // How long a plugin thread that reports the loss waits for the event loop's thread to save.
 constexpr auto kSaveWait = std::chrono::seconds(60);
 
-void RunOnce() {
-    if (armedAction == nullptr || ran.exchange(true)) {
+void ReportLoss() {
+    const std::shared_ptr<Armed> target = armed.load();
+    if (target == nullptr) {
         return;
     }
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr || QThread::currentThread() == application->thread()) {
-        (*armedAction)();
+        // Qt ends the process as soon as this returns.
+        target->RunOnce();
         return;
     }
-    // The store is only touched on the event loop's thread; the plugin's thread ends the
-    // process as soon as this returns, so it waits.
-    std::promise<void> done;
-    std::function<void()>* action = armedAction;
-    QMetaObject::invokeMethod(
-        application,
-        [action, &done] {
-            (*action)();
-            done.set_value();
-        },
-        Qt::QueuedConnection);
-    done.get_future().wait_for(kSaveWait);
+    // The store is only touched on the event loop's thread. The plugin's thread ends the process
+    // as soon as this returns, so it waits; should the event loop's thread meet the loss itself
+    // first, it saves there at once, and this call finds it done.
+    if (!target->claimed) {
+        QMetaObject::invokeMethod(
+            application,
+            [target] {
+                if (armed.load() == target) {
+                    target->RunOnce();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    target->done.wait_for(kSaveWait);
 }
 
 void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (previousHandler != nullptr) {
-        previousHandler(type, context, message);
+    if (const QtMessageHandler previous = previousHandler.load()) {
+        previous(type, context, message);
     }
     if (type != QtDebugMsg && type != QtInfoMsg && DisplayLoss::IsLossMessage(message)) {
-        RunOnce();
+        ReportLoss();
     }
 }
 
 extern "C" void RunAtExit() {
-    RunOnce();
+    ReportLoss();
 }
 
 } // namespace
 
 DisplayLoss::DisplayLoss(std::function<void()> onLoss) {
-    armedAction = new std::function<void()>(std::move(onLoss));
-    ran = false;
-    previousHandler = qInstallMessageHandler(&WatchMessages);
+    armed.store(std::make_shared<Armed>(std::move(onLoss)));
+    previousHandler.store(qInstallMessageHandler(&WatchMessages));
     std::call_once(exitHookInstalled, [] { std::atexit(&RunAtExit); });
 }
 
 DisplayLoss::~DisplayLoss() {
-    qInstallMessageHandler(previousHandler);
-    previousHandler = nullptr;
-    delete std::exchange(armedAction, nullptr);
+    qInstallMessageHandler(previousHandler.exchange(nullptr));
+    armed.store(nullptr);
 }
 
 bool DisplayLoss::IsLossMessage(const QString& message) {

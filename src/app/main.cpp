@@ -69,13 +69,13 @@ int main(int argc, char** argv) {
         return ReportNoAnswer(dataFolder);
     case velmo::SingleInstance::Outcome::Primary:
         // No other window saves into this folder now.
-        velmo::DatabaseLifecycle(dataFolder).RemoveLeftoverSaves();
+        velmo::RemoveLeftoverSaves(dataFolder);
         break;
     case velmo::SingleInstance::Outcome::Unguarded:
         break;
     }
 
-    velmo::WindowApplication program(dataFolder);
+    velmo::WindowApplication program(dataFolder, velmo::ChosenMidiPort(commandLine));
     velmo::MainWindow& window = program.Window();
     bool ending = false;
     instance.OnRequest = [&](const QStringList& handedOver, const velmo::LaunchTokens& later) {

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 namespace velmo {
@@ -69,20 +68,22 @@ int RenderMidiToWave(const MidiRenderRequest& request, std::ostream& out, std::o
                           : SoundFontLocator(request.dataFolder).Candidates();
     // The length is known before anything is written: music too long for a WAVE file is
     // refused at once instead of after hours of writing.
-    const SmfFile file = ReadSmfFile(path);
+    const SmfFile file = ReadSmfFile(path, 0);
     const std::uint64_t frames = OfflineRenderFrames(file.lengthMicroseconds);
     if (frames > WavWriter::kMaxFrames) {
-        throw std::runtime_error(path + " lasts " + FormatLength(file.LengthMilliseconds()) +
-                                 ": too long for a WAVE file, which holds at most " +
-                                 FormatLength(Milliseconds(WavWriter::kMaxFrames)));
+        const std::string length = FormatLength(file.LengthMilliseconds());
+        const std::string most = FormatLength(Milliseconds(WavWriter::kMaxFrames));
+        throw std::runtime_error(path + " の演奏時間 " + length +
+                                 " は WAVE ファイルに入りません (最長 " + most + ") / " + path +
+                                 " lasts " + length +
+                                 ": too long for a WAVE file, which holds at most " + most);
     }
-    // Written beside the output and renamed once complete, so that a render that fails or is
-    // interrupted leaves a file already there as it was, and nothing of its own.
-    const std::filesystem::path partial = wavPath + ".part";
-    const RemovalOnInterrupt removal(partial);
+    // Written beside the output and put in its place once complete, so that a render that fails
+    // or is interrupted leaves a file already there as it was, and nothing of its own.
     OfflineRenderResult result;
-    try {
-        WavWriter wav(partial, FluidMediaDevice::kSampleRate);
+    {
+        WavWriter wav(wavPath, FluidMediaDevice::kSampleRate);
+        const RemovalOnInterrupt removal(wav.TemporaryPath());
         RenderProgress shown(progress, FluidMediaDevice::FramesOf(file.lengthMicroseconds));
         result = RenderOffline(
             path, soundFonts,
@@ -91,12 +92,7 @@ int RenderMidiToWave(const MidiRenderRequest& request, std::ostream& out, std::o
                 shown.Advance(left.size());
             });
         wav.Finish();
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw;
     }
-    std::filesystem::rename(partial, wavPath);
     out << "soundfont: " << result.soundFont.string() << '\n'
         << "rendered: " << FormatLength(Milliseconds(result.frames)) << '\n';
     return 0;

@@ -25,9 +25,4 @@ struct MidiRenderRequest {
 // the message for the user.
 int RenderMidiToWave(const MidiRenderRequest& request, std::ostream& out, std::ostream* progress);
 
-using MidiWaveRenderer = int (*)(const MidiRenderRequest&, std::ostream&, std::ostream*);
-
-// The name under which the renderer module answers RenderMidiToWave.
-inline constexpr const char* kMidiRendererSymbol = "velmo_midi_wave_renderer";
-
 } // namespace velmo

@@ -12,6 +12,14 @@ std::string FileCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
+// atLeast: the command takes more names too.
+UsageProblem WrongFileCount(std::size_t takes, bool atLeast, std::size_t given) {
+    return {"ファイル名は " + std::to_string(takes) + (atLeast ? " つ以上" : " つ") + "です (" +
+                std::to_string(given) + " つあります)",
+            "it takes " + std::string(atLeast ? "at least " : "") + FileCount(takes) + ", not " +
+                std::to_string(given)};
+}
+
 } // namespace
 
 ToolArguments ParseToolArguments(const std::vector<std::string>& words,
@@ -32,17 +40,24 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& words,
             arguments.force = true;
         } else if (word == "--soundfont" && form.takesSoundFont) {
             if (++i == words.size()) {
-                arguments.problem = "--soundfont needs a file";
+                arguments.problem = {"--soundfont にはファイル名が要ります",
+                                     "--soundfont needs a file"};
                 return arguments;
             }
             arguments.soundFont = words[i];
-        } else if (arguments.problem.empty()) {
-            arguments.problem = "unknown option " + word;
+        } else if (word == "--port" && form.takesPort) {
+            if (++i == words.size()) {
+                arguments.problem = {"--port にはポートが要ります", "--port needs a port"};
+                return arguments;
+            }
+            arguments.port = words[i];
+        } else if (!arguments.problem) {
+            arguments.problem = {"オプション " + word + " はありません", "unknown option " + word};
         }
     }
-    if (arguments.problem.empty() && arguments.files.size() != form.files) {
-        arguments.problem =
-            "it takes " + FileCount(form.files) + ", not " + std::to_string(arguments.files.size());
+    const std::size_t given = arguments.files.size();
+    if (!arguments.problem && (form.takesMoreFiles ? given < form.files : given != form.files)) {
+        arguments.problem = WrongFileCount(form.files, form.takesMoreFiles, given);
     }
     return arguments;
 }

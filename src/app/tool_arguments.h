@@ -19,6 +19,14 @@ struct ToolCommandForm {
     std::size_t files;            // how many file names it takes
     bool takesForce = false;      // --force: replace an existing output file
     bool takesSoundFont = false;  // --soundfont FILE
+    bool takesPort = false;       // --port PORT
+    bool takesMoreFiles = false;  // files is only the fewest it takes
+};
+
+// What makes words wrong usage, in Japanese and in English, each in one line.
+struct UsageProblem {
+    std::string japanese;
+    std::string english;
 };
 
 // The words after a command's name, read as the command's form allows: options go before or
@@ -27,8 +35,9 @@ struct ToolArguments {
     bool help = false;
     bool force = false;
     std::optional<std::string> soundFont;
+    std::optional<std::string> port;
     std::vector<std::string> files;
-    std::string problem; // what makes them wrong usage, in one line; empty when they fit
+    std::optional<UsageProblem> problem; // what makes them wrong usage; none when they fit
 };
 
 ToolArguments ParseToolArguments(const std::vector<std::string>& words,

@@ -25,6 +25,9 @@ constexpr const char* kHelp =
     "  midi info FILE            format, tracks, division and length of a MIDI file\n"
     "  midi render [--force] [--soundfont FILE.sf2] FILE OUT.wav\n"
     "                            render a MIDI file into a WAVE file, with that SoundFont\n"
+    "  midi play [--port PORT] FILE...\n"
+    "                            play MIDI files in real time, through that MIDI port\n"
+    "  midi ports                list the MIDI ports (JACK, ALSA sequencer) to play through\n"
     "  -h, --help, help          show this help\n"
     "  --version                 show the version\n"
     "\n"
@@ -35,7 +38,7 @@ constexpr const char* kHelp =
 } // namespace
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            AfterToolCommand after, MidiWaveRenderer render) {
+            AfterToolCommand after, MidiSoundLoader sound) {
     const std::string group = args.empty() ? "" : args.front();
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     const auto asksForHelp = [](const std::string& word) {
@@ -48,16 +51,20 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return 0;
         }
         return group == "db" ? RunDbCommand(rest, out, err, after)
-                             : RunMidiCommand(rest, out, err, render);
+                             : RunMidiCommand(rest, out, err, sound);
     }
     if (group.empty()) {
-        return ReportWrongToolUsage(err, "no command given", kUsage);
+        return ReportWrongToolUsage(err, {"コマンドがありません", "no command given"}, kUsage);
     }
     if (!asksForHelp(group) && group != "--version") {
-        return ReportWrongToolUsage(err, "unknown command '" + group + "'", kUsage);
+        return ReportWrongToolUsage(
+            err, {"コマンド '" + group + "' はありません", "unknown command '" + group + "'"},
+            kUsage);
     }
     if (!rest.empty()) {
-        return ReportWrongToolUsage(err, "'" + group + "' takes no arguments", kUsage);
+        return ReportWrongToolUsage(
+            err, {"'" + group + "' は引数を取りません", "'" + group + "' takes no arguments"},
+            kUsage);
     }
     if (group == "--version") {
         out << "velmo-tool " << kVelmoVersion << '\n';

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/after_tool_command.h"
-#include "app/midi_wave_render.h"
+#include "app/midi_sound_commands.h"
 
 #include <ostream>
 #include <string>
@@ -13,8 +13,8 @@ namespace velmo {
 
 // velmo-tool as a whole: args are the words after the program's name. Help and the version go
 // to out with status 0; db and midi go to their commands; anything else is wrong usage (2).
-// render does the rendering of "midi render".
+// sound answers the midi commands that make sound.
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            AfterToolCommand after, MidiWaveRenderer render);
+            AfterToolCommand after, MidiSoundLoader sound);
 
 } // namespace velmo

@@ -3,6 +3,7 @@
 #include "tool_db_commands.h"
 
 #include "app/tool_arguments.h"
+#include "app/tool_error_text.h"
 #include "app/tool_output_guard.h"
 #include "app/tool_usage.h"
 #include "library/database_lifecycle.h"
@@ -13,8 +14,8 @@
 #include "store/database_json.h"
 #include "store/store_errors.h"
 
-#include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace velmo {
 
@@ -37,14 +38,6 @@ const std::vector<ToolCommandForm>& DbCommands() {
          1, true},
     };
     return forms;
-}
-
-// A file error with its reason, in Japanese and in English.
-int ReportFileError(std::ostream& err, const EFileError& error, const std::string& english) {
-    err << "velmo-tool: " << error.what() << " / " << english << ": "
-        << (error.SystemError() != 0 ? std::strerror(error.SystemError()) : "not a regular file")
-        << '\n';
-    return 1;
 }
 
 int TopLevelCount(const TDataModule& container, std::string_view vessel) {
@@ -78,6 +71,8 @@ int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 1;
     }
     RegisterStoreClasses();
+    // The file an error concerns: the one read, then the one written.
+    std::string_view concerned = files[0];
     try {
         if (command == "new") {
             WriteFreshDatabase(target);
@@ -96,17 +91,11 @@ int RunDbCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         } else if (command == "dump") {
             WriteDatabaseJson(container, out);
         } else {
+            concerned = target;
             WriteDatabaseFile(target, container);
         }
-    } catch (const EFOpenError& error) {
-        return ReportFileError(err, error, "cannot open " + files[0]);
-    } catch (const EFCreateError& error) {
-        return ReportFileError(err, error, "cannot create " + target);
-    } catch (const EWriteError& error) {
-        return ReportFileError(err, error, "cannot write " + target);
     } catch (const EStoreError& error) {
-        err << "velmo-tool: " << error.what() << '\n';
-        return 1;
+        return ReportStoreError(err, concerned, error);
     }
     return 0;
 }

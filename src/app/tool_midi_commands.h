@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/midi_wave_render.h"
+#include "app/midi_sound_commands.h"
 
 #include <ostream>
 #include <string>
@@ -13,11 +13,13 @@ namespace velmo {
 // velmo-tool midi ...: args are the words after "midi".
 //   info FILE                                   format, tracks, division and length
 //   render [--force] [--soundfont SF2] FILE OUT.wav  plays the file offline into a WAVE file
+//   play [--port PORT] FILE...                  plays the files in real time
+//   ports                                       the MIDI ports play takes
 // Options go before or after the file names; --help anywhere prints the command's help.
 // Answers the exit status: 0 done, 1 the file could not be read or written, 2 wrong usage.
 // Every message on err begins with "velmo-tool: ".
-// render does the rendering, in this process or through the renderer module.
+// sound answers the commands that make sound, from this process or the sound module.
 int RunMidiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   MidiWaveRenderer render);
+                   MidiSoundLoader sound);
 
 } // namespace velmo

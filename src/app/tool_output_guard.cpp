@@ -2,14 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tool_output_guard.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace velmo {
 
 bool RefuseExistingOutput(const std::string& target, bool force, std::ostream& err) {
-    std::error_code ignored;
-    if (force || !std::filesystem::exists(std::filesystem::symlink_status(target, ignored))) {
+    struct stat named {};
+    if (::lstat(target.c_str(), &named) != 0) {
+        return false;
+    }
+    // Looked at through a link: the file it leads to is what gets written.
+    struct stat through {};
+    if (::stat(target.c_str(), &through) != 0 || !S_ISREG(through.st_mode)) {
+        err << "velmo-tool: " << target << " は通常のファイルではありません / " << target
+            << " is not a regular file nor a link to one, and is never replaced\n";
+        return true;
+    }
+    if (force) {
         return false;
     }
     err << "velmo-tool: " << target << " は既にあります / " << target

@@ -4,8 +4,8 @@
 
 namespace velmo {
 
-int ReportWrongToolUsage(std::ostream& err, std::string_view problem, std::string_view usage) {
-    err << "velmo-tool: " << problem << '\n'
+int ReportWrongToolUsage(std::ostream& err, const UsageProblem& problem, std::string_view usage) {
+    err << "velmo-tool: " << problem.japanese << " / " << problem.english << '\n'
         << usage << "Try 'velmo-tool --help' for more information.\n";
     return 2;
 }
@@ -23,24 +23,29 @@ ToolCall ReadToolCall(std::string_view group, const std::vector<ToolCommandForm>
     ToolCall call;
     const std::string usage = ToolGroupUsage(forms);
     if (args.empty()) {
+        const std::string quoted = std::string("'").append(group).append("'");
         call.answered = ReportWrongToolUsage(
-            err, std::string("'").append(group).append("' needs a command"), usage);
+            err, {quoted + " にはコマンドが要ります", quoted + " needs a command"}, usage);
         return call;
     }
     const std::string named = std::string(group).append(" ").append(args[0]);
     call.form = FindToolCommand(forms, args[0]);
     if (call.form == nullptr) {
-        call.answered = ReportWrongToolUsage(err, "unknown command '" + named + "'", usage);
+        call.answered = ReportWrongToolUsage(
+            err, {"コマンド '" + named + "' はありません", "unknown command '" + named + "'"},
+            usage);
         return call;
     }
     call.arguments = ParseToolArguments({args.begin() + 1, args.end()}, *call.form);
     if (call.arguments.help) {
         out << "Usage: " << call.form->usage << '\n' << call.form->description;
         call.answered = 0;
-    } else if (!call.arguments.problem.empty()) {
-        call.answered = ReportWrongToolUsage(
-            err, "wrong arguments for '" + named + "': " + call.arguments.problem,
-            "Usage: " + std::string(call.form->usage) + "\n");
+    } else if (const auto& problem = call.arguments.problem) {
+        call.answered =
+            ReportWrongToolUsage(err,
+                                 {"'" + named + "' の引数が違います: " + problem->japanese,
+                                  "wrong arguments for '" + named + "': " + problem->english},
+                                 "Usage: " + std::string(call.form->usage) + "\n");
     }
     return call;
 }

@@ -12,10 +12,10 @@
 
 namespace velmo {
 
-// velmo-tool's answer to words it cannot run: what was wrong ("unknown command 'db frob'",
-// "wrong arguments for 'db check': it takes 1 file, not 2"), then usage. Answers 2, the exit
-// status of wrong usage.
-int ReportWrongToolUsage(std::ostream& err, std::string_view problem, std::string_view usage);
+// velmo-tool's answer to words it cannot run: what was wrong, in Japanese and in English
+// ("コマンド 'db frob' はありません / unknown command 'db frob'"), then usage. Answers 2, the
+// exit status of wrong usage.
+int ReportWrongToolUsage(std::ostream& err, const UsageProblem& problem, std::string_view usage);
 
 // "Usage: " with the usage line of each form, one under the other.
 std::string ToolGroupUsage(const std::vector<ToolCommandForm>& forms);

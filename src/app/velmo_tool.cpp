@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velmo-tool: the database and MIDI files from the command line, for people and scripts.
 #include "app/checked_output.h"
-#include "app/midi_renderer_loader.h"
+#include "app/midi_sound_loader.h"
 #include "app/tool_command.h"
 
 #include <csignal>
@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     velmo::CheckedOutput out(STDOUT_FILENO);
     const int status =
         velmo::RunTool({argv + 1, argv + argc}, out.Stream(), std::cerr,
-                       velmo::AfterToolCommand::ProcessEnds, &velmo::RenderThroughModule);
+                       velmo::AfterToolCommand::ProcessEnds, &velmo::MidiSoundCommandsFromModule);
     return out.Finish(status, "velmo-tool", std::cerr);
 }

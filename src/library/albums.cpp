@@ -3,7 +3,7 @@
 #include "library/albums.h"
 
 #include "library/album_tree_view.h"
-#include "library/database_container.h"
+#include "library/library.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
 #include "store/data_item.h"
@@ -26,12 +26,14 @@ const std::string kNoTitle;
 
 // The records of the entries, in the same order. The lookups of a large tree run in parallel
 // parts: each waits mostly for memory, and nothing changes the store meanwhile.
-std::vector<const TDataItem*> FindSourceItems(const std::vector<std::int32_t>& ids) {
+std::vector<const TDataItem*> FindSourceItems(Library& library,
+                                              const std::vector<std::int32_t>& ids) {
     std::vector<const TDataItem*> records(ids.size());
     const int count = static_cast<int>(ids.size());
     RunInParts(count, PartCount(count, 4096), [&](int, int first, int last) {
         for (int i = first; i < last; ++i) {
-            records[static_cast<std::size_t>(i)] = FindSourceItem(ids[static_cast<std::size_t>(i)]);
+            records[static_cast<std::size_t>(i)] =
+                FindSourceItem(library, ids[static_cast<std::size_t>(i)]);
         }
     });
     return records;
@@ -39,102 +41,102 @@ std::vector<const TDataItem*> FindSourceItems(const std::vector<std::int32_t>& i
 
 } // namespace
 
-void AddAlbum(const std::string& title, AlbumTreeView& tree) {
-    TVessel* albums = GetUserVessel();
+void AddAlbum(Library& library, const std::string& title, AlbumTreeView& tree) {
+    TVessel* albums = GetUserVessel(library);
     if (albums == nullptr) {
         return;
     }
-    TDataItem& album = AddVesselItem(*albums);
+    TDataItem& album = AddVesselItem(library, *albums);
     album.SetTemplate(kAlbumTemplate);
     album.SetCaption(title);
-    NoteDatabaseChange();
+    library.NoteChange();
     tree.AddAlbumNode(title, static_cast<std::int32_t>(album.ID()));
 }
 
-void AddAlbumEntry(std::int32_t albumId, std::int32_t recordId) {
-    TDataItem* album = FindUserItem(albumId);
-    const TDataItem* record = FindSourceItem(recordId);
+void AddAlbumEntry(Library& library, std::int32_t albumId, std::int32_t recordId) {
+    TDataItem* album = FindUserItem(library, albumId);
+    const TDataItem* record = FindSourceItem(library, recordId);
     if (album == nullptr || record == nullptr) {
         return;
     }
-    auto* entry = new TDataItem(DatabaseContainer()); // owned by the container
+    auto* entry = new TDataItem(library.Container()); // owned by the container
     album->Add(entry);
     entry->SetID(record->ID());
-    NoteDatabaseChange();
+    library.NoteChange();
 }
 
-void SetAlbumExpanded(std::int32_t albumId, std::int32_t state) {
+void SetAlbumExpanded(Library& library, std::int32_t albumId, std::int32_t state) {
     // The tree reports the expansions it is rebuilt with; those change nothing.
-    TDataItem* album = FindUserItem(albumId);
+    TDataItem* album = FindUserItem(library, albumId);
     if (album != nullptr && album->Tag() != state) {
         album->SetTag(state);
-        NoteDatabaseChange();
+        library.NoteChange();
     }
 }
 
-void RenameAlbum(std::int32_t albumId, const std::string& title) {
-    if (TDataItem* album = FindUserItem(albumId)) {
+void RenameAlbum(Library& library, std::int32_t albumId, const std::string& title) {
+    if (TDataItem* album = FindUserItem(library, albumId)) {
         album->SetCaption(title);
-        NoteDatabaseChange();
+        library.NoteChange();
     }
 }
 
-void DeleteAlbumItem(std::int32_t albumId, std::int32_t entryIndex) {
-    TDataItem* album = FindUserItem(albumId);
+void DeleteAlbumItem(Library& library, std::int32_t albumId, std::int32_t entryIndex) {
+    TDataItem* album = FindUserItem(library, albumId);
     if (album == nullptr) {
         return;
     }
     if (entryIndex >= 0) {
         album->Delete(entryIndex);
-    } else if (TVessel* albums = GetUserVessel()) {
+    } else if (TVessel* albums = GetUserVessel(library)) {
         albums->Items().Delete(albums->Items().IndexOf(album));
     }
-    NoteDatabaseChange();
+    library.NoteChange();
 }
 
-void MoveEntryUp(std::int32_t albumId, std::int32_t entryIndex) {
-    TDataItem* album = FindUserItem(albumId);
+void MoveEntryUp(Library& library, std::int32_t albumId, std::int32_t entryIndex) {
+    TDataItem* album = FindUserItem(library, albumId);
     if (album != nullptr && entryIndex > 0 && entryIndex < album->Count()) {
         album->Children(entryIndex)->SetIndex(entryIndex - 1);
-        NoteDatabaseChange();
+        library.NoteChange();
     }
 }
 
-void MoveEntryDown(std::int32_t albumId, std::int32_t entryIndex) {
-    TDataItem* album = FindUserItem(albumId);
+void MoveEntryDown(Library& library, std::int32_t albumId, std::int32_t entryIndex) {
+    TDataItem* album = FindUserItem(library, albumId);
     if (album != nullptr && entryIndex >= 0 && entryIndex < album->Count() - 1) {
         album->Children(entryIndex)->SetIndex(entryIndex + 1);
-        NoteDatabaseChange();
+        library.NoteChange();
     }
 }
 
-void MoveAlbumUp(std::int32_t albumId) {
-    TDataItem* album = FindUserItem(albumId);
+void MoveAlbumUp(Library& library, std::int32_t albumId) {
+    TDataItem* album = FindUserItem(library, albumId);
     if (album == nullptr) {
         return;
     }
-    if (const int index = AlbumIndex(*album, GetUserVessel()); index > 0) {
+    if (const int index = AlbumIndex(*album, GetUserVessel(library)); index > 0) {
         album->SetIndex(index - 1);
-        NoteDatabaseChange();
+        library.NoteChange();
     }
 }
 
-void MoveAlbumDown(std::int32_t albumId) {
-    TDataItem* album = FindUserItem(albumId);
-    const TVessel* albums = GetUserVessel();
+void MoveAlbumDown(Library& library, std::int32_t albumId) {
+    TDataItem* album = FindUserItem(library, albumId);
+    const TVessel* albums = GetUserVessel(library);
     if (album == nullptr || albums == nullptr) {
         return;
     }
     if (const int index = AlbumIndex(*album, albums);
         index >= 0 && index < albums->Items().Count() - 1) {
         album->SetIndex(index + 1);
-        NoteDatabaseChange();
+        library.NoteChange();
     }
 }
 
-void RefreshAlbumTree(AlbumTreeView& tree) {
+void RefreshAlbumTree(Library& library, AlbumTreeView& tree) {
     tree.Clear();
-    const TVessel* albums = GetUserVessel();
+    const TVessel* albums = GetUserVessel(library);
     if (albums == nullptr) {
         return;
     }
@@ -148,7 +150,7 @@ void RefreshAlbumTree(AlbumTreeView& tree) {
             }
         }
     }
-    const std::vector<const TDataItem*> records = FindSourceItems(ids);
+    const std::vector<const TDataItem*> records = FindSourceItems(library, ids);
     std::size_t next = 0;
     for (int a = 0; a < root.Count(); ++a) {
         const TCheckStringItem& album = *root.Children(a);

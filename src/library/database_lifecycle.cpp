@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/database_lifecycle.h"
 
-#include "library/database_container.h"
 #include "library/folder_error_text.h"
 #include "library/in_out_error.h"
+#include "library/library.h"
+#include "store/atomic_file.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
@@ -65,8 +66,8 @@ bool RenameIfFree(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
-void UpgradeDatabase(std::int32_t version) {
-    TDataModule* container = DatabaseContainer();
+void UpgradeDatabase(Library& library, std::int32_t version) {
+    TDataModule* container = library.Container();
     if (container == nullptr) {
         return;
     }
@@ -87,24 +88,19 @@ void UpgradeDatabase(std::int32_t version) {
 }
 
 void WriteFreshDatabase(const fs::path& file) {
-    TDataModule* const previous = DatabaseContainer();
     TDataModule container(nullptr);
-    SetDatabaseContainer(&container);
-    try {
-        UpgradeDatabase(kDatabaseVersion);
-        WriteDatabaseFile(file.string(), container);
-    } catch (...) {
-        SetDatabaseContainer(previous);
-        throw;
-    }
-    SetDatabaseContainer(previous);
+    Library fresh;
+    fresh.SetContainer(&container);
+    UpgradeDatabase(fresh, kDatabaseVersion);
+    WriteDatabaseFile(file.string(), container);
 }
 
-DatabaseLifecycle::DatabaseLifecycle(fs::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+DatabaseLifecycle::DatabaseLifecycle(Library& library, fs::path dataFolder)
+    : library_(library), dataFolder_(std::move(dataFolder)) {}
 
 DatabaseLifecycle::~DatabaseLifecycle() {
-    if (DatabaseContainer() == container_.get()) {
-        SetDatabaseContainer(nullptr);
+    if (library_.Container() == container_.get()) {
+        library_.SetContainer(nullptr);
     }
 }
 
@@ -126,10 +122,10 @@ void DatabaseLifecycle::CreateDatabaseContainer() {
 
 void DatabaseLifecycle::ReplaceContainer() {
     // The old container goes first: a data module's name is unique among the living ones.
-    SetDatabaseContainer(nullptr);
+    library_.SetContainer(nullptr);
     container_.reset();
     container_ = std::make_unique<TDataModule>(nullptr);
-    SetDatabaseContainer(container_.get());
+    library_.SetContainer(container_.get());
 }
 
 void DatabaseLifecycle::LoadDatabase() {
@@ -140,7 +136,7 @@ void DatabaseLifecycle::LoadDatabase() {
     const fs::path database = dataFolder_ / kDatabaseFileName;
     if (TryReadDatabase(database, *container_)) {
         if (container_->Tag() < kDatabaseVersion) {
-            UpgradeDatabase(container_->Tag());
+            UpgradeDatabase(library_, container_->Tag());
         }
         return;
     }
@@ -152,7 +148,7 @@ void DatabaseLifecycle::LoadDatabase() {
         return;
     }
     ReplaceContainer();
-    UpgradeDatabase(kDatabaseVersion);
+    UpgradeDatabase(library_, kDatabaseVersion);
 }
 
 void DatabaseLifecycle::SetAsideUnreadableDatabase(const fs::path& database) {
@@ -175,7 +171,9 @@ void DatabaseLifecycle::SaveDatabase() {
     if (!container_) {
         return;
     }
-    WriteSavedBytes(SavedBytes());
+    // Written to the file as it is made, so a large library's bytes are never held whole.
+    WriteDatabaseFile(DatabasePath(), *container_,
+                      [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
 }
 
 DatabasePieces DatabaseLifecycle::SavedBytes() const {
@@ -183,17 +181,24 @@ DatabasePieces DatabaseLifecycle::SavedBytes() const {
 }
 
 void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {
-    const fs::path database = dataFolder_ / kDatabaseFileName;
-    // An unreadable database is set aside only once its replacement is complete on disk.
-    WriteDatabaseBytes(database.string(), bytes, [this](const std::string& replaced) {
-        if (unreadableDatabasePending_) {
-            SetAsideUnreadableDatabase(replaced);
-        }
-    });
+    WriteDatabaseBytes(DatabasePath(), bytes,
+                       [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
 }
 
-void DatabaseLifecycle::RemoveLeftoverSaves() const {
-    RemoveLeftoverTemporaryFiles((dataFolder_ / kDatabaseFileName).string());
+std::string DatabaseLifecycle::DatabasePath() const {
+    return (dataFolder_ / kDatabaseFileName).string();
+}
+
+void DatabaseLifecycle::SetAsideIfUnreadable(const std::string& replaced) {
+    // An unreadable database is set aside only once its replacement is complete on disk.
+    if (unreadableDatabasePending_) {
+        SetAsideUnreadableDatabase(replaced);
+    }
+}
+
+void RemoveLeftoverSaves(const fs::path& dataFolder) {
+    RemoveLeftoverTemporaryFiles((dataFolder / kDatabaseFileName).string());
+    RemoveLeftoverShortTemporaryFiles((dataFolder / kLibraryFolderName).string());
 }
 
 } // namespace velmo

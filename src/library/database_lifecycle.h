@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmo {
 
 using DatabasePieces = std::vector<std::vector<std::uint8_t>>;
 
+class Library;
 class TDataModule;
 
 inline constexpr std::int32_t kDatabaseVersion = 19;
@@ -19,19 +21,25 @@ inline constexpr const char* kDatabaseFileName = "Velmo.Dfm";
 inline constexpr const char* kFallbackDatabaseFileName = "Velmo.Dff";
 inline constexpr const char* kLibraryFolderName = "MidiFile";
 
-// Stamps the program-wide container with the current version; given the current version itself
+// Stamps library's container with the current version; given the current version itself
 // it also builds a fresh database (the container's name, the three vessels, the record template).
-void UpgradeDatabase(std::int32_t version);
+void UpgradeDatabase(Library& library, std::int32_t version);
 
 // Writes a fresh database, as a first start would save it, to file.
 void WriteFreshDatabase(const std::filesystem::path& file);
 
+// Removes what saves of "Velmo.Dfm" in dataFolder, and copies into its library folder, that
+// ended with their process left behind; only for the process that holds the data folder's lock,
+// so that no save or copy of another one is under way.
+void RemoveLeftoverSaves(const std::filesystem::path& dataFolder);
+
 // The database's start and end for one run, over the files in one data folder. The window keeps
-// one for its lifetime; it owns the database container and keeps the program-wide reference
-// (DatabaseContainer()) pointing at it until it is destroyed.
+// one for its lifetime; it owns the database container and keeps its library's reference
+// (Library::Container()) pointing at it until it is destroyed.
 class DatabaseLifecycle {
 public:
-    explicit DatabaseLifecycle(std::filesystem::path dataFolder);
+    // library outlives the lifecycle.
+    DatabaseLifecycle(Library& library, std::filesystem::path dataFolder);
     ~DatabaseLifecycle();
     DatabaseLifecycle(const DatabaseLifecycle&) = delete;
     DatabaseLifecycle& operator=(const DatabaseLifecycle&) = delete;
@@ -43,12 +51,12 @@ public:
     // text naming the folder and the reason.
     void EnsureLibraryFolder() const;
 
-    // Creates the empty container and makes it the program-wide one.
+    // Creates the empty container and makes it the library's.
     void CreateDatabaseContainer();
 
     // Reads "Velmo.Dfm", else "Velmo.Dff", else builds a fresh database; never raises for a bad
     // file. Each attempt starts from a new empty container, so the container may be a different
-    // object afterwards: reach it through Container() or DatabaseContainer().
+    // object afterwards: reach it through Container() or the library's.
     void LoadDatabase();
 
     // Writes the container to "Velmo.Dfm" through a temporary file that replaces it only once it
@@ -63,16 +71,16 @@ public:
     DatabasePieces SavedBytes() const;
     void WriteSavedBytes(const DatabasePieces& bytes);
 
-    // Removes what saves of "Velmo.Dfm" that ended with their process left behind; only for the
-    // process that holds the data folder's lock, so that no save of another one is under way.
-    void RemoveLeftoverSaves() const;
-
     TDataModule* Container() const { return container_.get(); }
 
 private:
+    std::string DatabasePath() const;
+    // Before a save's file takes the place of replaced ("Velmo.Dfm" or its link's target).
+    void SetAsideIfUnreadable(const std::string& replaced);
     void ReplaceContainer();
     void SetAsideUnreadableDatabase(const std::filesystem::path& database);
 
+    Library& library_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<TDataModule> container_;
     std::atomic<bool> unreadableDatabasePending_ = false; // read by the thread that writes

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/library_items.h"
 
-#include "library/database_container.h"
+#include "library/library.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
 #include "store/vessel.h"
@@ -33,8 +33,8 @@ const std::string& RecordField(const TCheckStringItem& record, std::int32_t posi
     return FirstLine(*data, position);
 }
 
-TDataItem& AddVesselItem(TVessel& vessel) {
-    auto* item = new TDataItem(DatabaseContainer()); // owned by the container
+TDataItem& AddVesselItem(Library& library, TVessel& vessel) {
+    auto* item = new TDataItem(library.Container()); // owned by the container
     try {
         vessel.AddItem(item);
     } catch (...) {

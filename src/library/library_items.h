@@ -7,6 +7,8 @@
 
 namespace velmo {
 
+class Library;
+
 class TCheckStringItem;
 class TDataItem;
 class TVessel;
@@ -29,7 +31,7 @@ const std::string& RecordField(const TCheckStringItem& record, std::int32_t posi
 // vessel's next name is already taken (a database whose counter lags behind its items), the new
 // item is taken out again before the error goes on, so no nameless, half-made item is left in
 // the vessel; its number stays given out.
-TDataItem& AddVesselItem(TVessel& vessel);
+TDataItem& AddVesselItem(Library& library, TVessel& vessel);
 
 inline constexpr const char* kRecordTemplate = "Midi";
 inline constexpr const char* kAlbumTemplate = "Album";

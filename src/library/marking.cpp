@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/marking.h"
 
-#include "library/database_container.h"
+#include "library/library.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
 #include "library/text_case.h"
@@ -26,12 +26,12 @@ template <class Visit> void ForEachChild(TVessel* vessel, Visit visit) {
 // Sets the marks of one operation and notes once, at its end, whether any mark changed.
 class Marks {
 public:
-    Marks() = default;
+    explicit Marks(Library& library) : library_(library) {}
     Marks(const Marks&) = delete;
     Marks& operator=(const Marks&) = delete;
     ~Marks() {
         if (changed_) {
-            NoteDatabaseChange();
+            library_.NoteChange();
         }
     }
     void Set(TCheckStringItem& item, bool checked) {
@@ -40,15 +40,17 @@ public:
     }
 
 private:
+    Library& library_;
     bool changed_ = false;
 };
 
 // Keeps marked only the marked records whose text contains text, letter case ignored.
-template <class RecordText> void FilterRecords(const std::string& text, RecordText recordText) {
+template <class RecordText>
+void FilterRecords(Library& library, const std::string& text, RecordText recordText) {
     const std::string needle = LowerCase(text);
     CaseFolder folder;
-    Marks marks;
-    ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) {
+    Marks marks(library);
+    ForEachChild(GetSourceVessel(library), [&](TCheckStringItem& record) {
         if (record.Checked()) {
             marks.Set(record, ContainsText(folder.Lower(recordText(record)), needle));
         }
@@ -57,20 +59,22 @@ template <class RecordText> void FilterRecords(const std::string& text, RecordTe
 
 } // namespace
 
-void CheckAllMidi() {
-    Marks marks;
-    ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) { marks.Set(record, true); });
+void CheckAllMidi(Library& library) {
+    Marks marks(library);
+    ForEachChild(GetSourceVessel(library),
+                 [&](TCheckStringItem& record) { marks.Set(record, true); });
 }
 
-void UncheckAllMidi() {
-    Marks marks;
-    ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) { marks.Set(record, false); });
+void UncheckAllMidi(Library& library) {
+    Marks marks(library);
+    ForEachChild(GetSourceVessel(library),
+                 [&](TCheckStringItem& record) { marks.Set(record, false); });
 }
 
-void CheckByRating(bool rating0, bool rating1, bool rating2) {
+void CheckByRating(Library& library, bool rating0, bool rating1, bool rating2) {
     const bool chosen[] = {rating0, rating1, rating2};
-    Marks marks;
-    ForEachChild(GetSourceVessel(), [&](TCheckStringItem& record) {
+    Marks marks(library);
+    ForEachChild(GetSourceVessel(library), [&](TCheckStringItem& record) {
         const std::int32_t rating = record.Tag();
         if (rating >= 0 && rating <= 2 && chosen[rating]) {
             marks.Set(record, true);
@@ -78,21 +82,22 @@ void CheckByRating(bool rating0, bool rating1, bool rating2) {
     });
 }
 
-void FilterByArtist(const std::string& text) {
-    const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
-    FilterRecords(text, [artist](const TCheckStringItem& record) -> std::string_view {
+void FilterByArtist(Library& library, const std::string& text) {
+    const std::int32_t artist = GetTemplateIndex(library, kRecordTemplate, kArtistField);
+    FilterRecords(library, text, [artist](const TCheckStringItem& record) -> std::string_view {
         return RecordField(record, artist);
     });
 }
 
-void FilterByTitle(const std::string& text) {
-    FilterRecords(
-        text, [](const TCheckStringItem& record) -> std::string_view { return record.Caption(); });
+void FilterByTitle(Library& library, const std::string& text) {
+    FilterRecords(library, text, [](const TCheckStringItem& record) -> std::string_view {
+        return record.Caption();
+    });
 }
 
-void CheckAlbumsHolding(std::int32_t recordId) {
-    Marks marks;
-    ForEachChild(GetUserVessel(), [&](TCheckStringItem& album) {
+void CheckAlbumsHolding(Library& library, std::int32_t recordId) {
+    Marks marks(library);
+    ForEachChild(GetUserVessel(library), [&](TCheckStringItem& album) {
         bool holds = false;
         for (int e = 0; e < album.Count() && !holds; ++e) {
             holds = ItemID(*album.Children(e)) == recordId;
@@ -101,9 +106,9 @@ void CheckAlbumsHolding(std::int32_t recordId) {
     });
 }
 
-void CheckAllAlbums() {
-    Marks marks;
-    ForEachChild(GetUserVessel(), [&](TCheckStringItem& album) { marks.Set(album, true); });
+void CheckAllAlbums(Library& library) {
+    Marks marks(library);
+    ForEachChild(GetUserVessel(library), [&](TCheckStringItem& album) { marks.Set(album, true); });
 }
 
 } // namespace velmo

@@ -7,20 +7,22 @@
 
 namespace velmo {
 
+class Library;
+
 // Marks (the Checked flag) decide which records the list shows and which albums the tree shows.
 // None of these refresh a view.
 
-void CheckAllMidi();
-void UncheckAllMidi();
+void CheckAllMidi(Library& library);
+void UncheckAllMidi(Library& library);
 // Marks the records whose rating's flag is set; clears no mark.
-void CheckByRating(bool rating0, bool rating1, bool rating2);
+void CheckByRating(Library& library, bool rating0, bool rating1, bool rating2);
 // A record keeps its mark only if its artist (or title) contains text, ignoring letter case.
 // An empty text occurs nowhere, so it unmarks every record.
-void FilterByArtist(const std::string& text);
-void FilterByTitle(const std::string& text);
+void FilterByArtist(Library& library, const std::string& text);
+void FilterByTitle(Library& library, const std::string& text);
 
 // Marks exactly the albums that hold an entry for the record.
-void CheckAlbumsHolding(std::int32_t recordId);
-void CheckAllAlbums();
+void CheckAlbumsHolding(Library& library, std::int32_t recordId);
+void CheckAllAlbums(Library& library);
 
 } // namespace velmo

@@ -2,16 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/midi_file_index.h"
 
-#include "library/database_container.h"
 #include "library/library_items.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
 
 #include <functional>
 #include <limits>
-#include <unordered_map>
 
-namespace velmo::midi_file_index {
+namespace velmo {
 
 namespace {
 
@@ -19,97 +17,67 @@ std::size_t NameHash(std::string_view name) {
     return std::hash<std::string_view>{}(name);
 }
 
-struct Index {
-    std::uint64_t generation = 0;
-    const TVessel* source = nullptr;
-    std::int32_t position = -1;
-    // The number of records the index has seen come and go; another count means it missed some.
-    int recordCount = -1;
-    // How many records, from the first, are in; all of them once scanned equals recordCount.
-    int scanned = 0;
-    // The records by the hash of their file name: no name is copied, and each one found is
-    // compared with the record's own. A detached record stays until a lookup drops it.
-    std::unordered_multimap<std::size_t, TDataItem*> records;
-};
-
-Index& TheIndex() {
-    static Index index;
-    return index;
-}
-
-bool IsCurrent(const Index& index, const TVessel& source) {
-    return index.generation == DatabaseContainerGeneration() && index.source == &source;
-}
-
-bool InStep(const Index& index, const TVessel& source, std::int32_t position) {
-    return IsCurrent(index, source) && index.position == position &&
-           index.recordCount == source.Items().Count();
-}
-
-bool IsComplete(const Index& index) {
-    return index.scanned == index.recordCount;
-}
-
 bool HoldsName(const TDataItem& record, std::int32_t position, std::string_view fileName) {
     return record.Template() == kRecordTemplate && HasTextValue(record, position) &&
            FirstLine(record, position) == fileName;
 }
 
-void Begin(Index& index, TVessel& source, std::int32_t position) {
-    index.records.clear();
-    index.records.reserve(static_cast<std::size_t>(source.Items().Count()));
-    index.generation = DatabaseContainerGeneration();
-    index.source = &source;
-    index.position = position;
-    index.recordCount = source.Items().Count();
-    index.scanned = 0;
+} // namespace
+
+bool MidiFileIndex::InStep(const TVessel& source, std::int32_t position) const {
+    return IsCurrent(source) && position_ == position && recordCount_ == source.Items().Count();
+}
+
+void MidiFileIndex::Begin(TVessel& source, std::int32_t position) {
+    records_.clear();
+    records_.reserve(static_cast<std::size_t>(source.Items().Count()));
+    source_ = &source;
+    position_ = position;
+    recordCount_ = source.Items().Count();
+    scanned_ = 0;
 }
 
 // Takes in up to `limit` more records; true once all are in.
-bool Scan(Index& index, TVessel& source, int limit) {
+bool MidiFileIndex::Scan(TVessel& source, int limit) {
     const TCheckStringItem& root = source.Items();
-    const int end =
-        index.recordCount - index.scanned > limit ? index.scanned + limit : index.recordCount;
-    for (; index.scanned < end; ++index.scanned) {
-        auto* record = dynamic_cast<TDataItem*>(root.Children(index.scanned));
+    const int end = recordCount_ - scanned_ > limit ? scanned_ + limit : recordCount_;
+    for (; scanned_ < end; ++scanned_) {
+        auto* record = dynamic_cast<TDataItem*>(root.Children(scanned_));
         if (record != nullptr && record->Template() == kRecordTemplate &&
-            HasTextValue(*record, index.position)) {
-            index.records.emplace(NameHash(FirstLine(*record, index.position)), record);
+            HasTextValue(*record, position_)) {
+            records_.emplace(NameHash(FirstLine(*record, position_)), record);
         }
     }
-    return IsComplete(index);
+    return IsComplete();
 }
 
-bool Continue(TVessel& source, std::int32_t position, int limit) {
-    Index& index = TheIndex();
-    if (!InStep(index, source, position)) {
-        Begin(index, source, position);
+bool MidiFileIndex::Continue(TVessel& source, std::int32_t position, int limit) {
+    if (!InStep(source, position)) {
+        Begin(source, position);
     }
-    return Scan(index, source, limit);
+    return Scan(source, limit);
 }
 
-} // namespace
-
-void Prepare(TVessel& source, std::int32_t position) {
+void MidiFileIndex::Prepare(TVessel& source, std::int32_t position) {
     Continue(source, position, std::numeric_limits<int>::max());
 }
 
-bool PrepareSome(TVessel& source, std::int32_t position, int records) {
+bool MidiFileIndex::PrepareSome(TVessel& source, std::int32_t position, int records) {
     return Continue(source, position, records);
 }
 
-std::int32_t Find(TVessel& source, std::int32_t position, std::string_view fileName) {
+std::int32_t MidiFileIndex::Find(TVessel& source, std::int32_t position,
+                                 std::string_view fileName) {
     Prepare(source, position);
-    Index& index = TheIndex();
     const TCheckStringItem& root = source.Items();
     const TDataItem* first = nullptr;
     int firstPlace = -1;
-    auto [candidate, end] = index.records.equal_range(NameHash(fileName));
+    auto [candidate, end] = records_.equal_range(NameHash(fileName));
     while (candidate != end) {
         const TDataItem* record = candidate->second;
         if (record->Parent() != &root || !HoldsName(*record, position, fileName)) {
             // Detached, or another name of the same hash.
-            candidate = record->Parent() != &root ? index.records.erase(candidate) : ++candidate;
+            candidate = record->Parent() != &root ? records_.erase(candidate) : ++candidate;
             continue;
         }
         // Names shared by several records are rare; the first in library order is the one
@@ -130,36 +98,34 @@ std::int32_t Find(TVessel& source, std::int32_t position, std::string_view fileN
     return first != nullptr ? static_cast<std::int32_t>(first->ID()) : -1;
 }
 
-void NoteAdded(TVessel& source, TDataItem& record) {
-    Index& index = TheIndex();
-    if (!IsCurrent(index, source) || index.recordCount + 1 != source.Items().Count()) {
-        index.source = nullptr;
+void MidiFileIndex::NoteAdded(TVessel& source, TDataItem& record) {
+    if (!IsCurrent(source) || recordCount_ + 1 != source.Items().Count()) {
+        source_ = nullptr;
         return;
     }
     // While the index is being built, the scan reaches the appended record in its turn.
-    const bool complete = IsComplete(index);
-    index.recordCount = source.Items().Count();
+    const bool complete = IsComplete();
+    recordCount_ = source.Items().Count();
     if (!complete) {
         return;
     }
-    ++index.scanned;
-    if (HasTextValue(record, index.position)) {
-        index.records.emplace(NameHash(FirstLine(record, index.position)), &record);
+    ++scanned_;
+    if (HasTextValue(record, position_)) {
+        records_.emplace(NameHash(FirstLine(record, position_)), &record);
     }
 }
 
-void NoteRemoved(TVessel& source) {
-    Index& index = TheIndex();
-    if (!IsCurrent(index, source)) {
+void MidiFileIndex::NoteRemoved(TVessel& source) {
+    if (!IsCurrent(source)) {
         return;
     }
-    if (!IsComplete(index)) {
+    if (!IsComplete()) {
         // The records after it moved up, so the scan would pass one over: start again.
-        index.source = nullptr;
+        source_ = nullptr;
         return;
     }
-    --index.recordCount;
-    --index.scanned;
+    --recordCount_;
+    --scanned_;
 }
 
-} // namespace velmo::midi_file_index
+} // namespace velmo

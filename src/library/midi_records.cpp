@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/midi_records.h"
 
-#include "library/database_container.h"
+#include "library/library.h"
 #include "library/library_items.h"
 #include "library/midi_file_index.h"
 #include "store/data_item.h"
@@ -16,18 +16,18 @@ namespace velmo {
 
 namespace {
 
-TComponent* FindContainerComponent(std::string_view name) {
-    TDataModule* container = DatabaseContainer();
+TComponent* FindContainerComponent(const Library& library, std::string_view name) {
+    TDataModule* container = library.Container();
     return container != nullptr ? container->FindOwnedComponent(name) : nullptr;
 }
 
-TVessel* FindVessel(const char* name) {
-    return dynamic_cast<TVessel*>(FindContainerComponent(name));
+TVessel* FindVessel(const Library& library, const char* name) {
+    return dynamic_cast<TVessel*>(FindContainerComponent(library, name));
 }
 
 // The item named after its vessel and its ID, "SourceVessel_12"; a negative ID keeps its sign.
-TDataItem* FindItem(std::string_view vesselName, std::int32_t id) {
-    TDataModule* container = DatabaseContainer();
+TDataItem* FindItem(const Library& library, std::string_view vesselName, std::int32_t id) {
+    TDataModule* container = library.Container();
     if (container == nullptr) {
         return nullptr;
     }
@@ -43,24 +43,25 @@ TDataItem* FindItem(std::string_view vesselName, std::int32_t id) {
 
 } // namespace
 
-TVessel* GetSourceVessel() {
-    return FindVessel("SourceVessel");
+TVessel* GetSourceVessel(Library& library) {
+    return FindVessel(library, "SourceVessel");
 }
 
-TVessel* GetUserVessel() {
-    return FindVessel("UserVessel");
+TVessel* GetUserVessel(Library& library) {
+    return FindVessel(library, "UserVessel");
 }
 
-TDataItem* FindSourceItem(std::int32_t id) {
-    return FindItem("SourceVessel", id);
+TDataItem* FindSourceItem(Library& library, std::int32_t id) {
+    return FindItem(library, "SourceVessel", id);
 }
 
-TDataItem* FindUserItem(std::int32_t id) {
-    return FindItem("UserVessel", id);
+TDataItem* FindUserItem(Library& library, std::int32_t id) {
+    return FindItem(library, "UserVessel", id);
 }
 
-std::int32_t GetTemplateIndex(const std::string& templateName, const std::string& fieldName) {
-    TVessel* templates = FindVessel("TemplateVessel");
+std::int32_t GetTemplateIndex(Library& library, const std::string& templateName,
+                              const std::string& fieldName) {
+    TVessel* templates = FindVessel(library, "TemplateVessel");
     if (templates == nullptr) {
         return -1;
     }
@@ -81,42 +82,42 @@ std::int32_t GetTemplateIndex(const std::string& templateName, const std::string
     return -1;
 }
 
-void AddMidiData(const std::string& fileName) {
-    TVessel* source = GetSourceVessel();
+void AddMidiData(Library& library, const std::string& fileName) {
+    TVessel* source = GetSourceVessel(library);
     if (source == nullptr) {
         return;
     }
-    TDataItem& record = AddVesselItem(*source);
+    TDataItem& record = AddVesselItem(library, *source);
     record.SetTemplate(kRecordTemplate);
     record.AddText(kFileField, fileName);
     record.AddText(kArtistField, "???");
     record.SetCaption(fileName);
     record.SetTag(1);
-    midi_file_index::NoteAdded(*source, record);
-    NoteDatabaseChange();
+    library.FileIndex().NoteAdded(*source, record);
+    library.NoteChange();
 }
 
-std::int32_t FindMidiFile(const std::string& fileName) {
-    TVessel* source = GetSourceVessel();
+std::int32_t FindMidiFile(Library& library, const std::string& fileName) {
+    TVessel* source = GetSourceVessel(library);
     if (source == nullptr || source->Items().Count() == 0) {
         return -1;
     }
-    const std::int32_t position = GetTemplateIndex(kRecordTemplate, kFileField);
+    const std::int32_t position = GetTemplateIndex(library, kRecordTemplate, kFileField);
     if (position < 0) {
         return -1;
     }
-    return midi_file_index::Find(*source, position, fileName);
+    return library.FileIndex().Find(*source, position, fileName);
 }
 
-bool PrepareFindMidiFile(int records) {
-    TVessel* source = GetSourceVessel();
-    const std::int32_t position = GetTemplateIndex(kRecordTemplate, kFileField);
+bool PrepareFindMidiFile(Library& library, int records) {
+    TVessel* source = GetSourceVessel(library);
+    const std::int32_t position = GetTemplateIndex(library, kRecordTemplate, kFileField);
     return source == nullptr || position < 0 ||
-           midi_file_index::PrepareSome(*source, position, records);
+           library.FileIndex().PrepareSome(*source, position, records);
 }
 
-void ReadMidiData(std::int32_t id, TMidiProp& value) {
-    const TDataItem* record = FindSourceItem(id);
+void ReadMidiData(Library& library, std::int32_t id, TMidiProp& value) {
+    const TDataItem* record = FindSourceItem(library, id);
     if (record == nullptr) {
         return;
     }
@@ -124,25 +125,25 @@ void ReadMidiData(std::int32_t id, TMidiProp& value) {
     value.Title = record->Caption();
     value.Rating = record->Tag();
     const bool followsRecordTemplate = record->Template() == kRecordTemplate;
-    if (const std::int32_t file = GetTemplateIndex(kRecordTemplate, kFileField);
+    if (const std::int32_t file = GetTemplateIndex(library, kRecordTemplate, kFileField);
         followsRecordTemplate && HasTextValue(*record, file)) {
         value.File = FirstLine(*record, file);
     }
-    if (const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
+    if (const std::int32_t artist = GetTemplateIndex(library, kRecordTemplate, kArtistField);
         followsRecordTemplate && HasTextValue(*record, artist)) {
         value.Artist = FirstLine(*record, artist);
     }
 }
 
-void WriteMidiData(std::int32_t id, TMidiProp value) {
-    TVessel* source = GetSourceVessel();
+void WriteMidiData(Library& library, std::int32_t id, TMidiProp value) {
+    TVessel* source = GetSourceVessel(library);
     if (source == nullptr) {
         return;
     }
     TCheckStringItem& root = source->Items();
     TDataItem* record = nullptr;
     if (id >= 0) {
-        record = FindSourceItem(id);
+        record = FindSourceItem(library, id);
         if (record == nullptr || record->Parent() != &root) {
             return;
         }
@@ -159,29 +160,29 @@ void WriteMidiData(std::int32_t id, TMidiProp value) {
     record->SetID(static_cast<std::uint32_t>(value.ID));
     record->SetCaption(value.Title);
     record->SetTag(value.Rating);
-    if (const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
+    if (const std::int32_t artist = GetTemplateIndex(library, kRecordTemplate, kArtistField);
         record->Template() == kRecordTemplate && HasTextValue(*record, artist)) {
         record->TextNames().ValueAt(artist).SetText(value.Artist);
     }
-    NoteDatabaseChange();
+    library.NoteChange();
 }
 
-void DeleteMidiData(std::int32_t id) {
-    TDataItem* record = FindSourceItem(id);
+void DeleteMidiData(Library& library, std::int32_t id) {
+    TDataItem* record = FindSourceItem(library, id);
     if (record == nullptr) {
         return;
     }
-    TVessel* source = GetSourceVessel();
+    TVessel* source = GetSourceVessel(library);
     if (source == nullptr) {
         return;
     }
     if (const int place = source->Items().IndexOf(record); place >= 0) {
         source->Items().Delete(place);
-        midi_file_index::NoteRemoved(*source);
+        library.FileIndex().NoteRemoved(*source);
     }
-    NoteDatabaseChange();
+    library.NoteChange();
 
-    TVessel* albums = GetUserVessel();
+    TVessel* albums = GetUserVessel(library);
     if (albums == nullptr) {
         return;
     }

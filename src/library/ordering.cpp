@@ -3,7 +3,7 @@
 #include "library/ordering.h"
 
 #include "library/collation_keys.h"
-#include "library/database_container.h"
+#include "library/library.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
 #include "store/data_item.h"
@@ -105,19 +105,45 @@ std::vector<SortEntry> SortEntries(const std::vector<TCheckStringItem*>& records
     return entries;
 }
 
+// Sorts entries: parts side by side, then merged pairwise, the pairs of a round side by side.
+void SortInParts(std::vector<SortEntry>& entries) {
+    const int count = static_cast<int>(entries.size());
+    const int parts = PartCount(count, 65536);
+    // Where each part begins, and the end.
+    std::vector<int> bounds(static_cast<std::size_t>(parts) + 1, count);
+    RunInParts(count, parts, [&](int part, int first, int last) {
+        std::sort(entries.begin() + first, entries.begin() + last);
+        bounds[static_cast<std::size_t>(part)] = first;
+    });
+    std::vector<SortEntry> merged(entries.size());
+    for (std::size_t width = 1; width < static_cast<std::size_t>(parts); width *= 2) {
+        const int pairs =
+            static_cast<int>((static_cast<std::size_t>(parts) + 2 * width - 1) / (2 * width));
+        RunInParts(pairs, pairs, [&](int pair, int, int) {
+            const std::size_t left = static_cast<std::size_t>(pair) * 2 * width;
+            const std::size_t middle = std::min(left + width, static_cast<std::size_t>(parts));
+            const std::size_t right = std::min(left + 2 * width, static_cast<std::size_t>(parts));
+            std::merge(entries.begin() + bounds[left], entries.begin() + bounds[middle],
+                       entries.begin() + bounds[middle], entries.begin() + bounds[right],
+                       merged.begin() + bounds[left]);
+        });
+        entries.swap(merged);
+    }
+}
+
 } // namespace
 
 // Writing each record's Index in sorted order in turn leaves the records exactly in that order,
-// so the children are rebuilt once in the final order instead, in linear time after the sort.
-void SortMidiData(std::int32_t key, bool ascending) {
-    TVessel* source = GetSourceVessel();
+// so the children are put in the final order at once instead, in linear time after the sort.
+void SortMidiData(Library& library, std::int32_t key, bool ascending) {
+    TVessel* source = GetSourceVessel(library);
     if (source == nullptr || source->Items().Count() == 0) {
         return;
     }
     if (key != kSortByRating && key != kSortByArtist && key != kSortByTitle) {
         return;
     }
-    const std::int32_t artist = GetTemplateIndex(kRecordTemplate, kArtistField);
+    const std::int32_t artist = GetTemplateIndex(library, kRecordTemplate, kArtistField);
     if (key == kSortByArtist && artist < 0) {
         return;
     }
@@ -129,18 +155,17 @@ void SortMidiData(std::int32_t key, bool ascending) {
     }
     std::vector<std::vector<std::uint8_t>> keyBuffers;
     std::vector<SortEntry> entries = SortEntries(records, key, artist, keyBuffers);
-    std::sort(entries.begin(), entries.end());
+    SortInParts(entries);
     if (!ascending) {
         std::reverse(entries.begin(), entries.end());
     }
-
-    while (root.Count() > 0) {
-        root.Delete(root.Count() - 1);
-    }
+    std::vector<int> order;
+    order.reserve(entries.size());
     for (const SortEntry& entry : entries) {
-        root.Add(records[entry.position]);
+        order.push_back(entry.position);
     }
-    NoteDatabaseChange();
+    root.ReorderChildren(order);
+    library.NoteChange();
 }
 
 } // namespace velmo

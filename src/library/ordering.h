@@ -6,6 +6,8 @@
 
 namespace velmo {
 
+class Library;
+
 enum SortKey : std::int32_t {
     kSortByRating = 0,
     kSortByArtist = 1,
@@ -15,6 +17,6 @@ enum SortKey : std::int32_t {
 // Reorders the library by the key (0 rating, 1 artist, 2 title; any other key does nothing),
 // comparing texts in Japanese collation with letter case ignored. Records of equal key keep
 // their library order when ascending; descending gives the exact reverse of ascending.
-void SortMidiData(std::int32_t key, bool ascending);
+void SortMidiData(Library& library, std::int32_t key, bool ascending);
 
 } // namespace velmo

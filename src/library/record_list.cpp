@@ -42,9 +42,9 @@ Counts CountItems(const TVessel& vessel) {
 
 } // namespace
 
-void RefreshMidiList(RecordListView& list) {
+void RefreshMidiList(Library& library, RecordListView& list) {
     list.Clear();
-    const TVessel* source = GetSourceVessel();
+    const TVessel* source = GetSourceVessel(library);
     if (source == nullptr) {
         return;
     }
@@ -56,16 +56,16 @@ void RefreshMidiList(RecordListView& list) {
     }
 }
 
-void AppendLastMidi(RecordListView& list) {
-    const TVessel* source = GetSourceVessel();
+void AppendLastMidi(Library& library, RecordListView& list) {
+    const TVessel* source = GetSourceVessel(library);
     if (source == nullptr || source->Items().Count() == 0) {
         return;
     }
     AppendRecord(list, *source->Items().Children(source->Items().Count() - 1));
 }
 
-void ShowCounts(StatusBarView& statusBar) {
-    const TVessel* source = GetSourceVessel();
+void ShowCounts(Library& library, StatusBarView& statusBar) {
+    const TVessel* source = GetSourceVessel(library);
     if (source == nullptr) {
         return;
     }
@@ -73,7 +73,7 @@ void ShowCounts(StatusBarView& statusBar) {
     statusBar.SetPanelText(6, Formatted("%6d", records.marked));
     statusBar.SetPanelText(7, Formatted("/%5d", records.total));
     // The album counts are written also while the library holds no records.
-    const TVessel* albums = GetUserVessel();
+    const TVessel* albums = GetUserVessel(library);
     if (albums == nullptr) {
         return;
     }

@@ -4,14 +4,16 @@
 
 namespace velmo {
 
+class Library;
+
 class RecordListView;
 class StatusBarView;
 
 // Rebuilds the list with one entry per marked record, in library order.
-void RefreshMidiList(RecordListView& list);
+void RefreshMidiList(Library& library, RecordListView& list);
 // Appends an entry for the last record in library order, marked or not.
-void AppendLastMidi(RecordListView& list);
+void AppendLastMidi(Library& library, RecordListView& list);
 // Writes the marked and total counts of albums (panels 3, 4) and records (panels 6, 7).
-void ShowCounts(StatusBarView& statusBar);
+void ShowCounts(Library& library, StatusBarView& statusBar);
 
 } // namespace velmo

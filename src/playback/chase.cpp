@@ -238,7 +238,8 @@ struct ChannelState {
 
 class StateChaser {
 public:
-    explicit StateChaser(const SmfFile& file) : file_(file) {}
+    explicit StateChaser(std::span<const SystemMessage> systemMessages)
+        : systemMessages_(systemMessages) {}
 
     void Take(Bytes event) {
         const std::uint8_t status = event[0];
@@ -271,11 +272,11 @@ private:
             tempo_ = static_cast<std::uint32_t>(event[3] << 16 | event[4] << 8 | event[5]);
             return;
         }
-        const auto number = SystemMessageNumber(event, file_.systemMessages.size());
+        const auto number = SystemMessageNumber(event, systemMessages_.size());
         if (!number) {
             return;
         }
-        if (file_.systemMessages[*number].kind == SystemMessage::Kind::SystemOn) {
+        if (systemMessages_[*number].kind == SystemMessage::Kind::SystemOn) {
             // Resets everything before it.
             systemOn_.assign(event.begin(), event.end());
             system_.clear();
@@ -307,7 +308,7 @@ private:
         }
     }
 
-    const SmfFile& file_;
+    std::span<const SystemMessage> systemMessages_;
     std::uint32_t tempo_ = 500000;
     std::vector<std::uint8_t> systemOn_;
     std::vector<std::vector<std::uint8_t>> system_;
@@ -324,9 +325,10 @@ void ForEachPlayableEvent(Bytes playable,
     }
 }
 
-ChasedState ChaseAt(const SmfFile& file, double microseconds) {
-    PlayableCursor cursor(file.playable);
-    StateChaser chaser(file);
+ChasedState ChaseAt(Bytes playable, std::span<const SystemMessage> systemMessages,
+                    double microseconds) {
+    PlayableCursor cursor(playable);
+    StateChaser chaser(systemMessages);
     ChasedState state;
     state.ticksPerQuarter = cursor.TicksPerQuarter();
     // The tempo segment the time falls in so far.
@@ -356,7 +358,7 @@ ChasedState ChaseAt(const SmfFile& file, double microseconds) {
     return state;
 }
 
-std::vector<std::uint8_t> PlayableFrom(const SmfFile& file, const ChasedState& state) {
+std::vector<std::uint8_t> PlayableFrom(Bytes playable, const ChasedState& state) {
     SmfTrackWriter writer;
     const std::uint8_t tempo[] = {kMeta,
                                   kTempo,
@@ -368,7 +370,7 @@ std::vector<std::uint8_t> PlayableFrom(const SmfFile& file, const ChasedState& s
     for (const auto& event : state.events) {
         writer.Append(0, event);
     }
-    PlayableCursor cursor(file.playable);
+    PlayableCursor cursor(playable);
     while (const auto event = cursor.Next()) {
         if (cursor.Tick() >= state.tick) {
             writer.Append(cursor.Tick() - state.tick, *event);

@@ -31,11 +31,20 @@ struct ChasedState {
     std::vector<std::vector<std::uint8_t>> events;
 };
 
-// The state at `microseconds` into the play (after its end: at its end).
-ChasedState ChaseAt(const SmfFile& file, double microseconds);
+// The state at `microseconds` into the play (after its end: at its end); systemMessages are
+// those the play's text events stand for.
+ChasedState ChaseAt(std::span<const std::uint8_t> playable,
+                    std::span<const SystemMessage> systemMessages, double microseconds);
+inline ChasedState ChaseAt(const SmfFile& file, double microseconds) {
+    return ChaseAt(file.playable, file.systemMessages, microseconds);
+}
 
 // The play from the state's tick on, as one format 0 track that begins with the tempo and the
 // chased events at tick 0.
-std::vector<std::uint8_t> PlayableFrom(const SmfFile& file, const ChasedState& state);
+std::vector<std::uint8_t> PlayableFrom(std::span<const std::uint8_t> playable,
+                                       const ChasedState& state);
+inline std::vector<std::uint8_t> PlayableFrom(const SmfFile& file, const ChasedState& state) {
+    return PlayableFrom(file.playable, state);
+}
 
 } // namespace velmo

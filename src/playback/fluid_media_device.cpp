@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/fluid_media_device.h"
 
+#include "playback/chase.h"
 #include "playback/playback_messages.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
@@ -9,9 +10,15 @@
 #include "playback/time_packing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmo {
 
@@ -20,6 +27,59 @@ namespace {
 constexpr int kSustainPedal = 64;
 constexpr int kSostenutoPedal = 66;
 constexpr int kTextEvent = 0x01;
+constexpr int kControlChange = 0xB0;
+constexpr int kProgramChange = 0xC0;
+constexpr int kBankSelectMsb = 0;
+
+// The count of SoundFont reads made by the block rendering on this thread, while one renders.
+thread_local std::atomic<std::size_t>* renderingReads = nullptr;
+
+// The SoundFont file as the built-in loader reads it (and says why it cannot), with the reads
+// made inside a block counted.
+void* OpenSoundFontFile(const char* path) {
+    if (renderingReads != nullptr) {
+        ++*renderingReads;
+    }
+    struct stat status {};
+    const char* failure = nullptr;
+    std::FILE* file = nullptr;
+    if (::stat(path, &status) != 0) {
+        failure = "File does not exist.";
+    } else if (!S_ISREG(status.st_mode)) {
+        failure = "File is not regular, refusing to open it.";
+    } else if (file = std::fopen(path, "rb"); file == nullptr) {
+        failure = std::strerror(errno);
+    }
+    if (failure != nullptr) {
+        fluid_log(FLUID_ERR, "fluid_sfloader_load(): Failed to open '%s': %s", path, failure);
+    }
+    return file;
+}
+int ReadSoundFontFile(void* buffer, fluid_long_long_t count, void* file) {
+    return count == 0 || std::fread(buffer, static_cast<std::size_t>(count), 1,
+                                    static_cast<std::FILE*>(file)) == 1
+               ? FLUID_OK
+               : FLUID_FAILED;
+}
+int SeekSoundFontFile(void* file, fluid_long_long_t offset, int origin) {
+    return fseeko(static_cast<std::FILE*>(file), offset, origin) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+fluid_long_long_t TellSoundFontFile(void* file) {
+    return ftello(static_cast<std::FILE*>(file));
+}
+int CloseSoundFontFile(void* file) {
+    return std::fclose(static_cast<std::FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+// Asks the kernel to read the file ahead, so that loading a preset later rarely waits for the
+// disk while it holds the render mutex.
+void ReadAhead(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_WILLNEED);
+        ::close(descriptor);
+    }
+}
 
 } // namespace
 
@@ -29,8 +89,8 @@ std::uint64_t FluidMediaDevice::FramesOf(double lengthMicroseconds) {
 
 FluidMediaDevice::FluidMediaDevice(NoticePoster& poster,
                                    std::vector<std::filesystem::path> soundFonts,
-                                   AudioOutputFactory openOutput)
-    : poster_(poster) {
+                                   AudioOutputFactory openOutput, FluidDeviceOptions options)
+    : poster_(poster), options_(options) {
     // Started only once every member is set up, since the loader writes to them.
     loader_ =
         std::thread(&FluidMediaDevice::Load, this, std::move(soundFonts), std::move(openOutput));
@@ -38,6 +98,7 @@ FluidMediaDevice::FluidMediaDevice(NoticePoster& poster,
 
 FluidMediaDevice::~FluidMediaDevice() {
     loader_.join();
+    keeper_.reset();
     output_.reset(); // no block renders after this
     {
         std::lock_guard lock(renderMutex_);
@@ -69,21 +130,26 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         // A large SoundFont would otherwise be locked in memory whole.
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
-        // Every sample is read while the SoundFont loads, on this thread. Read on demand, the
-        // samples of an instrument would be read on the render thread at its program change,
-        // and that block would come late (13 to 20 ms, its period being 11.6 ms). FluidR3 then
-        // keeps about 125 MB more resident.
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 0);
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading",
+                              options_.samplesOnDemand ? 1 : 0);
         synths_[0].synth = new_fluid_synth(settings_);
+    }
+    if (synths_[0].synth != nullptr) {
+        fluid_sfloader_t* const loader = new_fluid_defsfloader(settings_);
+        fluid_sfloader_set_callbacks(loader, OpenSoundFontFile, ReadSoundFontFile,
+                                     SeekSoundFontFile, TellSoundFontFile, CloseSoundFontFile);
+        fluid_synth_add_sfloader(synths_[0].synth, loader); // tried before the built-in one
     }
     fluid_synth_t* const synth = synths_[0].synth;
     if (synth != nullptr) {
         // A SoundFont that does not load is passed over for the next; the user hears why each
         // one failed only when none loads.
         std::string failures;
+        int soundFontId = FLUID_FAILED;
         for (const auto& candidate : soundFonts) {
             const SoundLibraryErrors errors;
-            if (fluid_synth_sfload(synth, candidate.c_str(), 1) != FLUID_FAILED) {
+            soundFontId = fluid_synth_sfload(synth, candidate.c_str(), 1);
+            if (soundFontId != FLUID_FAILED) {
                 soundFont_ = candidate;
                 break;
             }
@@ -103,6 +169,9 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
                 fluid_synth_add_sfont(synths_[1].synth, fluid_synth_get_sfont(synth, 0));
                 synths_[1].state = std::make_unique<SynthSystemState>(synths_[1].synth);
             }
+            if (options_.samplesOnDemand) {
+                KeepSamplesOnDemand(soundFontId);
+            }
             output_ = openOutput(settings_, [this](int frames, float* left, float* right) {
                 return Render(frames, left, right);
             });
@@ -113,6 +182,42 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
         ready_ = true;
     }
     readyChanged_.notify_all();
+}
+
+void FluidMediaDevice::KeepSamplesOnDemand(int soundFontId) {
+    // A new synthesizer selects the first presets on every channel: an idle one holds none.
+    std::vector<fluid_synth_t*> synths;
+    for (const Synth& each : synths_) {
+        if (each.synth != nullptr) {
+            for (int channel = 0; channel < fluid_synth_count_midi_channels(each.synth);
+                 ++channel) {
+                fluid_synth_unset_program(each.synth, channel);
+            }
+            synths.push_back(each.synth);
+        }
+    }
+    ReadAhead(soundFont_);
+    keeper_ = std::make_unique<SampleKeeper>(
+        renderMutex_, std::move(synths), soundFontId, options_.keepSamples,
+        SampleKeeper::Hooks{[this] { return player_ != nullptr; },
+                            [this](fluid_synth_t* synth) { return ChannelsOfLocked(synth); }});
+}
+
+SampleKeeper::Channels FluidMediaDevice::ChannelsOfLocked(fluid_synth_t* synth) const {
+    const Synth& music = synths_[music_];
+    if (synth == music.synth && player_ != nullptr) {
+        return SampleKeeper::Channels::Leave;
+    }
+    const bool ringing = synth == music.synth ? false : synths_[1 - music_].ringing;
+    if (ringing || fluid_synth_get_active_voice_count(synth) > 0) {
+        return SampleKeeper::Channels::Later;
+    }
+    return SampleKeeper::Channels::Clear;
+}
+
+std::size_t FluidMediaDevice::KeptPresetCount() {
+    WaitUntilReady();
+    return keeper_ ? keeper_->KeptCount() : 0;
 }
 
 void FluidMediaDevice::WaitUntilReady() {
@@ -128,6 +233,7 @@ std::filesystem::path FluidMediaDevice::SoundFont() {
 bool FluidMediaDevice::Render(int frames, float* left, float* right) {
     Notices notices;
     bool sounding = false;
+    renderingReads = &readsWhileRendering_;
     {
         std::lock_guard lock(renderMutex_);
         if (const double volume = volume_; volume != appliedVolume_) {
@@ -160,6 +266,7 @@ bool FluidMediaDevice::Render(int frames, float* left, float* right) {
         sounding = playing_ || fluid_synth_get_active_voice_count(music) > 0 ||
                    synths_[1 - music_].ringing || IsAudible(frames, left, right);
     }
+    renderingReads = nullptr;
     Post(notices);
     return sounding;
 }
@@ -198,8 +305,15 @@ int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
     Synth& music = device->synths_[device->music_];
     void* text = nullptr;
     int size = 0;
-    if (fluid_midi_event_get_type(event) != kTextEvent ||
-        fluid_midi_event_get_text(event, &text, &size) != FLUID_OK) {
+    const int type = fluid_midi_event_get_type(event);
+    if (type == kControlChange && fluid_midi_event_get_control(event) == kBankSelectMsb) {
+        music.state->BankSelect(fluid_midi_event_get_channel(event),
+                                fluid_midi_event_get_value(event));
+    } else if (type == kProgramChange) {
+        music.state->ProgramChange(fluid_midi_event_get_channel(event));
+    }
+    if (type != kTextEvent || fluid_midi_event_get_text(event, &text, &size) != FLUID_OK ||
+        size == 0) {
         return fluid_synth_handle_midi_event(music.synth, event);
     }
     // The only text events in a play stand for system messages.
@@ -272,7 +386,8 @@ void FluidMediaDevice::DeletePlayerLocked() {
     playing_ = false;
 }
 
-bool FluidMediaDevice::CreatePlayerLocked() {
+bool FluidMediaDevice::CreatePlayerLocked(std::span<const std::uint8_t> play,
+                                          std::uint64_t startFrame) {
     // A fresh player for every start: seeking an old one to the start keeps its tempo, and a
     // player that reached its end cannot be used again. A new one resets the synthesizer.
     DeletePlayerLocked();
@@ -286,16 +401,26 @@ bool FluidMediaDevice::CreatePlayerLocked() {
     }
     Synth& music = synths_[music_];
     music.state->Reset();
+    // A channel cleared to let its samples go is given the first preset again, as a reset
+    // synthesizer has it (resident: every play keeps those).
+    for (int channel = 0; channel < fluid_synth_count_midi_channels(music.synth); ++channel) {
+        if (fluid_synth_get_channel_preset(music.synth, channel) == nullptr) {
+            fluid_synth_program_change(music.synth, channel, 0);
+        }
+    }
     player_ = new_fluid_player(music.synth);
     if (player_ == nullptr) {
         return false;
     }
-    if (fluid_player_add_mem(player_, playable_.data(), playable_.size()) != FLUID_OK) {
+    if (play.empty()) {
+        play = playable_;
+    }
+    if (fluid_player_add_mem(player_, play.data(), play.size()) != FLUID_OK) {
         DeletePlayerLocked();
         return false;
     }
     fluid_player_set_playback_callback(player_, &FluidMediaDevice::OnPlayerEvent, this);
-    playedFrames_ = 0;
+    playedFrames_ = startFrame;
     return true;
 }
 
@@ -328,11 +453,18 @@ void FluidMediaDevice::Open() {
     }
     SmfFile file;
     try {
-        file = ReadSmfFile(fileName_);
+        file = ReadSmfFile(fileName_, 0); // nobody reads the notes
     } catch (const SmfError& error) {
         throw EMCIDeviceError(error.what());
     } catch (const std::bad_alloc&) {
         throw EMCIDeviceError(kUnknownErrorMessage);
+    }
+    if (keeper_) {
+        fluid_sfont_t* const soundFont = fluid_synth_get_sfont(synths_[0].synth, 0);
+        presets_ = PresetsPlayedBy(file, [soundFont](PresetKey key) {
+            return fluid_sfont_get_preset(soundFont, key.bank, key.program) != nullptr;
+        });
+        keeper_->Use(presets_);
     }
     std::lock_guard lock(renderMutex_);
     playable_ = std::move(file.playable);
@@ -368,6 +500,9 @@ void FluidMediaDevice::Close() {
 void FluidMediaDevice::Play() {
     RequireOpen();
     TakeNotify(); // a play always notifies
+    if (keeper_) {
+        keeper_->Use(presets_); // again, should they have gone since Open
+    }
     Notices notices;
     {
         std::lock_guard lock(renderMutex_);
@@ -404,6 +539,24 @@ void FluidMediaDevice::Pause() {
 void FluidMediaDevice::SeekToStart() {
     RequireOpen();
     HaltPlay(Halt::Rewind);
+}
+
+void FluidMediaDevice::Seek(std::uint64_t milliseconds) {
+    RequireOpen();
+    std::lock_guard lock(renderMutex_);
+    const bool wasPlaying = playing_;
+    StopPlayingLocked();
+    SilenceLocked();
+    // A fresh player over the music from there, begun with what is in force there.
+    const ChasedState state =
+        ChaseAt(playable_, systemMessages_, std::min(milliseconds, lengthMilliseconds_) * 1000.0);
+    if (!CreatePlayerLocked(PlayableFrom(playable_, state), FramesOf(state.microseconds))) {
+        throw EMCIDeviceError(kUnknownErrorMessage);
+    }
+    if (wasPlaying) {
+        fluid_player_play(player_);
+        playing_ = true;
+    }
 }
 
 void FluidMediaDevice::HaltPlay(Halt halt) {

@@ -4,20 +4,33 @@
 
 #include "playback/audio_output.h"
 #include "playback/media_device.h"
+#include "playback/preset_use.h"
+#include "playback/priority_inheriting_mutex.h"
+#include "playback/sample_keeper.h"
 #include "playback/synth_system_state.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fluidsynth.h>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
 namespace velmo {
+
+struct FluidDeviceOptions {
+    // Read only the samples of the presets a play uses, before it starts; else all of them as
+    // the SoundFont loads.
+    bool samplesOnDemand = true;
+    // How long a preset's samples stay after the last play that used them.
+    std::chrono::milliseconds keepSamples = std::chrono::seconds(60);
+};
 
 // The media player over FluidSynth. The SoundFont is loaded on a thread of its own as soon as
 // the device is made, so that the window need not wait for it; Open waits for the load to end.
@@ -26,6 +39,9 @@ namespace velmo {
 // whatever the output. A play ends when that count reaches the file's length as its tempo map
 // gives it; the notice is posted from the render thread. One mutex serialises rendering and every
 // change of the player, which FluidSynth does not allow while a block renders.
+//
+// The samples of a SoundFont are read on demand: Open finds the presets the file can select and
+// makes them resident before its first block, on the caller's thread (see SampleKeeper).
 //
 // At the end the notes still held are released and ring out. Two synthesizers share the
 // SoundFont: a play that starts while the last one still rings goes to the other, so that the
@@ -42,7 +58,7 @@ public:
 
     // soundFonts: the SoundFonts to try, best first; the first one that loads is used.
     FluidMediaDevice(NoticePoster& poster, std::vector<std::filesystem::path> soundFonts,
-                     AudioOutputFactory openOutput);
+                     AudioOutputFactory openOutput, FluidDeviceOptions options = {});
     ~FluidMediaDevice() override;
 
     FluidMediaDevice(const FluidMediaDevice&) = delete;
@@ -62,6 +78,7 @@ public:
     void Stop() override;
     void Pause() override;
     void SeekToStart() override;
+    void Seek(std::uint64_t milliseconds) override;
 
     PackedTime Length() override;
     PackedTime Position() override;
@@ -75,11 +92,17 @@ public:
     std::uint64_t PositionMilliseconds();
     // The SoundFont in use, empty when none could be loaded.
     std::filesystem::path SoundFont();
+    // The presets whose samples are kept resident (0 when all samples are).
+    std::size_t KeptPresetCount();
+    // How often a block had to read samples from the SoundFont file, and so came late.
+    std::size_t SampleReadsWhileRendering() const { return readsWhileRendering_; }
 
 private:
     using Notices = std::vector<NoticeKind>;
 
     void Load(std::vector<std::filesystem::path> soundFonts, AudioOutputFactory openOutput);
+    void KeepSamplesOnDemand(int soundFontId);
+    SampleKeeper::Channels ChannelsOfLocked(fluid_synth_t* synth) const;
     // Answers whether anything sounds: the play, the voices it left ringing, the effects' tail.
     bool Render(int frames, float* left, float* right);
     static int OnPlayerEvent(void* data, fluid_midi_event_t* event);
@@ -94,7 +117,8 @@ private:
     // These run with the render mutex held.
     void StopPlayingLocked();
     void DeletePlayerLocked();
-    bool CreatePlayerLocked();
+    // play: the music from startFrame on; empty, the file's own from its start.
+    bool CreatePlayerLocked(std::span<const std::uint8_t> play = {}, std::uint64_t startFrame = 0);
     void ReleaseNotesLocked();
     void EndMusicLocked();
     void SilenceLocked();
@@ -104,6 +128,7 @@ private:
     void Post(const Notices& notices);
 
     NoticePoster& poster_;
+    const FluidDeviceOptions options_;
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 
     std::string fileName_;
@@ -132,8 +157,16 @@ private:
     std::filesystem::path soundFont_;
     std::string soundFontFailure_; // what to tell when no SoundFont could be loaded
     std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<SampleKeeper> keeper_; // missing when every sample is resident
+    std::atomic<std::size_t> readsWhileRendering_ = 0;
 
-    std::mutex renderMutex_;
+    std::vector<PresetKey> presets_; // those the open file can select
+
+    // Inherits a waiting render thread's priority: it is held briefly off that thread too.
+    // Taken by Render inside the output's own lock (the PulseAudio client's lock, FluidSynth's
+    // driver): the order is always the output's lock, then this one, so output_ is never woken,
+    // made or destroyed with this held.
+    PriorityInheritingMutex renderMutex_;
     int music_ = 0; // the synthesizer the player drives
     std::vector<float> tailLeft_, tailRight_;
     fluid_player_t* player_ = nullptr;

@@ -84,6 +84,11 @@ public:
     virtual void Stop() = 0;
     virtual void Pause() = 0;
     virtual void SeekToStart() = 0;
+    // Moves the open file to `milliseconds` from its start (its length at most), with the
+    // programs, controllers, pitch bends and tempo in force there: a play goes on from there,
+    // a paused or stopped file starts there at its next Play. Sounding notes are cut off. Does
+    // not notify, nor take the Notify flag.
+    virtual void Seek(std::uint64_t milliseconds) = 0;
 
     // In the current time format. Length raises without an open file; Position answers 0 then.
     virtual PackedTime Length() = 0;

@@ -51,7 +51,8 @@ std::uint64_t OfflineRenderFrames(double lengthMicroseconds, int tailMillisecond
 
 OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
                                   std::vector<std::filesystem::path> soundFonts,
-                                  const BlockSink& sink, int longestTailMilliseconds) {
+                                  const BlockSink& sink, int longestTailMilliseconds,
+                                  std::uint64_t startMilliseconds) {
     NoticeQueue notices;
     ManualAudioOutput* output = nullptr;
     FluidMediaDevice device(
@@ -66,6 +67,9 @@ OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
     };
     device.SetFileName(midiFile.string());
     device.Open();
+    if (startMilliseconds > 0) {
+        device.Seek(startMilliseconds);
+    }
     device.Play();
 
     OfflineRenderResult result{0, device.SoundFont()};

@@ -11,8 +11,8 @@
 namespace velmo {
 
 // Plays a MIDI file through the media device as fast as it renders, block by block, and hands
-// each block to the sink: the file to its end, then the tail in which the notes ring out, until a
-// block stays below -90 dBFS or the longest tail has passed.
+// each block to the sink: the file from startMilliseconds to its end, then the tail in which the
+// notes ring out, until a block stays below -90 dBFS or the longest tail has passed.
 // Raises EMCIDeviceError with the device's message when the file cannot be played.
 struct OfflineRenderResult {
     std::uint64_t frames = 0;
@@ -31,6 +31,7 @@ std::uint64_t OfflineRenderFrames(double lengthMicroseconds,
 OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
                                   std::vector<std::filesystem::path> soundFonts,
                                   const BlockSink& sink,
-                                  int longestTailMilliseconds = kLongestTailMilliseconds);
+                                  int longestTailMilliseconds = kLongestTailMilliseconds,
+                                  std::uint64_t startMilliseconds = 0);
 
 } // namespace velmo

@@ -3,6 +3,7 @@
 #include "playback/playback_controller.h"
 
 #include "playback/panel_time.h"
+#include "playback/time_packing.h"
 
 #include <algorithm>
 #include <utility>
@@ -276,6 +277,29 @@ void PlaybackController::ResumePaused() {
     } else if (playState_ == PlayState::AlbumPaused) {
         Resume(PlayState::AlbumPlaying);
     }
+}
+
+void PlaybackController::SeekTo(std::uint64_t milliseconds) {
+    const Handling handling(*this);
+    const bool playingOrPaused =
+        playState_ == PlayState::SinglePlaying || playState_ == PlayState::AlbumPlaying ||
+        playState_ == PlayState::SinglePaused || playState_ == PlayState::AlbumPaused;
+    if (!playingOrPaused || !device_.IsOpen()) {
+        return;
+    }
+    device_.Seek(milliseconds);
+    ShowElapsedTime();
+}
+
+void PlaybackController::SeekBy(std::int64_t milliseconds) {
+    const auto position = static_cast<std::int64_t>(PositionMilliseconds());
+    SeekTo(static_cast<std::uint64_t>(std::max<std::int64_t>(0, position + milliseconds)));
+}
+
+std::uint64_t PlaybackController::PositionMilliseconds() {
+    return device_.IsOpen()
+               ? static_cast<std::uint64_t>(Smpte24Microseconds(device_.Position()) / 1000)
+               : 0;
 }
 
 void PlaybackController::ReleaseQueue() {

@@ -68,6 +68,15 @@ public:
     // otherwise. For outside controls, which see no selection.
     void ResumePaused();
 
+    // Move the record that plays or is paused to a time from its start, or by a time from where
+    // it is (back when negative), within the file, and show the elapsed time at once. A play
+    // goes on from there; a move to the end ends it as its end would. Nothing happens while
+    // nothing plays or is paused.
+    void SeekTo(std::uint64_t milliseconds);
+    void SeekBy(std::int64_t milliseconds);
+    // Where the open file stands, in milliseconds (0 without one).
+    std::uint64_t PositionMilliseconds();
+
     // The window's close request frees the play queue; nothing uses it afterwards, and an album
     // play started later creates a new one.
     void ReleaseQueue();

@@ -5,6 +5,7 @@
 #include "playback/realtime_scheduling.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace velmo {
 
@@ -42,6 +43,9 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Open(int sampleRate, int blo
     if (!output->Connect(sampleRate)) {
         return nullptr;
     }
+    // From this thread, with no lock held: the client's thread goes on serving the stream while
+    // the bus is asked.
+    ProcessRealtimeScheduling().Raise(output->clientThread_, kRenderPriority);
     return output;
 }
 
@@ -58,10 +62,16 @@ bool PulseAudioOutput::Connect(int sampleRate) {
     if (context_ == nullptr) {
         return false;
     }
-    // The first thing the client's thread does once it runs.
+    // The first thing the client's thread does once it runs: say which thread it is, to be
+    // raised to real time from outside.
     pa_mainloop_api_once(
         pa_threaded_mainloop_get_api(mainloop_),
-        [](pa_mainloop_api*, void*) { MakeThisThreadRealtime(kRenderPriority); }, nullptr);
+        [](pa_mainloop_api*, void* data) {
+            auto* output = static_cast<PulseAudioOutput*>(data);
+            output->clientThread_ = ::gettid();
+            pa_threaded_mainloop_signal(output->mainloop_, 0);
+        },
+        this);
     pa_context_set_state_callback(context_, &PulseAudioOutput::OnContextState, this);
     // A server that does not run is not started: that is the desktop's business.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
@@ -69,6 +79,9 @@ bool PulseAudioOutput::Connect(int sampleRate) {
         return false;
     }
     const MainloopLock lock(mainloop_);
+    while (clientThread_ == 0) {
+        pa_threaded_mainloop_wait(mainloop_);
+    }
     while (true) {
         const pa_context_state_t state = pa_context_get_state(context_);
         if (state == PA_CONTEXT_READY) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <pulse/pulseaudio.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace velmo {
@@ -42,7 +43,12 @@ private:
     SilenceCount silence_;
     bool corked_ = true;
 
+    // The client's thread and its lock. That lock is held while the thread asks for blocks to
+    // play, and the render takes FluidMediaDevice's renderMutex_ inside it: the order is always
+    // this lock, then renderMutex_. Taking this lock with renderMutex_ held (Wake, or destroying
+    // the output) deadlocks with a render.
     pa_threaded_mainloop* mainloop_ = nullptr;
+    pid_t clientThread_ = 0; // set by the client's thread, with its lock held
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
 };

@@ -4,13 +4,16 @@
 
 #include "playback/playback_messages.h"
 #include "playback/smf_error.h"
+#include "playback/smf_track_parser.h"
 #include "playback/smf_track_writer.h"
 #include "playback/tempo_map.h"
 #include "store/readable_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -26,16 +29,6 @@ using Bytes = std::span<const std::uint8_t>;
 
 std::string At(std::size_t offset) {
     return "byte " + std::to_string(offset);
-}
-
-// number: the track's, from 1; offset: into the file.
-std::string InTrack(int number, std::size_t offset) {
-    return "track " + std::to_string(number) + ", " + At(offset);
-}
-
-std::string Hex(std::uint8_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {'0', 'x', kDigits[value >> 4], kDigits[value & 0xF]};
 }
 
 bool HasTag(Bytes bytes, std::size_t at, const char* tag) {
@@ -77,230 +70,12 @@ Bytes UnwrapRiff(Bytes bytes) {
     throw SmfError(kNotMidiFileMessage);
 }
 
-// Bytes of a channel message after its status byte.
-int DataLength(std::uint8_t status) {
-    switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0:
-        return 1;
-    default:
-        return 2;
-    }
+std::size_t FindTrack(Bytes bytes, std::size_t from) {
+    static constexpr std::uint8_t kTag[] = {'M', 'T', 'r', 'k'};
+    const auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
+                                   std::begin(kTag), std::end(kTag));
+    return static_cast<std::size_t>(found - bytes.begin());
 }
-
-// Data bytes that follow a system common or real-time status byte (F0 and F7 begin system
-// exclusive blocks in a file, FF a meta event).
-int SystemDataLength(std::uint8_t status) {
-    switch (status) {
-    case 0xF1: // MIDI time code quarter frame
-    case 0xF3: // song select
-        return 1;
-    case 0xF2: // song position pointer
-        return 2;
-    default:
-        return 0;
-    }
-}
-
-struct Event {
-    std::uint64_t tick;
-    std::size_t offset; // into the event pool
-    std::size_t length;
-};
-
-// Collects the events worth playing, each encoded whole, from every track of a file.
-class EventCollector {
-public:
-    void Add(std::uint64_t tick, std::initializer_list<std::uint8_t> head, Bytes body = {}) {
-        events_.push_back({tick, pool_.size(), head.size() + body.size()});
-        pool_.insert(pool_.end(), head.begin(), head.end());
-        pool_.insert(pool_.end(), body.begin(), body.end());
-    }
-    void AddSysEx(std::uint64_t tick, Bytes body) {
-        const std::size_t start = pool_.size();
-        pool_.push_back(0xF0);
-        AppendVariableLength(pool_, static_cast<std::uint32_t>(body.size()));
-        pool_.insert(pool_.end(), body.begin(), body.end());
-        events_.push_back({tick, start, pool_.size() - start});
-    }
-    // Stands in the play as a text event holding its number, which the device's player hands on
-    // in its place among the other events.
-    void AddSystemMessage(const SystemMessage& message) {
-        const std::string number = std::to_string(systemMessages_.size());
-        Add(message.tick, {0xFF, 0x01, static_cast<std::uint8_t>(number.size())},
-            Bytes(reinterpret_cast<const std::uint8_t*>(number.data()), number.size()));
-        systemMessages_.push_back(message);
-    }
-    void AddTempo(std::uint64_t tick, std::uint32_t tempo) {
-        Add(tick, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(tempo >> 16),
-                   static_cast<std::uint8_t>(tempo >> 8), static_cast<std::uint8_t>(tempo)});
-        tempos_.push_back({tick, tempo});
-    }
-
-    // One track with all events in time order; at equal ticks earlier tracks come first.
-    std::vector<std::uint8_t> Track(std::uint64_t endTick) {
-        std::stable_sort(events_.begin(), events_.end(),
-                         [](const Event& a, const Event& b) { return a.tick < b.tick; });
-        SmfTrackWriter writer;
-        for (const Event& event : events_) {
-            writer.Append(event.tick, Bytes(pool_).subspan(event.offset, event.length));
-        }
-        return writer.Finish(endTick);
-    }
-    const std::vector<TempoMap::Change>& Tempos() const { return tempos_; }
-    const std::vector<SystemMessage>& SystemMessages() const { return systemMessages_; }
-
-private:
-    std::vector<Event> events_;
-    std::vector<SystemMessage> systemMessages_;
-    std::vector<std::uint8_t> pool_;
-    std::vector<TempoMap::Change> tempos_;
-};
-
-// Where a track ends before its last event is complete.
-struct TrackCutShort {};
-
-class TrackParser {
-public:
-    // offset: where the track's bytes begin in the file; number: the track's, from 1.
-    TrackParser(Bytes track, std::size_t offset, int number, std::uint64_t startTick)
-        : track_(track), offset_(offset), number_(number), tick_(startTick) {}
-
-    // Adds the track's events to the collector (tempo changes only when keepTempo) and answers
-    // the tick of its end. What is passed over goes to skipped.
-    std::uint64_t Parse(EventCollector& events, bool keepTempo, std::vector<std::string>& skipped) {
-        try {
-            ParseEvents(events, keepTempo, skipped);
-        } catch (const TrackCutShort&) {
-            // Plays up to its last whole event, as other players do.
-            tick_ = eventTick_;
-            skipped.push_back(Where(eventStart_) + ": the track ends inside an event");
-        }
-        return tick_;
-    }
-
-private:
-    void ParseEvents(EventCollector& events, bool keepTempo, std::vector<std::string>& skipped) {
-        std::uint8_t runningStatus = 0;
-        std::vector<std::uint8_t> dividedSysEx; // the packets so far of a divided message
-        bool inDividedSysEx = false;
-        while (at_ < track_.size()) {
-            eventStart_ = at_;
-            eventTick_ = tick_;
-            tick_ += VariableLength();
-            const std::size_t leadAt = at_;
-            const std::uint8_t lead = Byte();
-            if (lead == 0xFF) {
-                const std::uint8_t type = Byte();
-                const Bytes data = Block();
-                if (type == 0x2F) {
-                    return; // whatever follows the End of Track is not part of it
-                }
-                if (type == 0x51 && data.size() >= 3 && keepTempo) {
-                    events.AddTempo(tick_, std::max<std::uint32_t>(BigEndian(data, 0, 3), 1));
-                }
-            } else if (lead == 0xF0 || lead == 0xF7) {
-                const Bytes data = Block();
-                // A message may come divided: F0 with the first packet, then F7 packets up to
-                // the one that ends in F7. An F7 block outside one is an escape, not sent.
-                if (lead == 0xF0) {
-                    dividedSysEx.assign(data.begin(), data.end());
-                    inDividedSysEx = true;
-                } else if (inDividedSysEx) {
-                    dividedSysEx.insert(dividedSysEx.end(), data.begin(), data.end());
-                }
-                if (inDividedSysEx && !dividedSysEx.empty() && dividedSysEx.back() == 0xF7) {
-                    AddSysEx(events, dividedSysEx);
-                    inDividedSysEx = false;
-                }
-            } else if (lead >= 0xF0) {
-                // A system common or real-time message has no place in a file: it is passed
-                // over with its data bytes, and running status goes on across it.
-                int dataBytes = 0;
-                while (dataBytes < SystemDataLength(lead) && at_ < track_.size() &&
-                       track_[at_] < 0x80) {
-                    ++at_;
-                    ++dataBytes;
-                }
-                skipped.push_back(Where(leadAt) + ": system message " + Hex(lead) + " with " +
-                                  std::to_string(dataBytes) + " data byte" +
-                                  (dataBytes == 1 ? "" : "s") + " skipped");
-            } else {
-                std::uint8_t status = lead;
-                if (lead < 0x80) {
-                    if (runningStatus == 0) {
-                        Damaged(Where(leadAt) + ": data byte " + Hex(lead) +
-                                " without a status byte before it");
-                    }
-                    status = runningStatus;
-                    --at_;
-                }
-                runningStatus = status;
-                std::uint8_t first = DataByte(status);
-                if (DataLength(status) == 1) {
-                    events.Add(tick_, {status, first});
-                } else {
-                    events.Add(tick_, {status, first, DataByte(status)});
-                }
-            }
-        }
-        // a track without End of Track ends with its last event
-    }
-
-    void AddSysEx(EventCollector& events, const std::vector<std::uint8_t>& body) {
-        if (const auto message = RecogniseSystemMessage(tick_, body)) {
-            events.AddSystemMessage(*message);
-        } else {
-            events.AddSysEx(tick_, body);
-        }
-    }
-
-    std::string Where(std::size_t at) const { return InTrack(number_, offset_ + at); }
-
-    std::uint8_t Byte() {
-        if (at_ >= track_.size()) {
-            throw TrackCutShort();
-        }
-        return track_[at_++];
-    }
-    std::uint8_t DataByte(std::uint8_t status) {
-        const std::uint8_t value = Byte();
-        if (value >= 0x80) {
-            Damaged(Where(at_ - 1) + ": status byte " + Hex(value) + " where " + Hex(status) +
-                    " needs a data byte");
-        }
-        return value;
-    }
-    std::uint32_t VariableLength() {
-        const std::size_t start = at_;
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const std::uint8_t part = Byte();
-            value = value << 7 | (part & 0x7F);
-            if ((part & 0x80) == 0) {
-                return value;
-            }
-        }
-        Damaged(Where(start) + ": a number longer than four bytes");
-    }
-    Bytes Block() {
-        const std::uint32_t length = VariableLength();
-        if (length > track_.size() - at_) {
-            throw TrackCutShort();
-        }
-        const Bytes block = track_.subspan(at_, length);
-        at_ += length;
-        return block;
-    }
-
-    Bytes track_;
-    std::size_t offset_;
-    int number_;
-    std::size_t at_ = 0;
-    std::size_t eventStart_ = 0;
-    std::uint64_t eventTick_ = 0;
-    std::uint64_t tick_;
-};
 
 // A SMPTE division as ticks per quarter note at a fixed tempo that gives the same tick length.
 struct SmpteTiming {
@@ -330,13 +105,137 @@ std::optional<SmpteTiming> SmpteAsQuarterNotes(std::uint16_t division) {
     }
 }
 
+struct Header {
+    std::uint32_t length;
+    std::uint32_t declaredTracks;
+    bool sequential; // format 2: independent sequences played one after the other
+    std::optional<SmpteTiming> smpte;
+};
+
+// The events of every track, read in one pass.
+struct Reading {
+    explicit Reading(std::size_t keptNotes) : skipped(keptNotes) {}
+
+    EventCollector events;
+    DamageNotes skipped;
+    std::vector<DeltaAfterSkip> deltasAfterSkips;
+    std::vector<std::uint64_t> trackEnds; // ticks
+    std::uint64_t endTick = 0;
+    std::uint16_t trackCount = 0;
+};
+
+void NotePassedOver(DamageNotes& skipped, Bytes bytes, std::size_t from, std::size_t to) {
+    if (from == to) {
+        return;
+    }
+    skipped.Add([&] {
+        return At(from) + ": " + std::to_string(to - from) + " bytes up to " +
+               (to < bytes.size() ? "the next track" : "the end of the file") + " passed over";
+    });
+}
+
+Reading ReadTracks(Bytes bytes, const Header& header,
+                   const std::set<std::size_t>& eventsWithoutDelta, std::size_t keptNotes) {
+    Reading reading(keptNotes);
+    std::size_t at = 8 + header.length;
+    while (bytes.size() - at >= 8 && reading.trackCount < header.declaredTracks) {
+        const int number = reading.trackCount + 1;
+        if (!IsTrackTagAt(bytes, at)) {
+            if (IsChunkHeadAt(bytes, at) && BigEndian(bytes, at + 4, 4) <= bytes.size() - at - 8) {
+                at += 8 + static_cast<std::size_t>(BigEndian(bytes, at + 4, 4)); // not ours
+                continue;
+            }
+            // Not a chunk's head: the bytes up to the next track are damage.
+            const std::size_t next = FindTrack(bytes, at + 1);
+            NotePassedOver(reading.skipped, bytes, at, next);
+            at = next;
+            continue;
+        }
+        if (!HasTag(bytes, at, "MTrk")) {
+            reading.skipped.Add(
+                [&] { return InTrack(number, at) + ": a damaged tag read as MTrk"; });
+        }
+        const std::uint64_t declaredLength = BigEndian(bytes, at + 4, 4);
+        const std::size_t start = at + 8;
+        const std::uint64_t declaredEnd = start + declaredLength;
+        const std::uint64_t startTick = header.sequential ? reading.endTick : 0;
+        if (header.smpte && (header.sequential || reading.trackCount == 0)) {
+            reading.events.AddTempo(startTick, header.smpte->tempo);
+        } else if (header.sequential) {
+            reading.events.AddTempo(startTick, TempoMap::kDefaultTempo);
+        }
+        // Read on past the declared length when no chunk follows it, up to the End of Track.
+        TrackParser parser(
+            bytes,
+            {start, bytes.size(),
+             static_cast<std::size_t>(std::min<std::uint64_t>(declaredEnd, bytes.size())), number},
+            startTick, eventsWithoutDelta);
+        const TrackParser::End end =
+            parser.Parse(reading.events, !header.smpte, reading.skipped, reading.deltasAfterSkips);
+        reading.trackEnds.push_back(end.tick);
+        reading.endTick = std::max(reading.endTick, end.tick);
+        ++reading.trackCount;
+        // The length is believed when the track ends within it and a chunk (or the file's end)
+        // follows it.
+        const bool chunkFollows = declaredEnd <= bytes.size() &&
+                                  (declaredEnd == bytes.size() ||
+                                   IsChunkHeadAt(bytes, static_cast<std::size_t>(declaredEnd)));
+        if (chunkFollows && end.offset <= declaredEnd) {
+            at = static_cast<std::size_t>(declaredEnd);
+            continue;
+        }
+        if (end.offset != declaredEnd) {
+            reading.skipped.Add([&] {
+                return InTrack(number, at + 4) + ": " + std::to_string(declaredLength) +
+                       " bytes declared, " +
+                       (declaredEnd > bytes.size()
+                            ? std::to_string(bytes.size() - start) + " in the file"
+                            : std::to_string(end.offset - start) + " read up to its end");
+            });
+        }
+        at = end.offset;
+        if (at < bytes.size() && !IsChunkHeadAt(bytes, at)) {
+            const std::size_t next = FindTrack(bytes, at);
+            NotePassedOver(reading.skipped, bytes, at, next);
+            at = next;
+        }
+    }
+    return reading;
+}
+
+// The deltas read after skipped bytes that are damage rather than silence: each one longer than
+// all the rest of the piece (in ticks) put together.
+std::set<std::size_t> DeltasThatAreDamage(const Reading& reading, bool sequential) {
+    std::set<std::size_t> damage;
+    for (const DeltaAfterSkip& delta : reading.deltasAfterSkips) {
+        const auto track = static_cast<std::size_t>(delta.track - 1);
+        const std::uint64_t trackWithout =
+            reading.trackEnds[track] -
+            std::min<std::uint64_t>(reading.trackEnds[track], delta.ticks);
+        std::uint64_t rest = trackWithout;
+        if (sequential) {
+            rest = reading.endTick - std::min<std::uint64_t>(reading.endTick, delta.ticks);
+        } else {
+            for (std::size_t other = 0; other < reading.trackEnds.size(); ++other) {
+                if (other != track) {
+                    rest = std::max(rest, reading.trackEnds[other]);
+                }
+            }
+        }
+        if (delta.ticks > rest) {
+            damage.insert(delta.offset);
+        }
+    }
+    return damage;
+}
+
 } // namespace
 
 std::uint64_t SmfFile::LengthMilliseconds() const {
     return static_cast<std::uint64_t>(lengthMicroseconds / 1000);
 }
 
-SmfFile ReadSmf(Bytes bytes) {
+SmfFile ReadSmf(Bytes bytes, std::size_t keptNotes) {
     bytes = UnwrapRiff(bytes);
     if (!HasTag(bytes, 0, "MThd")) {
         throw SmfError(kNotMidiFileMessage);
@@ -344,13 +243,14 @@ SmfFile ReadSmf(Bytes bytes) {
     if (bytes.size() < 14) {
         Damaged(At(bytes.size()) + ": the file ends inside its header");
     }
-    const std::uint32_t headerLength = BigEndian(bytes, 4, 4);
-    if (headerLength < 6 || headerLength > bytes.size() - 8) {
-        Damaged(At(4) + ": a header length of " + std::to_string(headerLength) + " bytes");
+    Header header;
+    header.length = BigEndian(bytes, 4, 4);
+    if (header.length < 6 || header.length > bytes.size() - 8) {
+        Damaged(At(4) + ": a header length of " + std::to_string(header.length) + " bytes");
     }
     SmfFile file;
     file.format = static_cast<std::uint16_t>(BigEndian(bytes, 8, 2));
-    const std::uint32_t declaredTracks = BigEndian(bytes, 10, 2);
+    header.declaredTracks = BigEndian(bytes, 10, 2);
     file.division = static_cast<std::uint16_t>(BigEndian(bytes, 12, 2));
     if (file.format > 2) {
         throw SmfError(kUnsupportedMidiFormatMessage);
@@ -358,72 +258,47 @@ SmfFile ReadSmf(Bytes bytes) {
     if (file.division == 0) {
         Damaged(At(12) + ": a division of 0");
     }
-    const std::optional<SmpteTiming> smpte = SmpteAsQuarterNotes(file.division);
-    const std::uint16_t ticksPerQuarter = smpte ? smpte->ticksPerQuarter : file.division;
+    header.smpte = SmpteAsQuarterNotes(file.division);
+    header.sequential = file.format == 2;
+    const std::uint16_t ticksPerQuarter =
+        header.smpte ? header.smpte->ticksPerQuarter : file.division;
 
-    // Format 2 holds independent sequences: they play one after the other, each from the
-    // default tempo. Formats 0 and 1 play all tracks together.
-    const bool sequential = file.format == 2;
-    EventCollector events;
-    std::uint64_t endTick = 0;
-    std::size_t at = 8 + headerLength;
-    while (bytes.size() - at >= 8 && file.trackCount < declaredTracks) {
-        std::uint64_t length = BigEndian(bytes, at + 4, 4);
-        const bool isTrack = HasTag(bytes, at, "MTrk");
-        if (length > bytes.size() - at - 8) {
-            if (!isTrack) {
-                Damaged(At(at + 4) + ": a chunk of " + std::to_string(length) +
-                        " bytes runs past the end of the file");
-            }
-            // A file cut short: its last track plays as far as it goes.
-            file.skipped.push_back(InTrack(file.trackCount + 1, at + 4) + ": " +
-                                   std::to_string(length) + " bytes declared, " +
-                                   std::to_string(bytes.size() - at - 8) + " in the file");
-            length = bytes.size() - at - 8;
-        }
-        if (isTrack) {
-            const std::uint64_t start = sequential ? endTick : 0;
-            if (smpte && (sequential || file.trackCount == 0)) {
-                events.AddTempo(start, smpte->tempo);
-            } else if (sequential) {
-                events.AddTempo(start, TempoMap::kDefaultTempo);
-            }
-            TrackParser parser(bytes.subspan(at + 8, length), at + 8, file.trackCount + 1, start);
-            endTick = std::max(endTick, parser.Parse(events, !smpte, file.skipped));
-            ++file.trackCount;
-        }
-        at += 8 + static_cast<std::size_t>(length);
+    Reading reading = ReadTracks(bytes, header, {}, keptNotes);
+    // Read again when a skipped byte left what was an event's start to be read as a delta.
+    if (const auto damage = DeltasThatAreDamage(reading, header.sequential); !damage.empty()) {
+        reading = ReadTracks(bytes, header, damage, keptNotes);
     }
-    if (file.trackCount == 0) {
+    if (reading.trackCount == 0) {
         throw SmfError(kNoTracksMessage);
     }
-
-    const TempoMap tempoMap(ticksPerQuarter, events.Tempos());
-    file.lengthMicroseconds = tempoMap.MicrosecondsAt(endTick);
+    file.trackCount = reading.trackCount;
+    const TempoMap tempoMap(ticksPerQuarter, reading.events.Tempos());
+    file.lengthMicroseconds = tempoMap.MicrosecondsAt(reading.endTick);
     if (file.LengthMilliseconds() == 0) {
         throw SmfError(kZeroLengthMessage);
     }
-    file.playable = AssembleSmf(0, ticksPerQuarter, {events.Track(endTick)});
-    file.systemMessages = events.SystemMessages();
+    file.playable = AssembleSmf(0, ticksPerQuarter, {reading.events.Track(reading.endTick)});
+    file.systemMessages = reading.events.SystemMessages();
+    file.skipped = std::move(reading.skipped);
     return file;
 }
 
-SmfFile ReadSmfFile(const std::filesystem::path& path) {
+SmfFile ReadSmfFile(const std::filesystem::path& path, std::size_t keptNotes) {
     const ReadableFile file = ReadableFile::Open(path.string());
     switch (file.Result()) {
     case ReadableFile::Outcome::Opened:
         break;
     case ReadableFile::Outcome::Missing:
-        throw SmfError(kMidiFileMissingMessage);
+        throw SmfError(kMidiFileMissingMessage, file.SystemError());
     case ReadableFile::Outcome::NotAFile:
     case ReadableFile::Outcome::Unreadable:
-        throw SmfError(kMidiFileUnreadableMessage);
+        throw SmfError(kMidiFileUnreadableMessage, file.SystemError());
     }
     std::vector<std::uint8_t> bytes;
     if (!file.ReadAll(bytes)) {
-        throw SmfError(kMidiFileUnreadableMessage);
+        throw SmfError(kMidiFileUnreadableMessage, errno);
     }
-    return ReadSmf(bytes);
+    return ReadSmf(bytes, keptNotes);
 }
 
 } // namespace velmo

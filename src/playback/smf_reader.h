@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "playback/damage_notes.h"
 #include "playback/system_messages.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace velmo {
@@ -24,15 +24,18 @@ struct SmfFile {
     std::vector<std::uint8_t> playable;
     // Messages for the device to carry out where `playable` holds their numbers.
     std::vector<SystemMessage> systemMessages;
-    // What was passed over so that the rest plays, one line each: where and what.
-    std::vector<std::string> skipped;
+    // What was passed over so that the rest plays.
+    DamageNotes skipped;
 
     std::uint64_t LengthMilliseconds() const;
 };
 
 // Reads a Standard MIDI File, bare or inside a RIFF RMID wrapper. Raises SmfError with a text for
-// the user when the file is not a MIDI file, is damaged, or holds nothing to play.
-SmfFile ReadSmf(std::span<const std::uint8_t> bytes);
-SmfFile ReadSmfFile(const std::filesystem::path& path);
+// the user when the file is not a MIDI file, is damaged beyond repair, or holds nothing to play.
+// Damage it can read past is passed over and noted: keptNotes says how many notes are kept.
+SmfFile ReadSmf(std::span<const std::uint8_t> bytes,
+                std::size_t keptNotes = DamageNotes::kKeptByDefault);
+SmfFile ReadSmfFile(const std::filesystem::path& path,
+                    std::size_t keptNotes = DamageNotes::kKeptByDefault);
 
 } // namespace velmo

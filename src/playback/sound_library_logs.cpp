@@ -14,18 +14,13 @@ namespace velmo {
 
 namespace {
 
-bool DebugOutputWanted() {
-    const char* value = std::getenv("VELMO_DEBUG");
-    return value != nullptr && *value != '\0';
-}
-
 thread_local SoundLibraryErrors* keptErrors = nullptr;
 
 void FluidLog(int level, const char* message, void*) {
     if (level <= FLUID_ERR && keptErrors != nullptr) {
         keptErrors->Keep(message);
     }
-    if (level > FLUID_WARN || !DebugOutputWanted()) {
+    if (level > FLUID_WARN || !SoundLibraryDebugOutput()) {
         return;
     }
     const char* kind = level == FLUID_WARN ? "warning" : level == FLUID_ERR ? "error" : "panic";
@@ -34,7 +29,7 @@ void FluidLog(int level, const char* message, void*) {
 
 // ALSA's own handler prints every failed lookup of its configuration, e.g. for a missing card.
 void AlsaLog(const char* file, int line, const char* function, int error, const char* format, ...) {
-    if (!DebugOutputWanted()) {
+    if (!SoundLibraryDebugOutput()) {
         return;
     }
     std::fprintf(stderr, "ALSA lib %s:%d:(%s) ", file, line, function);
@@ -51,12 +46,17 @@ void AlsaLog(const char* file, int line, const char* function, int error, const 
 // The SoundFont library (libinstpatch) logs its assertions through GLib without a domain of its
 // own, e.g. a CRITICAL line for every damaged SoundFont.
 void GLibLog(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
-    if (DebugOutputWanted()) {
+    if (SoundLibraryDebugOutput()) {
         g_log_default_handler(domain, level, message, nullptr);
     }
 }
 
 } // namespace
+
+bool SoundLibraryDebugOutput() {
+    const char* value = std::getenv("VELMO_DEBUG");
+    return value != nullptr && *value != '\0';
+}
 
 void SoundLibraryErrors::Keep(const char* message) {
     if (first_.empty() && message != nullptr) {

@@ -12,6 +12,8 @@ namespace velmo {
 // the environment, then write them to standard error as before. Safe to call more than once and
 // from any thread.
 void RouteSoundLibraryLogs();
+// Whether the sound libraries' own messages are wanted on standard error: VELMO_DEBUG is set.
+bool SoundLibraryDebugOutput();
 
 // While it lives, keeps FluidSynth's errors on this thread, so that a caller can tell the user
 // why something failed (e.g. why a SoundFont did not load). They still reach standard error

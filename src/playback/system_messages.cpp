@@ -34,17 +34,26 @@ int ChannelOfGsPart(std::uint8_t part) {
     return part <= 9 ? part - 1 : part;
 }
 
-} // namespace
-
-std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes body) {
+std::optional<SystemMessage> RecogniseMeaning(std::uint64_t tick, Bytes body) {
     using Kind = SystemMessage::Kind;
     SystemMessage message;
     message.tick = tick;
-    if (Matches(body, {0x7E, -1, 0x09, 0x01, kEnd}) ||
-        Matches(body, {0x7E, -1, 0x09, 0x03, kEnd}) ||
-        Matches(body, {0x41, -1, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, -1, kEnd}) ||
-        Matches(body, {0x43, -1, 0x4C, 0x00, 0x00, 0x7E, 0x00, kEnd})) {
-        message.kind = Kind::SystemOn;
+    using System = SystemMessage::System;
+    message.kind = Kind::SystemOn;
+    if (Matches(body, {0x7E, -1, 0x09, 0x01, kEnd})) {
+        message.system = System::Gm;
+        return message;
+    }
+    if (Matches(body, {0x7E, -1, 0x09, 0x03, kEnd})) {
+        message.system = System::Gm2;
+        return message;
+    }
+    if (Matches(body, {0x41, -1, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, -1, kEnd})) {
+        message.system = System::Gs;
+        return message;
+    }
+    if (Matches(body, {0x43, -1, 0x4C, 0x00, 0x00, 0x7E, 0x00, kEnd})) {
+        message.system = System::Xg;
         return message;
     }
     if (Matches(body, {0x7F, -1, 0x04, 0x01, -1, -1, kEnd})) {
@@ -69,7 +78,34 @@ std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes bo
         message.value = body[7] != 0 ? 1 : 0; // drum maps 1 and 2 are both drums
         return message;
     }
+    // GS scale tuning: 40 1x 40 to 4B, a byte for each key from there, checksum, F7.
+    if (body.size() >= 10 && body[0] == 0x41 && body[2] == 0x42 && body[3] == 0x12 &&
+        body[4] == 0x40 && (body[5] & 0xF0) == 0x10 && body[6] >= 0x40 && body[6] <= 0x4B &&
+        body.back() == kEnd) {
+        const int firstKey = body[6] - 0x40;
+        const Bytes values = body.subspan(7, body.size() - 9);
+        if (firstKey + values.size() <= 12) {
+            message.kind = Kind::ScaleTuning;
+            message.channel = ChannelOfGsPart(body[5]);
+            message.scale.firstKey = firstKey;
+            message.scale.count = static_cast<int>(values.size());
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                message.scale.cents[i] = static_cast<std::int8_t>((values[i] & 0x7F) - 64);
+            }
+            return message;
+        }
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes body) {
+    std::optional<SystemMessage> message = RecogniseMeaning(tick, body);
+    if (message) {
+        message->body.assign(body.begin(), body.end());
+    }
+    return message;
 }
 
 } // namespace velmo

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace velmo {
 
@@ -20,11 +22,23 @@ struct SystemMessage {
         MasterFineTuning,   // value: cents, -100 to 99.99
         MasterCoarseTuning, // value: semitones, -64 to 63
         RhythmPart,         // GS: channel becomes drums (value 1) or a normal part (value 0)
+        ScaleTuning,        // GS: keys of each octave of the channel retuned, see scale
+    };
+    // Which system a SystemOn turns on: the way bank selects choose drum kits follows it.
+    enum class System { Gm, Gm2, Gs, Xg };
+    // Cents for each key of the octave from C, -64 to 63, from firstKey on; count keys given.
+    struct Scale {
+        int firstKey = 0;
+        int count = 0;
+        std::array<std::int8_t, 12> cents{};
     };
     std::uint64_t tick = 0;
     Kind kind = Kind::SystemOn;
     double value = 0;
     int channel = 0;
+    System system = System::Gm;
+    Scale scale;
+    std::vector<std::uint8_t> body; // as in the file: the bytes after F0, up to its F7
 };
 
 // The message among those above that body (the bytes after F0, up to its closing F7) holds.

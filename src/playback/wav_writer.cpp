@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo {
@@ -28,40 +29,54 @@ std::int16_t ToSample(float value) {
     return static_cast<std::int16_t>(std::lrint(clipped * 32767.0f));
 }
 
-std::runtime_error WriteFailure() {
-    return std::runtime_error(
-        std::string("ｽﾄﾘｰﾑへの書き込みｴﾗｰ / the WAVE file could not be written: ") +
-        std::strerror(errno));
+std::runtime_error WriteFailure(const std::string& path, int error) {
+    return std::runtime_error(path + ": ｽﾄﾘｰﾑへの書き込みｴﾗｰ / cannot write " + path + ": " +
+                              std::strerror(error));
+}
+
+std::runtime_error CreateFailure(const std::string& path, int error) {
+    return std::runtime_error("ﾌｧｲﾙ " + path + " を作成できません / cannot create " + path + ": " +
+                              std::strerror(error));
+}
+
+constexpr std::size_t kHeaderBytes = 44;
+
+void PutText(std::vector<char>& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+std::vector<char> Header(int sampleRate, std::uint64_t frames) {
+    const std::uint64_t dataBytes =
+        std::min<std::uint64_t>(frames, WavWriter::kMaxFrames) * kChannels * kBytesPerSample;
+    std::vector<char> header;
+    header.reserve(kHeaderBytes);
+    PutText(header, "RIFF");
+    Put(header, static_cast<std::uint32_t>(36 + dataBytes), 4);
+    PutText(header, "WAVEfmt ");
+    Put(header, 16, 4);
+    Put(header, 1, 2); // PCM
+    Put(header, kChannels, 2);
+    Put(header, static_cast<std::uint32_t>(sampleRate), 4);
+    Put(header, static_cast<std::uint32_t>(sampleRate * kChannels * kBytesPerSample), 4);
+    Put(header, kChannels * kBytesPerSample, 2);
+    Put(header, kBytesPerSample * 8, 2);
+    PutText(header, "data");
+    Put(header, static_cast<std::uint32_t>(dataBytes), 4);
+    return header;
 }
 
 } // namespace
 
 WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate)
-    : stream_(path, std::ios::binary | std::ios::trunc), sampleRate_(sampleRate) {
-    if (!stream_) {
-        throw std::runtime_error("ﾌｧｲﾙ " + path.string() + " を作成できません / cannot create " +
-                                 path.string() + ": " + std::strerror(errno));
+    : sampleRate_(sampleRate), path_(path.string()),
+      file_(path_, AtomicFile::Target::LinkedFile, AtomicFile::Durability::Synced) {
+    if (!file_.IsOpen()) {
+        throw CreateFailure(path_, file_.Error());
     }
-    WriteHeader();
-}
-
-void WavWriter::WriteHeader() {
-    const std::uint64_t dataBytes =
-        std::min<std::uint64_t>(frames_, kMaxFrames) * kChannels * kBytesPerSample;
-    std::vector<char> header;
-    header.insert(header.end(), {'R', 'I', 'F', 'F'});
-    Put(header, static_cast<std::uint32_t>(36 + dataBytes), 4);
-    header.insert(header.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put(header, 16, 4);
-    Put(header, 1, 2); // PCM
-    Put(header, kChannels, 2);
-    Put(header, static_cast<std::uint32_t>(sampleRate_), 4);
-    Put(header, static_cast<std::uint32_t>(sampleRate_ * kChannels * kBytesPerSample), 4);
-    Put(header, kChannels * kBytesPerSample, 2);
-    Put(header, kBytesPerSample * 8, 2);
-    header.insert(header.end(), {'d', 'a', 't', 'a'});
-    Put(header, static_cast<std::uint32_t>(dataBytes), 4);
-    stream_.write(header.data(), static_cast<std::streamsize>(header.size()));
+    const std::vector<char> header = Header(sampleRate_, 0);
+    if (!file_.Write(std::as_bytes(std::span(header)))) {
+        throw WriteFailure(path_, file_.Error());
+    }
 }
 
 void WavWriter::Append(std::span<const float> left, std::span<const float> right) {
@@ -71,23 +86,24 @@ void WavWriter::Append(std::span<const float> left, std::span<const float> right
         Put(block, static_cast<std::uint16_t>(ToSample(left[i])), 2);
         Put(block, static_cast<std::uint16_t>(ToSample(right[i])), 2);
     }
-    stream_.write(block.data(), static_cast<std::streamsize>(block.size()));
-    // Told at once, while errno still holds the reason (a full disk).
-    if (!stream_) {
-        throw WriteFailure();
+    // Told at once (a full disk), not after hours of rendering.
+    if (!file_.Write(std::as_bytes(std::span(block)))) {
+        throw WriteFailure(path_, file_.Error());
     }
     frames_ += left.size();
 }
 
 void WavWriter::Finish() {
     if (frames_ > kMaxFrames) {
-        throw std::runtime_error("the sound is too long for a WAVE file");
+        throw std::runtime_error(path_ + ": WAVE ファイルに入りきらない長さです / " + path_ +
+                                 ": the sound is too long for a WAVE file");
     }
-    stream_.seekp(0);
-    WriteHeader();
-    stream_.flush();
-    if (!stream_) {
-        throw WriteFailure();
+    const std::vector<char> header = Header(sampleRate_, frames_);
+    if (!file_.WriteAt(0, std::as_bytes(std::span(header))) || !file_.Finish()) {
+        throw WriteFailure(path_, file_.Error());
+    }
+    if (!file_.Replace()) {
+        throw CreateFailure(path_, file_.Error());
     }
 }
 

@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/database_autosave.h"
 
-#include "library/database_container.h"
-#include "library/database_lifecycle.h"
+#include "library/library.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -14,8 +13,13 @@
 
 namespace velmo {
 
-DatabaseAutosave::DatabaseAutosave(DatabaseLifecycle& database)
-    : database_(database), timer_(new QTimer(this)), savedCount_(DatabaseChangeCount()) {
+DatabaseAutosave::DatabaseAutosave(DatabaseLifecycle& database, const Library& library,
+                                   Writer write)
+    : database_(database), library_(library), write_(std::move(write)), timer_(new QTimer(this)),
+      savedCount_(library.ChangeCount()) {
+    if (!write_) {
+        write_ = [this](const DatabasePieces& bytes) { database_.WriteSavedBytes(bytes); };
+    }
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &DatabaseAutosave::BeginSave);
 }
@@ -55,7 +59,7 @@ void DatabaseAutosave::BeginSave() {
         firstUnsaved_.invalidate();
         return;
     }
-    writingCount_ = DatabaseChangeCount();
+    writingCount_ = library_.ChangeCount();
     // Changes from now on wait for the next save, and their longest wait starts with them.
     firstUnsaved_.invalidate();
     DatabasePieces bytes;
@@ -72,7 +76,7 @@ void DatabaseAutosave::BeginSave() {
     writeError_.reset();
     writer_ = std::thread([this, bytes = std::move(bytes)] {
         try {
-            database_.WriteSavedBytes(bytes);
+            write_(bytes);
         } catch (const std::exception& error) {
             writeError_ = error.what();
         } catch (...) {
@@ -115,7 +119,7 @@ void DatabaseAutosave::FinishWriting() {
 
 void DatabaseAutosave::SaveNow() {
     FinishWriting();
-    const std::uint64_t count = DatabaseChangeCount();
+    const std::uint64_t count = library_.ChangeCount();
     database_.SaveDatabase();
     savedCount_ = count;
     lastWriteFailed_ = false;
@@ -131,7 +135,7 @@ void DatabaseAutosave::SaveUnsaved() {
 }
 
 bool DatabaseAutosave::HasUnsavedChanges() const {
-    return DatabaseChangeCount() != savedCount_;
+    return library_.ChangeCount() != savedCount_;
 }
 
 } // namespace velmo

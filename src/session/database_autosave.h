@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library/database_lifecycle.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,7 +17,7 @@ class QTimer;
 
 namespace velmo {
 
-class DatabaseLifecycle;
+class Library;
 
 // Saves the database a short while after the user changed it, so that a crash loses at most
 // the last seconds: the quiet time after the last change, and no later than the longest wait
@@ -28,8 +31,13 @@ public:
     static constexpr std::chrono::milliseconds kQuietTime{2000};
     static constexpr std::chrono::milliseconds kLongestWait{10000};
 
-    // Counts what database holds now as saved; database outlives this object.
-    explicit DatabaseAutosave(DatabaseLifecycle& database);
+    // What the writer thread runs: writes the bytes, syncs them and puts them in place, or
+    // raises what went wrong.
+    using Writer = std::function<void(const DatabasePieces& bytes)>;
+
+    // Counts what library holds now as saved, database's container being library's; both
+    // outlive this object. The bytes go through write, the database's own writing when empty.
+    DatabaseAutosave(DatabaseLifecycle& database, const Library& library, Writer write = {});
     // Waits for a write under way.
     ~DatabaseAutosave() override;
     DatabaseAutosave(const DatabaseAutosave&) = delete;
@@ -57,6 +65,8 @@ private:
     void CollectWrite();
 
     DatabaseLifecycle& database_;
+    const Library& library_;
+    Writer write_;
     std::chrono::milliseconds quiet_ = kQuietTime;
     std::chrono::milliseconds longest_ = kLongestWait;
     QTimer* timer_ = nullptr;

@@ -8,8 +8,8 @@ namespace velmo {
 
 // Copies source to destination, replacing a file of that name. The new copy takes the old
 // one's place only once it is complete, so a failed copy leaves the old file as it was.
-// Nothing is copied when both name the same file. Only a regular file is copied. False when the
-// copy failed.
+// Nothing is copied when both name the same file. Only a regular file is copied, as long as it
+// was when it was opened. False when the copy failed.
 bool CopyIntoLibrary(const QString& source, const QString& destination);
 
 } // namespace velmo

@@ -7,6 +7,7 @@
 #include "store_errors.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velmo {
 
@@ -91,6 +92,25 @@ void TCheckStringItem::Delete(int index) {
     children_->erase(static_cast<std::size_t>(index));
 }
 
+void TCheckStringItem::ReorderChildren(std::span<const int> order) {
+    if (order.size() != static_cast<std::size_t>(Count())) {
+        throw EListError::IndexOutOfRange(static_cast<int>(order.size()));
+    }
+    std::vector<bool> given(order.size(), false);
+    for (const int from : order) {
+        if (from < 0 || from >= Count() || given[static_cast<std::size_t>(from)]) {
+            throw EListError::IndexOutOfRange(from);
+        }
+        given[static_cast<std::size_t>(from)] = true;
+    }
+    std::vector<TCheckStringItem*> reordered;
+    reordered.reserve(order.size());
+    for (const int from : order) {
+        reordered.push_back((*children_)[static_cast<std::size_t>(from)]);
+    }
+    std::copy(reordered.begin(), reordered.end(), children_->begin());
+}
+
 void TCheckStringItem::Remove(TCheckStringItem* item) {
     const int index = IndexOf(item);
     if (index != -1) {
@@ -138,7 +158,11 @@ void TCheckStringItem::PlaceStreamChild(TComponent* child, int order) {
 void TCheckStringItem::ListPublishedProperties(TPropertyFiler& filer) {
     TComponent::ListPublishedProperties(filer);
     filer.StringProperty(
-        "Caption", caption_.View(), [this](std::string_view caption) { SetCaption(caption); },
+        "Caption", caption_.View(),
+        [this](std::string_view caption) {
+            SetCaption(caption);
+            return caption_.View();
+        },
         !caption_.empty());
     filer.BooleanProperty(
         "Checked", checked_, [this](bool checked) { SetChecked(checked); }, !checked_);

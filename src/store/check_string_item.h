@@ -6,6 +6,7 @@
 #include "trivial_vector.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace velmo {
@@ -41,6 +42,10 @@ public:
     void Add(TCheckStringItem* item) { Insert(Count(), item); }
     void Delete(int index); // detaches; out of range does nothing
     void Remove(TCheckStringItem* item);
+    // Puts the children in the order given: order[i] is the present index of the child that
+    // comes i-th, each index once; EListError when order is no such list. The children keep
+    // their parent, so a large list is reordered without touching every child.
+    void ReorderChildren(std::span<const int> order);
 
     std::string_view ClassName() const override { return "TCheckStringItem"; }
     void ListStreamChildren(FunctionRef<void(const TComponent&)> proc,

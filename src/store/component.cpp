@@ -166,7 +166,12 @@ void TComponent::PlaceStreamChild(TComponent*, int) {}
 
 void TComponent::ListPublishedProperties(TPropertyFiler& filer) {
     filer.StringProperty(
-        "Name", name_.View(), [this](std::string_view name) { SetName(name); }, false);
+        "Name", name_.View(),
+        [this](std::string_view name) {
+            SetName(name);
+            return name_.View();
+        },
+        false);
     filer.IntegerProperty(
         "Tag", tag_, [this](std::int32_t tag) { SetTag(tag); }, tag_ != 0);
 }

@@ -8,6 +8,7 @@
 #include "cp932.h"
 #include "data_item.h"
 #include "data_module.h"
+#include "kept_text_bytes.h"
 #include "property_filer.h"
 #include "short_copy.h"
 #include "store_errors.h"
@@ -22,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace velmo {
 
@@ -83,9 +86,13 @@ public:
         }
     }
     void StringProperty(std::string_view name, std::string_view,
-                        FunctionRef<void(std::string_view)> set, bool) override {
+                        FunctionRef<std::string_view(std::string_view)> set, bool) override {
         if (MatchValue(name, Pass::Published)) {
-            Take([&] { set(In().StringView()); });
+            Take([&] {
+                std::string_view bytes;
+                const std::string_view held = set(In().StringView(bytes));
+                KeepBytes(held, bytes);
+            });
         }
     }
     void CollectionProperty(std::string_view name, const TCollection&,
@@ -112,10 +119,19 @@ public:
             Take([&] {
                 In().ExpectTag(ValueTag::List);
                 lines.Clear();
+                std::vector<std::pair<int, std::string>> kept;
                 while (In().Peek() != static_cast<std::uint8_t>(ValueTag::Null)) {
-                    lines.Add(In().String());
+                    std::string_view bytes;
+                    lines.Add(In().String(bytes));
+                    if (!bytes.empty()) {
+                        kept.emplace_back(lines.Count() - 1, bytes);
+                    }
                 }
                 In().Byte();
+                // Once all are added: adding may move the lines before.
+                for (const auto& [line, bytes] : kept) {
+                    KeepBytes(lines.Strings(line), bytes);
+                }
             });
         }
     }
@@ -130,6 +146,8 @@ public:
 
 private:
     ValueReader& In();
+    // Notes the stored bytes of a text held by the object, when it has other forms.
+    void KeepBytes(std::string_view held, std::string_view bytes);
 
     bool Match(std::string_view name, Pass pass) {
         if (matched_ || stopped_ || pass != pass_ || !SameTextAscii(name, name_)) {
@@ -163,7 +181,7 @@ private:
         try {
             read();
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(owner_->Name(), PendingName(), error.what());
+            throw EReadError::InProperty(owner_->Name(), PendingName(), error);
         }
         ReadNextName();
     }
@@ -213,6 +231,7 @@ public:
     }
 
     ValueReader& In() { return in_; }
+    KeptTextBytes& KeptTexts() { return root_.KeptTexts(); }
 
     void ReadProperties(TPersistent& object, const PropertyOwner& owner) {
         if (in_.Peek() == static_cast<std::uint8_t>(ValueTag::Null)) {
@@ -316,7 +335,7 @@ public:
                 ReadCollection(item.TextList());
             }
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(PropertyOwner{&item, {}}.Name(), "TextList", error.what());
+            throw EReadError::InProperty(PropertyOwner{&item, {}}.Name(), "TextList", error);
         }
         TakeStored("\012BinaryList\016\000");
     }
@@ -456,7 +475,7 @@ private:
         try {
             ReadPropertyPath(object, path);
         } catch (const EStoreError& error) {
-            throw EReadError::InProperty(owner.Name(), path, error.what());
+            throw EReadError::InProperty(owner.Name(), path, error);
         }
     }
 
@@ -481,6 +500,12 @@ PropertyLookup::PropertyLookup(ComponentReader& reader, const PropertyOwner& own
 
 ValueReader& PropertyLookup::In() {
     return reader_.In();
+}
+
+void PropertyLookup::KeepBytes(std::string_view held, std::string_view bytes) {
+    if (!bytes.empty()) {
+        reader_.KeptTexts().Keep(held, bytes);
+    }
 }
 
 void PropertyLookup::ReadNextName() {

@@ -12,6 +12,7 @@
 #include "text_list.h"
 #include "value_writer.h"
 
+#include <algorithm>
 #include <string>
 #include <sys/mman.h>
 #include <typeinfo>
@@ -41,7 +42,7 @@ public:
         }
     }
     void StringProperty(std::string_view name, std::string_view value,
-                        FunctionRef<void(std::string_view)>, bool stored) override {
+                        FunctionRef<std::string_view(std::string_view)>, bool stored) override {
         if (stored) {
             Name(name);
             out_.HeldString(value);
@@ -107,6 +108,23 @@ private:
     std::string_view prefix_;
 };
 
+// The fewest children that are written in chunks beside the calling thread, and how many
+// items (children and the items directly under them) go in one chunk: some 1 MB of a large
+// library's records.
+constexpr int kChildrenPerPart = 2048;
+constexpr std::size_t kItemsPerChunk = 4096;
+
+void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out);
+
+// The items a child's record holds, itself included, as far as a chunk's size goes: an album
+// weighs as much as its entries.
+std::size_t ItemsIn(const TComponent& child) {
+    if (typeid(child) == typeid(TDataItem)) {
+        return 1 + static_cast<std::size_t>(static_cast<const TDataItem&>(child).Count());
+    }
+    return 1;
+}
+
 // A large buffer's pages are best taken 2 MiB at a time: faulting in hundreds of megabytes a
 // small page at a time is much of a large save's time.
 void AdviseLargePages(std::vector<std::uint8_t>& bytes) {
@@ -119,37 +137,63 @@ void AdviseLargePages(std::vector<std::uint8_t>& bytes) {
     }
 }
 
-// The fewest children a part of the writing takes.
-constexpr int kChildrenPerPart = 2048;
+// Where each chunk of children starts, and the end: chunks of about itemsPerChunk items.
+std::vector<int> ChunkStarts(const std::vector<const TComponent*>& children,
+                             std::size_t itemsPerChunk) {
+    std::vector<int> starts{0};
+    std::size_t items = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        items += ItemsIn(*children[i]);
+        if (items >= itemsPerChunk) {
+            starts.push_back(static_cast<int>(i + 1));
+            items = 0;
+        }
+    }
+    if (starts.back() != static_cast<int>(children.size())) {
+        starts.push_back(static_cast<int>(children.size()));
+    }
+    return starts;
+}
 
-void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out);
-
-// The records of many children (a large library's records and albums) are written in parallel
-// parts, each into a buffer of its own, then joined in order: writing only reads the store, and
-// the window waits for it.
+// The records of many children (a large library's records and albums) are written in chunks on
+// threads beside this one, and handed on in order as each is done: writing only reads the
+// store, the window waits for it, and a file is written while the rest is still being made, a
+// few chunks held at a time.
 void WriteChildren(const std::vector<const TComponent*>& children, const TComponent& root,
                    ValueWriter& out) {
     const int count = static_cast<int>(children.size());
-    const int parts = count < 2 * kChildrenPerPart ? 1 : PartCount(count, kChildrenPerPart);
-    if (parts == 1) {
+    const int workers = count < 2 * kChildrenPerPart ? 1 : PartCount(count, kChildrenPerPart);
+    if (workers == 1) {
         for (const TComponent* child : children) {
             WriteComponent(*child, root, out);
         }
         return;
     }
-    std::vector<std::vector<std::uint8_t>> written(static_cast<std::size_t>(parts));
-    RunInParts(count, parts, [&](int part, int first, int last) {
-        std::vector<std::uint8_t>& bytes = written[static_cast<std::size_t>(part)];
-        bytes.reserve(static_cast<std::size_t>(last - first) * 256);
-        AdviseLargePages(bytes);
-        ValueWriter partOut(bytes, out.Kept());
-        for (int i = first; i < last; ++i) {
-            WriteComponent(*children[static_cast<std::size_t>(i)], root, partOut);
-        }
-    });
-    for (std::vector<std::uint8_t>& bytes : written) {
-        out.Splice(std::move(bytes));
+    // Bytes held to the end of the stream (an autosave's) are made in one large chunk for each
+    // thread: their memory is fresh anyway, and large pages of it fault in fastest.
+    std::size_t items = 0;
+    for (const TComponent* child : children) {
+        items += ItemsIn(*child);
     }
+    const bool held = out.HoldsAll();
+    const std::size_t itemsPerChunk =
+        held ? (items + static_cast<std::size_t>(workers) - 1) / static_cast<std::size_t>(workers)
+             : kItemsPerChunk;
+    const std::vector<int> starts = ChunkStarts(children, itemsPerChunk);
+    RunOrderedChunks(
+        static_cast<int>(starts.size()) - 1, workers, 2 * workers,
+        [&](int chunk, std::vector<std::uint8_t>& bytes) {
+            bytes.reserve(itemsPerChunk * 256);
+            if (held) {
+                AdviseLargePages(bytes);
+            }
+            ValueWriter chunkOut(bytes, out.Kept());
+            for (int i = starts[static_cast<std::size_t>(chunk)];
+                 i < starts[static_cast<std::size_t>(chunk) + 1]; ++i) {
+                WriteComponent(*children[static_cast<std::size_t>(i)], root, chunkOut);
+            }
+        },
+        [&](std::vector<std::uint8_t>& bytes) { out.Splice(bytes); });
 }
 
 // A property's name as stored: its length, then its bytes.
@@ -224,7 +268,11 @@ void WriteComponent(const TComponent& component, const TComponent& root, ValueWr
         PropertyWriter::WriteProperties(const_cast<TComponent&>(component), out, {});
     }
     out.Tag(ValueTag::Null);
+    // Counted first, so that a vessel's million records need no list grown twice their size.
+    std::size_t count = 0;
+    component.ListStreamChildren([&count](const TComponent&) { ++count; }, &root);
     std::vector<const TComponent*> children;
+    children.reserve(count);
     component.ListStreamChildren([&](const TComponent& child) { children.push_back(&child); },
                                  &root);
     WriteChildren(children, root, out);
@@ -233,10 +281,9 @@ void WriteComponent(const TComponent& component, const TComponent& root, ValueWr
 
 } // namespace
 
-void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out,
-                          std::vector<std::vector<std::uint8_t>>* pieces) {
+void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out, PieceSink* sink) {
     const auto* container = dynamic_cast<const TDataModule*>(&root);
-    ValueWriter writer(out, container != nullptr ? &container->KeptTexts() : nullptr, pieces);
+    ValueWriter writer(out, container != nullptr ? &container->KeptTexts() : nullptr, sink);
     writer.Raw(std::string_view("TPF0"));
     WriteComponent(root, root, writer);
 }

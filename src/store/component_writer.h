@@ -7,12 +7,13 @@
 
 namespace velmo {
 
+class PieceSink;
 class TComponent;
 
-// Appends "TPF0" and root's component record, with every record below it, to out. With pieces,
-// large parts written aside are handed over there: the stream is then what out held before,
-// the pieces appended, and what out holds afterwards.
+// Appends "TPF0" and root's component record, with every record below it, to out. With a
+// sink, large parts written aside are handed to it as they are done, each after what out held
+// until then: the stream is then what the sink took, in order, and what out holds afterwards.
 void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out,
-                          std::vector<std::vector<std::uint8_t>>* pieces = nullptr);
+                          PieceSink* sink = nullptr);
 
 } // namespace velmo

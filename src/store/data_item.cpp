@@ -36,7 +36,11 @@ void TDataItem::ListPublishedProperties(TPropertyFiler& filer) {
         "ID", static_cast<std::int32_t>(id_),
         [this](std::int32_t id) { id_ = static_cast<std::uint32_t>(id); }, true);
     filer.StringProperty(
-        "Template", template_.View(), [this](std::string_view name) { template_ = name; },
+        "Template", template_.View(),
+        [this](std::string_view name) {
+            template_ = name;
+            return template_.View();
+        },
         !template_.empty());
     filer.CollectionProperty("TextList", textList_, [this]() -> TCollection& { return textList_; });
     filer.CollectionProperty("BinaryList", std::as_const(*this).BinaryList(),

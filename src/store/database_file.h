@@ -17,13 +17,13 @@ class TDataModule;
 // vessels and item trees. Text is CP932 in the file; text that CP932 cannot hold is stored as
 // a UTF-8 string value so that nothing is lost.
 
-// Creates or replaces the file at path. EFCreateError, EWriteError; the previous file stays
-// intact when writing fails. The new contents go to a temporary file of a name of its own in the
-// same folder, which then takes the previous file's place; the owner can always read and write
-// it. A symbolic link to a regular file is written through: the file it leads to is replaced, in
-// its own folder, and the link stays. beforeReplace runs once the new contents are complete on
-// disk, just before they take the place of the file it is given (path, or the link's target);
-// an error it raises abandons the write.
+// Creates or replaces the file at path, as an AtomicFile of the LinkedFile kind: the previous
+// file stays intact when writing fails, the owner can always read and write the new one, a
+// symbolic link to a regular file is written through, and anything else there but a regular
+// file is never replaced. EFCreateError, EWriteError. beforeReplace runs once the new contents
+// are complete on disk, just before they take the place of the file it is given (path, or the
+// link's target), and may move a file that must not be replaced out of the way; an error it
+// raises abandons the write.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
                        const std::function<void(const std::string& replaced)>& beforeReplace = {});
 // A database stream in pieces, to be written one after the other: a large library's records are
@@ -35,10 +35,6 @@ DatabasePieces WriteDatabasePieces(const TDataModule& container);
 // another thread while the container changes.
 void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,
                         const std::function<void(const std::string& replaced)>& beforeReplace = {});
-// Removes the temporary files that writes of the file at path (or of the file its link leads to)
-// left behind when their process ended before they were complete. Only for a process that
-// knows no other write of that file is under way. Answers how many were removed.
-int RemoveLeftoverTemporaryFiles(const std::string& path);
 // Reads the file at path into container, which must own nothing yet. EFOpenError, also for
 // anything but a regular file (never waiting on a FIFO or a device),
 // EInvalidStreamFormat, EReadError, EClassNotFound, EComponentError; after a failure in the

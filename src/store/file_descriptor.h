@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cerrno>
+#include <cstddef>
+#include <span>
 #include <unistd.h>
 #include <utility>
 
@@ -34,5 +37,21 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Writes all of bytes to fd, going on after interruptions and short writes; 0 when done, else the
+// system's error number.
+inline int WriteAll(int fd, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : EIO;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
 
 } // namespace velmo

@@ -3,7 +3,9 @@
 #include "parallel_parts.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <sched.h>
 #include <system_error>
 #include <thread>
@@ -57,6 +59,97 @@ void RunInParts(int count, int parts,
         if (failure) {
             std::rethrow_exception(failure);
         }
+    }
+}
+
+void RunOrderedChunks(
+    int count, int workers, int window,
+    const std::function<void(int chunk, std::vector<std::uint8_t>& bytes)>& produce,
+    const std::function<void(std::vector<std::uint8_t>& bytes)>& consume) {
+    struct Slot {
+        std::vector<std::uint8_t> bytes;
+        bool ready = false;
+    };
+    std::vector<Slot> slots(static_cast<std::size_t>(window));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int next = 0;     // the first chunk no worker has taken
+    int consumed = 0; // the chunks consumed, in order
+    bool stop = false;
+    std::exception_ptr failure;
+    auto fail = [&] {
+        std::lock_guard lock(mutex);
+        if (!failure) {
+            failure = std::current_exception();
+        }
+        stop = true;
+        changed.notify_all();
+    };
+    auto work = [&] {
+        for (;;) {
+            int chunk = 0;
+            {
+                std::unique_lock lock(mutex);
+                // A chunk's buffer is free once the chunk a window before it was consumed.
+                changed.wait(lock,
+                             [&] { return stop || next >= count || next < consumed + window; });
+                if (stop || next >= count) {
+                    return;
+                }
+                chunk = next++;
+            }
+            Slot& slot = slots[static_cast<std::size_t>(chunk % window)];
+            try {
+                produce(chunk, slot.bytes);
+            } catch (...) {
+                fail();
+                return;
+            }
+            std::lock_guard lock(mutex);
+            slot.ready = true;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // as many as could be had
+        }
+    }
+    if (threads.empty()) {
+        for (int chunk = 0; chunk < count; ++chunk) {
+            produce(chunk, slots.front().bytes);
+            consume(slots.front().bytes);
+        }
+        return;
+    }
+    for (int chunk = 0; chunk < count; ++chunk) {
+        Slot& slot = slots[static_cast<std::size_t>(chunk % window)];
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slot.ready || stop; });
+            if (stop) {
+                break;
+            }
+        }
+        try {
+            consume(slot.bytes);
+        } catch (...) {
+            fail();
+            break;
+        }
+        std::lock_guard lock(mutex);
+        slot.ready = false;
+        consumed = chunk + 1;
+        changed.notify_all();
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

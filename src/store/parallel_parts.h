@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace velmo {
 
@@ -18,5 +20,16 @@ int PartCount(int count, int perPart);
 // started. Returns once every part is done; the first part that raised raises again here.
 void RunInParts(int count, int parts,
                 const std::function<void(int part, int first, int last)>& work);
+
+// Runs produce(chunk, bytes) for each chunk from 0 to count - 1 on up to `workers` threads of
+// their own, each into one of `window` buffers that are filled again once taken, and
+// consume(bytes) on the calling thread for each chunk in order as soon as it is done: no more
+// than `window` chunks are held at once, however many there are. produce starts from an empty
+// buffer (its storage kept); consume must leave it empty. The first failure of either stops
+// the rest and raises again here.
+void RunOrderedChunks(
+    int count, int workers, int window,
+    const std::function<void(int chunk, std::vector<std::uint8_t>& bytes)>& produce,
+    const std::function<void(std::vector<std::uint8_t>& bytes)>& consume);
 
 } // namespace velmo

@@ -16,7 +16,9 @@ class TPersistent;
 class TStringList;
 
 // What a class tells the component streaming about its properties. The writer stores the ones
-// marked stored; the reader looks a property up by name and hands the value to the setter.
+// marked stored; the reader looks a property up by name and hands the value to the setter. A
+// string's setter answers the text as the object then holds it, which the reader may note the
+// stored bytes of.
 class TPropertyFiler {
 public:
     virtual ~TPropertyFiler() = default;
@@ -27,7 +29,8 @@ public:
     virtual void BooleanProperty(std::string_view name, bool value, FunctionRef<void(bool)> set,
                                  bool stored) = 0;
     virtual void StringProperty(std::string_view name, std::string_view value,
-                                FunctionRef<void(std::string_view)> set, bool stored) = 0;
+                                FunctionRef<std::string_view(std::string_view)> set,
+                                bool stored) = 0;
     // A writable collection, always stored; reading fills the collection that writable answers,
     // asked for only then, so that a class may create it on the first change.
     virtual void CollectionProperty(std::string_view name, const TCollection& current,

@@ -6,13 +6,22 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmo {
 
-// Every error the item store and the database file raise; callers catch them together.
+// Every error the item store and the database file raise; callers catch them together. what()
+// is the Japanese text the window shows; English() says the same for velmo-tool, which gives
+// both.
 class EStoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EStoreError(const std::string& message, std::string english)
+        : std::runtime_error(message), english_(std::move(english)) {}
+
+    const std::string& English() const { return english_; }
+
+private:
+    std::string english_;
 };
 
 // A list position out of range.
@@ -72,7 +81,7 @@ public:
     static EReadError TooDeep(); // records nested deeper than any database holds
     // "%s.%s の読み込み中のｴﾗｰ: %s"
     static EReadError InProperty(std::string_view owner, std::string_view property,
-                                 std::string_view message);
+                                 const EStoreError& error);
 };
 
 // The resource header in front of the component stream is not the expected one.
@@ -85,8 +94,8 @@ public:
 // for callers that name the reason; 0 when the system reported none (not a regular file).
 class EFileError : public EStoreError {
 public:
-    EFileError(const std::string& message, int systemError)
-        : EStoreError(message), systemError_(systemError) {}
+    EFileError(const std::string& message, std::string english, int systemError)
+        : EStoreError(message, std::move(english)), systemError_(systemError) {}
     int SystemError() const { return systemError_; }
 
 private:

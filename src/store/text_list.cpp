@@ -23,7 +23,12 @@ void TTextList::CopyFrom(const TCollectionItem* source) {
 
 void TTextList::ListPublishedProperties(TPropertyFiler& filer) {
     filer.StringProperty(
-        "Name", name_.View(), [this](std::string_view name) { name_ = name; }, !name_.empty());
+        "Name", name_.View(),
+        [this](std::string_view name) {
+            name_ = name;
+            return name_.View();
+        },
+        !name_.empty());
     filer.ObjectProperty("Strings", strings_);
 }
 

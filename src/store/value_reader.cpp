@@ -86,15 +86,22 @@ std::int32_t ValueReader::Integer() {
     return IntegerValue(Bytes(size).data(), size);
 }
 
-std::string_view ValueReader::StringView() {
+std::string_view ValueReader::StringView(std::string_view& otherFormBytes) {
     auto asText = [](std::span<const std::uint8_t> bytes) {
         return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
+    auto fromCp932 = [&](std::string_view bytes) {
+        bool otherForms = false;
+        const std::string_view text = Cp932ToUtf8(bytes, decoded_, otherForms);
+        otherFormBytes = otherForms ? bytes : std::string_view();
+        return text;
+    };
+    otherFormBytes = {};
     switch (Tag()) {
     case ValueTag::String:
-        return Cp932ToUtf8(ShortString(), decoded_);
+        return fromCp932(ShortString());
     case ValueTag::LString:
-        return Cp932ToUtf8(asText(Bytes(UInt32())), decoded_);
+        return fromCp932(asText(Bytes(UInt32())));
     case ValueTag::Utf8String:
         // Kept as stored; a damaged sequence cannot be written back as CP932 either, so it is
         // written back as it came.

@@ -62,9 +62,18 @@ public:
     std::int32_t Integer();
     // A string value of any of the string tags, as UTF-8; another tag is an invalid value.
     std::string String() { return std::string(StringView()); }
+    std::string String(std::string_view& otherFormBytes) {
+        return std::string(StringView(otherFormBytes));
+    }
     // The same without a copy of its own: valid until the next string is read. ASCII and
     // UTF-8 text is a view of the stream itself, other text is decoded into the reader's buffer.
-    std::string_view StringView();
+    std::string_view StringView() {
+        std::string_view unused;
+        return StringView(unused);
+    }
+    // The same, giving also the stored bytes of a CP932 text that CP932 has other bytes for too
+    // (the NEC and IBM rows), which writing the text afresh would change; empty for other text.
+    std::string_view StringView(std::string_view& otherFormBytes);
     // The bytes of a binary value.
     std::span<const std::uint8_t> Binary();
     void ExpectTag(ValueTag tag); // another tag is an invalid value

@@ -8,14 +8,16 @@
 
 namespace velmo {
 
-void ValueWriter::Splice(std::vector<std::uint8_t>&& bytes) {
-    if (pieces_ == nullptr) {
+void ValueWriter::Splice(std::vector<std::uint8_t>& bytes) {
+    if (sink_ == nullptr) {
         Raw(bytes);
+        bytes.clear();
         return;
     }
-    pieces_->push_back(std::move(out_));
-    out_ = {};
-    pieces_->push_back(std::move(bytes));
+    if (!out_.empty()) {
+        sink_->Take(out_);
+    }
+    sink_->Take(bytes);
 }
 
 void ValueWriter::UInt16(std::uint16_t value) {

@@ -33,7 +33,10 @@ done <<'CASES'
 d|db
 db |check dump copy new --help
 db c|check copy
-midi |info render --help
+midi |info render play ports --help
+midi p|play ports
+midi play a.mid -|--port --help
+midi play --port |
 db check -|--help
 db copy --|--force --help
 db copy IN OUT --f|--force
@@ -45,6 +48,8 @@ CASES
 cd "$midi_data" || exit 1
 expect "velmo offers MIDI files" "ultimate_run.mid" "$(offered _velmo velmo ult)"
 expect "velmo offers its options" "--help" "$(offered _velmo velmo --h)"
+expect "velmo offers --midi-port" "--midi-port" "$(offered _velmo velmo --mi)"
+expect "velmo offers no file after --midi-port" "" "$(offered _velmo velmo --midi-port ult)"
 expect "velmo offers platforms" "offscreen" "$(offered _velmo velmo -platform off)"
 expect "velmo-tool offers SoundFonts after --soundfont" "" \
     "$(offered _velmo_tool velmo-tool midi render --soundfont ult)"

@@ -79,43 +79,59 @@ void ExpectRuns(const std::string& program, const std::vector<Call>& calls,
 
 TEST_F(CommandLineConventionsTest, VelmoTool) {
     const std::string usage = "Usage: velmo-tool db|midi COMMAND ARGUMENT...\n";
-    ExpectRuns(kTool,
-               {
-                   {{"--help"}, 0, usage, ""},
-                   {{"-h"}, 0, usage, ""},
-                   {{"help"}, 0, usage, ""},
-                   {{"db", "--help"}, 0, usage, ""},
-                   {{"midi", "-h"}, 0, usage, ""},
-                   {{"--version"}, 0, "velmo-tool " VELMO_VERSION "\n", ""},
-                   {{}, 2, "", "velmo-tool: no command given\n" + usage},
-                   {{"frob"}, 2, "", "velmo-tool: unknown command 'frob'\n" + usage},
-                   {{"db"}, 2, "", "velmo-tool: 'db' needs a command\nUsage: velmo-tool db"},
-                   {{"db", "frob", "x"}, 2, "", "velmo-tool: unknown command 'db frob'\nUsage:"},
-                   {{"midi", "play", "x"}, 2, "", "velmo-tool: unknown command 'midi play'\n"},
-                   {{"db", "check", kDatabase}, 0, "ok records=1 albums=1 entries=1\n", ""},
-                   {{"db", "check", "@missing.dfm"},
-                    1,
-                    "",
-                    "velmo-tool: ﾌｧｲﾙ " + Path("missing.dfm") + " は開けません / cannot open " +
-                        Path("missing.dfm") + ": No such file or directory\n"},
-                   {{"db", "check", "@"}, 1, "", "velmo-tool: ﾌｧｲﾙ " + Path("") + " は開けません"},
-                   {{"db", "copy", kDatabase, "@missing/new.dfm"},
-                    1,
-                    "",
-                    "velmo-tool: ﾌｧｲﾙ " + Path("missing/new.dfm") +
-                        " を作成できません / cannot "
-                        "create " +
-                        Path("missing/new.dfm") + ": No such file or directory\n"},
-                   {{"db", "check", "@library.dfm"}, 1, "", "velmo-tool: "},
-                   {{"midi", "info", kMidiFile}, 0, "format: ", ""},
-                   {{"midi", "info", "@library.dfm"}, 1, "", "velmo-tool: "},
-                   // Answered by the renderer module, which the tool loads for this command.
-                   {{"midi", "render", "@missing.mid", "@out.wav"},
-                    1,
-                    "",
-                    "velmo-tool: MIDI ファイルが見つかりません。\n"},
-               },
-               [this](const std::string& name) { return Path(name); });
+    ExpectRuns(
+        kTool,
+        {
+            {{"--help"}, 0, usage, ""},
+            {{"-h"}, 0, usage, ""},
+            {{"help"}, 0, usage, ""},
+            {{"db", "--help"}, 0, usage, ""},
+            {{"midi", "-h"}, 0, usage, ""},
+            {{"--version"}, 0, "velmo-tool " VELMO_VERSION "\n", ""},
+            {{}, 2, "", "velmo-tool: コマンドがありません / no command given\n" + usage},
+            {{"frob"},
+             2,
+             "",
+             "velmo-tool: コマンド 'frob' はありません / unknown command 'frob'\n" + usage},
+            {{"db"},
+             2,
+             "",
+             "velmo-tool: 'db' にはコマンドが要ります / 'db' needs a command\nUsage: velmo-tool "
+             "db"},
+            {{"db", "frob", "x"},
+             2,
+             "",
+             "velmo-tool: コマンド 'db frob' はありません / unknown command 'db frob'\nUsage:"},
+            {{"midi", "record", "x"},
+             2,
+             "",
+             "velmo-tool: コマンド 'midi record' はありません / unknown command 'midi record'\n"},
+            {{"db", "check", kDatabase}, 0, "ok records=1 albums=1 entries=1\n", ""},
+            {{"db", "check", "@missing.dfm"},
+             1,
+             "",
+             "velmo-tool: ﾌｧｲﾙ " + Path("missing.dfm") + " は開けません / cannot open " +
+                 Path("missing.dfm") + ": No such file or directory\n"},
+            {{"db", "check", "@"}, 1, "", "velmo-tool: ﾌｧｲﾙ " + Path("") + " は開けません"},
+            {{"db", "copy", kDatabase, "@missing/new.dfm"},
+             1,
+             "",
+             "velmo-tool: ﾌｧｲﾙ " + Path("missing/new.dfm") +
+                 " を作成できません / cannot "
+                 "create " +
+                 Path("missing/new.dfm") + ": No such file or directory\n"},
+            {{"db", "check", "@library.dfm"}, 1, "", "velmo-tool: "},
+            {{"midi", "info", kMidiFile}, 0, "format: ", ""},
+            {{"midi", "info", "@library.dfm"}, 1, "", "velmo-tool: "},
+            // Answered by the sound module, which the tool loads for this command.
+            {{"midi", "render", "@missing.mid", "@out.wav"},
+             1,
+             "",
+             "velmo-tool: " + Path("missing.mid") +
+                 ": MIDI ファイルが見つかりません。 / cannot open " + Path("missing.mid") +
+                 ": No such file or directory\n"},
+        },
+        [this](const std::string& name) { return Path(name); });
 }
 
 // Each command's own help, and its wrong usage: the words after the command's name are its
@@ -138,47 +154,65 @@ TEST_F(CommandLineConventionsTest, VelmoToolCommandsReadTheirOwnArguments) {
              0,
              "Usage: velmo-tool midi render [--force] [--soundfont",
              ""},
-            {{"--version", "extra"}, 2, "", "velmo-tool: '--version' takes no arguments\nUsage:"},
-            {{"--help", "db"}, 2, "", "velmo-tool: '--help' takes no arguments\n"},
-            {{"db", "--help", "check"}, 2, "", "velmo-tool: unknown command 'db --help'\n"},
+            {{"--version", "extra"},
+             2,
+             "",
+             "velmo-tool: '--version' は引数を取りません / '--version' takes no arguments\nUsage:"},
+            {{"--help", "db"},
+             2,
+             "",
+             "velmo-tool: '--help' は引数を取りません / '--help' takes no arguments\n"},
+            {{"db", "--help", "check"},
+             2,
+             "",
+             "velmo-tool: コマンド 'db --help' はありません / unknown command 'db --help'\n"},
             {{"db", "check"},
              2,
              "",
-             "velmo-tool: wrong arguments for 'db check': it takes 1 file, not 0\n"
+             "velmo-tool: 'db check' の引数が違います: ファイル名は 1 つです (0 つあります) / "
+             "wrong arguments for 'db check': it takes 1 file, not 0\n"
              "Usage: velmo-tool db check FILE\n" +
                  tryHelp},
             {{"db", "check", kDatabase, kDatabase},
              2,
              "",
-             "velmo-tool: wrong arguments for 'db check': it takes 1 file, not 2\n"},
+             "velmo-tool: 'db check' の引数が違います: ファイル名は 1 つです (2 つあります) / "
+             "wrong arguments for 'db check': it takes 1 file, not 2\n"},
             {{"db", "copy", kDatabase},
              2,
              "",
-             "velmo-tool: wrong arguments for 'db copy': it takes 2 files, not 1\n"},
+             "velmo-tool: 'db copy' の引数が違います: ファイル名は 2 つです (1 つあります) / wrong "
+             "arguments for 'db copy': it takes 2 files, not 1\n"},
             {{"db", "dump", "--force", kDatabase},
              2,
              "",
-             "velmo-tool: wrong arguments for 'db dump': unknown option --force\n"},
+             "velmo-tool: 'db dump' の引数が違います: オプション --force はありません / wrong "
+             "arguments for 'db dump': unknown option --force\n"},
             {{"db", "check", "--frob", kDatabase},
              2,
              "",
-             "velmo-tool: wrong arguments for 'db check': unknown option --frob\n"},
+             "velmo-tool: 'db check' の引数が違います: オプション --frob はありません / wrong "
+             "arguments for 'db check': unknown option --frob\n"},
             {{"midi", "info"},
              2,
              "",
-             "velmo-tool: wrong arguments for 'midi info': it takes 1 file, not 0\n"},
+             "velmo-tool: 'midi info' の引数が違います: ファイル名は 1 つです (0 つあります) / "
+             "wrong arguments for 'midi info': it takes 1 file, not 0\n"},
             {{"midi", "info", "--soundfont", "x.sf2", kMidiFile},
              2,
              "",
-             "velmo-tool: wrong arguments for 'midi info': unknown option --soundfont\n"},
+             "velmo-tool: 'midi info' の引数が違います: オプション --soundfont はありません / "
+             "wrong arguments for 'midi info': unknown option --soundfont\n"},
             {{"midi", "render", kMidiFile, "@out.wav", "--soundfont"},
              2,
              "",
-             "velmo-tool: wrong arguments for 'midi render': --soundfont needs a file\n"},
+             "velmo-tool: 'midi render' の引数が違います: --soundfont にはファイル名が要ります / "
+             "wrong arguments for 'midi render': --soundfont needs a file\n"},
             {{"midi", "render", kMidiFile, "@out.wav", "extra.wav"},
              2,
              "",
-             "velmo-tool: wrong arguments for 'midi render': it takes 2 files, not 3\n"},
+             "velmo-tool: 'midi render' の引数が違います: ファイル名は 2 つです (3 つあります) / "
+             "wrong arguments for 'midi render': it takes 2 files, not 3\n"},
             // Options before, between or after the names; "--" makes the rest names.
             {{"db", "new", "--force", "@first.dfm"}, 0, "", ""},
             {{"db", "copy", "@first.dfm", "--force", "@second.dfm"}, 0, "", ""},
@@ -219,7 +253,7 @@ TEST_F(CommandLineConventionsTest, VelmoToolReportsOutputThatWasLost) {
         {{"--version"}, 1, "", "velmo-tool: " + kNoSpace},
         // A command that failed keeps its own status and message.
         {{"db", "check", "@missing.dfm"}, 1, "", "velmo-tool: ﾌｧｲﾙ "},
-        {{"frob"}, 2, "", "velmo-tool: unknown command"},
+        {{"frob"}, 2, "", "velmo-tool: コマンド 'frob' はありません / unknown command"},
     };
     ExpectRuns(kTool, full, path, {.output = Output::DevFull});
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace velmo {
@@ -48,6 +49,46 @@ TEST(CommandLineTest, ReadsVelmosOptionsAndLeavesQtsToQt) {
             EXPECT_EQ(commandLine.files, c.files) << context;
         }
     }
+}
+
+TEST(CommandLineTest, TheMidiPortIsTheOptionsElseTheEnvironments) {
+    const struct {
+        std::vector<std::string> args;
+        const char* variable; // VELMO_MIDI_PORT, nullptr: unset
+        Action action;
+        std::string port;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{"--midi-port", "jack:synth:in", "a.mid"},
+         nullptr,
+         Action::OpenWindow,
+         "jack:synth:in",
+         {"a.mid"}},
+        {{"a.mid", "--midi-port=alsa:20:0"},
+         "jack:synth:in",
+         Action::OpenWindow,
+         "alsa:20:0",
+         {"a.mid"}},
+        {{"a.mid"}, "jack:synth:in", Action::OpenWindow, "jack:synth:in", {"a.mid"}},
+        {{"--midi-port="}, "jack:synth:in", Action::OpenWindow, "", {}}, // the synthesizer
+        {{"a.mid"}, nullptr, Action::OpenWindow, "", {"a.mid"}},
+        {{"--midi-port"}, nullptr, Action::WrongUsage, "", {}},
+    };
+    for (const auto& c : cases) {
+        if (c.variable != nullptr) {
+            ::setenv("VELMO_MIDI_PORT", c.variable, 1);
+        } else {
+            ::unsetenv("VELMO_MIDI_PORT");
+        }
+        const CommandLine commandLine = ParseCommandLine(c.args);
+        const std::string context = ::testing::PrintToString(c.args);
+        EXPECT_EQ(commandLine.action, c.action) << context;
+        if (c.action == Action::OpenWindow) {
+            EXPECT_EQ(ChosenMidiPort(commandLine), c.port) << context;
+            EXPECT_EQ(commandLine.files, c.files) << context;
+        }
+    }
+    ::unsetenv("VELMO_MIDI_PORT");
 }
 
 TEST(CommandLineTest, AGraphicalSessionIsADisplayOrAChosenPlatform) {

@@ -3,6 +3,7 @@
 #include "app/data_folder.h"
 #include "library/in_out_error.h"
 
+#include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -83,10 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "xdg/velmo"}),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(DataFolderTest, AFallbackFolderThatCannotBeMadeRaisesAnInOutError) {
+TEST_F(DataFolderTest, AFallbackFolderThatCannotBeMadeRaisesAnInOutErrorThatNamesIt) {
     std::ofstream(root_ / "file") << "in the way";
-    EXPECT_THROW(ChooseDataFolder(root_ / "missing", (root_ / "file").string(), root_),
-                 EInOutError);
+    const std::string folder = (root_ / "file" / "velmo").string();
+    try {
+        ChooseDataFolder(root_ / "missing", (root_ / "file").string(), root_);
+        FAIL() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode(), ENOTDIR);
+        EXPECT_STREQ(error.what(),
+                     (folder + " を作成できません: 途中にフォルダでないものがあります").c_str());
+        EXPECT_EQ(error.English(), "cannot create " + folder + ": Not a directory");
+    }
 }
 
 TEST_F(DataFolderTest, TheExecutableFolderDoesNotDependOnTheWorkingFolder) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/single_instance.h"
 #include "library/database_lifecycle.h"
+#include "library/library.h"
 #include "library/midi_records.h"
 #include "store/vessel.h"
 
@@ -15,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // The real window program, started as the desktop starts it, on a data folder of its own: the
 // folder that holds a copy of the program, as a program in a folder of the user's own has it.
@@ -25,6 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWaitMilliseconds = 15000;
+
+// A display server the window runs on: Qt's platform and the variable that names the server.
+struct Display {
+    QString platform;
+    QString variable;
+    QString name;
+};
 
 class WindowProgram : public ::testing::Test {
 protected:
@@ -47,26 +56,10 @@ protected:
         return fs::path(sourceDir_.path().toStdString()) / name;
     }
 
-    // On the offscreen platform, or on the X server of display when one is given.
-    QProcess& Launch(const QStringList& arguments, const QString& display = {}) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
-        if (!display.isEmpty()) {
-            environment.insert("DISPLAY", display);
-            environment.remove("WAYLAND_DISPLAY");
-        }
-        environment.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
-        environment.remove("DBUS_SESSION_BUS_ADDRESS");
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(sourceDir_.path());
-        process->start(QString::fromStdString((DataFolder() / "velmo").string()), arguments);
-        EXPECT_TRUE(process->waitForStarted());
-        started_.push_back(std::move(process));
-        return *started_.back();
-    }
+    // On the offscreen platform, or on the display server when one is given.
+    QProcess& Launch(const QStringList& arguments, const struct Display& display = {});
     // Starts the window and waits until it holds the data folder.
-    QProcess& LaunchWindow(const QStringList& arguments = {}, const QString& display = {}) {
+    QProcess& LaunchWindow(const QStringList& arguments = {}, const struct Display& display = {}) {
         QProcess& window = Launch(arguments, display);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return fs::exists(DataFolder() / kInstanceLockFileName); }, kWaitMilliseconds));
@@ -94,10 +87,11 @@ protected:
         if (!fs::exists(DataFolder() / kDatabaseFileName)) {
             return false;
         }
-        DatabaseLifecycle database(DataFolder());
+        Library library;
+        DatabaseLifecycle database(library, DataFolder());
         database.CreateDatabaseContainer();
         database.LoadDatabase();
-        return FindMidiFile(file) > 0;
+        return FindMidiFile(library, file) > 0;
     }
     // The names in the data folder, sorted.
     std::vector<std::string> DataFolderNames() const {
@@ -117,6 +111,26 @@ protected:
     QTemporaryDir runtimeDir_;
     std::vector<std::unique_ptr<QProcess>> started_;
 };
+
+QProcess& WindowProgram::Launch(const QStringList& arguments, const Display& display) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM",
+                       display.platform.isEmpty() ? QStringLiteral("offscreen") : display.platform);
+    if (!display.variable.isEmpty()) {
+        environment.insert(display.variable, display.name);
+    }
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(sourceDir_.path());
+    process->start(QString::fromStdString((DataFolder() / "velmo").string()), arguments);
+    EXPECT_TRUE(process->waitForStarted());
+    started_.push_back(std::move(process));
+    return *started_.back();
+}
 
 TEST_F(WindowProgram, ALaterStartHandsItsFilesToTheRunningWindowAndEnds) {
     QProcess& window = LaunchWindow();
@@ -175,14 +189,21 @@ TEST_F(WindowProgram, AChangeIsSavedSoonAfterSoThatAKillLosesNothing) {
     EXPECT_TRUE(SavedRecordOf("song.mid"));
 }
 
-TEST_F(WindowProgram, LeftoversOfKilledSavesAreRemovedByTheWindowThatHoldsTheFolder) {
+TEST_F(WindowProgram, LeftoversOfKilledSavesAndCopiesAreRemovedByTheWindowThatHoldsTheFolder) {
     Touch("Velmo.Dfm.tmp-AbCd0123");
     Touch("Velmo.Dfm.tmp-zzzzzzzz");
     Touch("Velmo.Dfm.tmp-notes.txt"); // not a name a save gives
+    fs::create_directory(DataFolder() / "MidiFile");
+    Touch("MidiFile/.velmo-AbCd0123.tmp");
+    Touch("MidiFile/.velmo-notes.tmp"); // nor a copy
+    Touch("MidiFile/kept.mid");
     QProcess& window = LaunchWindow();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !fs::exists(DataFolder() / "Velmo.Dfm.tmp-AbCd0123"); }, kWaitMilliseconds));
     EXPECT_FALSE(fs::exists(DataFolder() / "Velmo.Dfm.tmp-zzzzzzzz"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "MidiFile/.velmo-AbCd0123.tmp"));
+    EXPECT_TRUE(fs::exists(DataFolder() / "MidiFile/.velmo-notes.tmp"));
+    EXPECT_TRUE(fs::exists(DataFolder() / "MidiFile/kept.mid"));
 
     // A later start that is turned away touches none, since the window may be saving.
     Touch("Velmo.Dfm.tmp-Saving00");
@@ -196,33 +217,80 @@ TEST_F(WindowProgram, LeftoversOfKilledSavesAreRemovedByTheWindowThatHoldsTheFol
                                        "Velmo.Dfm.tmp-notes.txt", "velmo"));
 }
 
-TEST_F(WindowProgram, TheDisplayGoingAwaySavesAndGivesTheFolderUp) {
-    QProcess server;
-    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-    if (!server.waitForStarted()) {
-        GTEST_SKIP() << "no Xvfb";
-    }
-    QByteArray number;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            number += server.readAllStandardOutput();
-            return number.contains('\n');
-        },
-        kWaitMilliseconds));
-    const QString display = ":" + QString::fromLatin1(number.trimmed());
+// A display server of the window's own, which the test takes away.
+struct DisplayServerCase {
+    std::string what;
+    // Starts the server; its display, or nothing when it could not start.
+    std::optional<Display> (*start)(QProcess& server, const QString& runtimeFolder);
+    // What Qt's platform plugin prints as it ends the process.
+    const char* lossMessage;
 
-    QProcess& window = LaunchWindow({}, display);
-    EXPECT_EQ(ExitCode(Launch({"song.mid"}, display)), 0);
+    friend void PrintTo(const DisplayServerCase& serverCase, std::ostream* out) {
+        *out << serverCase.what;
+    }
+};
+
+std::optional<Display> StartXvfb(QProcess& server, const QString&) {
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    QByteArray number;
+    if (!server.waitForStarted() || !QTest::qWaitFor(
+                                        [&] {
+                                            number += server.readAllStandardOutput();
+                                            return number.contains('\n');
+                                        },
+                                        kWaitMilliseconds)) {
+        return std::nullopt;
+    }
+    return Display{"xcb", "DISPLAY", ":" + QString::fromLatin1(number.trimmed())};
+}
+
+// Weston without a screen, on a socket in the test's own runtime folder.
+std::optional<Display> StartWeston(QProcess& server, const QString& runtimeFolder) {
+    const QString socket = QStringLiteral("velmo-test");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("DISPLAY");
+    server.setProcessEnvironment(environment);
+    server.start("weston", {"--backend=headless-backend.so", "--no-config", "--idle-time=0",
+                            "--socket=" + socket});
+    if (!server.waitForStarted() ||
+        !QTest::qWaitFor([&] { return fs::exists((runtimeFolder + "/" + socket).toStdString()); },
+                         kWaitMilliseconds)) {
+        return std::nullopt;
+    }
+    return Display{"wayland", "WAYLAND_DISPLAY", socket};
+}
+
+class DisplayLossTest : public WindowProgram,
+                        public ::testing::WithParamInterface<DisplayServerCase> {};
+
+// Qt's platform plugins end the process as soon as the display server has gone: X11's with
+// exit(), Wayland's with _exit() from a thread of its own and then from the event loop's.
+TEST_P(DisplayLossTest, TheDisplayGoingAwaySavesAndGivesTheFolderUp) {
+    QProcess server;
+    const std::optional<Display> display = GetParam().start(server, runtimeDir_.path());
+    if (!display) {
+        GTEST_SKIP() << "the display server did not start";
+    }
+    QProcess& window = LaunchWindow({}, *display);
+    EXPECT_EQ(ExitCode(Launch({"song.mid"}, *display)), 0);
     ASSERT_TRUE(WaitForCopyInLibrary("song.mid"));
     // Well within the quiet time after the change.
     server.kill();
     server.waitForFinished();
 
     EXPECT_NE(ExitCode(window), 0);
-    EXPECT_TRUE(window.readAllStandardError().contains("X11 connection broke"));
+    EXPECT_TRUE(window.readAllStandardError().contains(GetParam().lossMessage));
     EXPECT_TRUE(SavedRecordOf("song.mid"));
     EXPECT_FALSE(fs::exists(DataFolder() / kInstanceLockFileName));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, DisplayLossTest,
+    ::testing::Values(DisplayServerCase{"X11", &StartXvfb, "X11 connection broke"},
+                      DisplayServerCase{"Wayland", &StartWeston, "Wayland connection broke"}),
+    [](const auto& testInfo) { return testInfo.param.what; });
 
 TEST_F(WindowProgram, AFailedSaveAtASignalIsReportedAndTheStatusIsNotZero) {
     QProcess& window = LaunchWindow({"song.mid"});
@@ -261,15 +329,16 @@ TEST_F(WindowProgram, ALaterStartDuringAnImportIsHandedOverAndASignalSavesWhatWa
     Signal(window, SIGTERM);
     EXPECT_EQ(ExitCode(window), 0);
 
-    DatabaseLifecycle database(DataFolder());
+    Library records;
+    DatabaseLifecycle database(records, DataFolder());
     database.CreateDatabaseContainer();
     database.LoadDatabase();
     int copied = 0;
     for (const fs::directory_entry& file : fs::directory_iterator(library)) {
         ++copied;
-        EXPECT_GT(FindMidiFile(file.path().filename().string()), 0) << file.path();
+        EXPECT_GT(FindMidiFile(records, file.path().filename().string()), 0) << file.path();
     }
-    EXPECT_EQ(GetSourceVessel()->Items().Count(), copied);
+    EXPECT_EQ(GetSourceVessel(records)->Items().Count(), copied);
 }
 
 TEST_F(WindowProgram, AWindowThatDoesNotAnswerIsReportedAndNothingIsTouched) {

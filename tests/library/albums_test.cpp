@@ -24,14 +24,14 @@ protected:
     std::int32_t AlbumWithEntries(const std::string& title) {
         const std::int32_t album = AddAlbumNamed(title);
         for (const std::int32_t id : {a_, b_, c_}) {
-            AddAlbumEntry(album, id);
+            AddAlbumEntry(library_, album, id);
         }
         return album;
     }
     std::vector<std::string> EntryTitles(std::int32_t album) const {
         std::vector<std::string> titles;
         for (const std::int32_t id : EntryIDs(album)) {
-            titles.emplace_back(FindSourceItem(id)->Caption());
+            titles.emplace_back(FindSourceItem(library_, id)->Caption());
         }
         return titles;
     }
@@ -47,8 +47,8 @@ protected:
 
 TEST_F(AlbumsTest, NewAlbumStandsLastCollapsedAndMarkedWithItsNodeAdded) {
     AddAlbumNamed("first");
-    AddAlbum("second", tree_);
-    const TDataItem* album = FindUserItem(2);
+    AddAlbum(library_, "second", tree_);
+    const TDataItem* album = FindUserItem(library_, 2);
     ASSERT_NE(album, nullptr);
     EXPECT_EQ(album->Name(), "UserVessel_2");
     EXPECT_EQ(album->Template(), "Album");
@@ -62,18 +62,18 @@ TEST_F(AlbumsTest, NewAlbumStandsLastCollapsedAndMarkedWithItsNodeAdded) {
 
 TEST_F(AlbumsTest, AddingTheSameRecordTwiceGivesTwoEntriesAndTwoNodes) {
     const std::int32_t album = AddAlbumNamed("album");
-    AddAlbumEntry(album, b_);
-    AddAlbumEntry(album, b_);
-    AddAlbumEntry(album, 99); // no such record
-    AddAlbumEntry(99, b_);    // no such album
+    AddAlbumEntry(library_, album, b_);
+    AddAlbumEntry(library_, album, b_);
+    AddAlbumEntry(library_, album, 99); // no such record
+    AddAlbumEntry(library_, 99, b_);    // no such album
     EXPECT_THAT(EntryIDs(album), ElementsAre(b_, b_));
-    RefreshAlbumTree(tree_);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.EntryTexts(0), ElementsAre("B", "B"));
 }
 
 TEST_F(AlbumsTest, EntryNodesShowTitleRecordIdAndTheFaceOfTheRating) {
     const std::int32_t album = AlbumWithEntries("album");
-    RefreshAlbumTree(tree_);
+    RefreshAlbumTree(library_, tree_);
     ASSERT_EQ(tree_.albums.size(), 1u);
     const TreeNode& node = tree_.albums[0];
     EXPECT_EQ(node.data, album);
@@ -87,12 +87,12 @@ TEST_F(AlbumsTest, EntryNodesShowTitleRecordIdAndTheFaceOfTheRating) {
 
 TEST_F(AlbumsTest, AnEntryWhoseRecordIsMissingKeepsItsPositionWithAnEmptyNode) {
     const std::int32_t album = AddAlbumNamed("album");
-    AddAlbumEntry(album, a_);
+    AddAlbumEntry(library_, album, a_);
     auto* orphan = new TDataItem(container_.get());
-    FindUserItem(album)->Add(orphan);
+    FindUserItem(library_, album)->Add(orphan);
     orphan->SetID(77);
-    AddAlbumEntry(album, c_);
-    RefreshAlbumTree(tree_);
+    AddAlbumEntry(library_, album, c_);
+    RefreshAlbumTree(library_, tree_);
     ASSERT_EQ(tree_.albums[0].children.size(), 3u);
     const TreeNode& missing = tree_.albums[0].children[1];
     EXPECT_EQ(missing.text, "");
@@ -114,14 +114,14 @@ TEST_F(AlbumsTest, ALargeTreeGivesEveryEntryItsOwnRecordsNode) {
     constexpr int kEntries = 6000;
     for (const std::int32_t album : {first, hidden, last}) {
         for (int e = 0; e < kEntries; ++e) {
-            AddAlbumEntry(album, records[static_cast<std::size_t>((e * 7 + album) % 97)]);
+            AddAlbumEntry(library_, album, records[static_cast<std::size_t>((e * 7 + album) % 97)]);
         }
     }
     auto* orphan = new TDataItem(container_.get());
-    FindUserItem(last)->Insert(kEntries / 2, orphan);
+    FindUserItem(library_, last)->Insert(kEntries / 2, orphan);
     orphan->SetID(5000);
 
-    RefreshAlbumTree(tree_);
+    RefreshAlbumTree(library_, tree_);
     ASSERT_THAT(tree_.AlbumTexts(), ElementsAre("first", "last"));
     for (const auto& [node, album] : {std::pair{0u, first}, std::pair{1u, last}}) {
         const std::vector<std::int32_t> ids = EntryIDs(album);
@@ -129,7 +129,7 @@ TEST_F(AlbumsTest, ALargeTreeGivesEveryEntryItsOwnRecordsNode) {
         ASSERT_EQ(entries.size(), ids.size());
         for (std::size_t e = 0; e < ids.size(); ++e) {
             TMidiProp value;
-            ReadMidiData(ids[e], value);
+            ReadMidiData(library_, ids[e], value);
             ASSERT_EQ(entries[e].data, ids[e]) << "entry " << e;
             ASSERT_EQ(entries[e].text, value.Title) << "entry " << e;
             ASSERT_EQ(entries[e].image, value.Rating + 1) << "entry " << e;
@@ -143,26 +143,26 @@ TEST_F(AlbumsTest, RefreshShowsMarkedAlbumsOnlyExpandedAsStored) {
     AlbumWithEntries("hidden");
     Albums().Children(1)->SetChecked(false);
     const std::int32_t empty = AddAlbumNamed("empty");
-    SetAlbumExpanded(shown, 1);
-    SetAlbumExpanded(empty, 1);
+    SetAlbumExpanded(library_, shown, 1);
+    SetAlbumExpanded(library_, empty, 1);
     tree_.AddAlbumNode("stale", 0);
 
-    RefreshAlbumTree(tree_);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("shown", "empty"));
     EXPECT_TRUE(tree_.albums[0].expanded);
     EXPECT_TRUE(tree_.albums[1].expanded);
     EXPECT_THAT(tree_.albums[1].children, IsEmpty());
 
-    SetAlbumExpanded(shown, 0);
-    RefreshAlbumTree(tree_);
+    SetAlbumExpanded(library_, shown, 0);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_FALSE(tree_.albums[0].expanded);
 }
 
 TEST_F(AlbumsTest, RenamingAcceptsAnEmptyTitle) {
     const std::int32_t album = AddAlbumNamed("album");
-    RenameAlbum(album, "");
-    RenameAlbum(99, "nothing");
-    RefreshAlbumTree(tree_);
+    RenameAlbum(library_, album, "");
+    RenameAlbum(library_, 99, "nothing");
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.AlbumTexts(), ElementsAre(""));
 }
 
@@ -179,7 +179,7 @@ class DeleteEntryTest : public AlbumsTest, public ::testing::WithParamInterface<
 
 TEST_P(DeleteEntryTest, DetachesOnlyAnEntryInRange) {
     const std::int32_t album = AlbumWithEntries("album");
-    DeleteAlbumItem(album, GetParam().index);
+    DeleteAlbumItem(library_, album, GetParam().index);
     EXPECT_EQ(EntryTitles(album), GetParam().remaining);
     EXPECT_EQ(Records().Count(), 3);
 }
@@ -192,14 +192,14 @@ INSTANTIATE_TEST_SUITE_P(Indexes, DeleteEntryTest,
 TEST_F(AlbumsTest, DeletingTheAlbumRemovesItAndItsNodesButKeepsItsRecords) {
     const std::int32_t album = AlbumWithEntries("album");
     AlbumWithEntries("other");
-    DeleteAlbumItem(album, -1);
+    DeleteAlbumItem(library_, album, -1);
     EXPECT_THAT(AlbumOrder(), ElementsAre("other"));
-    EXPECT_EQ(FindUserItem(album)->Count(), 3);
+    EXPECT_EQ(FindUserItem(library_, album)->Count(), 3);
     EXPECT_EQ(Records().Count(), 3);
-    RefreshAlbumTree(tree_);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("other"));
-    MoveAlbumUp(album); // no longer in the album order
-    MoveAlbumDown(album);
+    MoveAlbumUp(library_, album); // no longer in the album order
+    MoveAlbumDown(library_, album);
     EXPECT_THAT(AlbumOrder(), ElementsAre("other"));
 }
 
@@ -220,7 +220,7 @@ class EntryMoveTest : public AlbumsTest, public ::testing::WithParamInterface<En
 TEST_P(EntryMoveTest, MovesOneStepWithinTheAlbum) {
     const std::int32_t album = AlbumWithEntries("album");
     const EntryMoveCase& c = GetParam();
-    (c.move == Move::Up ? MoveEntryUp : MoveEntryDown)(album, c.index);
+    (c.move == Move::Up ? MoveEntryUp : MoveEntryDown)(library_, album, c.index);
     EXPECT_EQ(EntryTitles(album), c.order);
 }
 
@@ -239,20 +239,20 @@ TEST_F(AlbumsTest, AlbumMovesCountTheHiddenAlbums) {
     AddAlbumNamed("hidden", false);
     const std::int32_t y = AddAlbumNamed("Y");
 
-    MoveAlbumUp(y);
+    MoveAlbumUp(library_, y);
     EXPECT_THAT(AlbumOrder(), ElementsAre("X", "Y", "hidden"));
-    RefreshAlbumTree(tree_);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("X", "Y"));
 
-    MoveAlbumUp(y);
+    MoveAlbumUp(library_, y);
     EXPECT_THAT(AlbumOrder(), ElementsAre("Y", "X", "hidden"));
-    MoveAlbumUp(y);
+    MoveAlbumUp(library_, y);
     EXPECT_THAT(AlbumOrder(), ElementsAre("Y", "X", "hidden"));
 
-    MoveAlbumDown(y);
-    MoveAlbumDown(y);
+    MoveAlbumDown(library_, y);
+    MoveAlbumDown(library_, y);
     EXPECT_THAT(AlbumOrder(), ElementsAre("X", "hidden", "Y"));
-    MoveAlbumDown(y);
+    MoveAlbumDown(library_, y);
     EXPECT_THAT(AlbumOrder(), ElementsAre("X", "hidden", "Y"));
 }
 

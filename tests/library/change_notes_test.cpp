@@ -24,70 +24,71 @@ class ChangeNotes : public LibraryTest {
 protected:
     // Two records, both in an expanded album that is the first of two, in a fresh database.
     void Build() {
-        SetDatabaseContainer(nullptr);
+        library_.SetContainer(nullptr);
         container_.reset();
         container_ = std::make_unique<TDataModule>(nullptr);
-        SetDatabaseContainer(container_.get());
-        UpgradeDatabase(kDatabaseVersion);
+        library_.SetContainer(container_.get());
+        UpgradeDatabase(library_, kDatabaseVersion);
         AddRecord("b");
         AddRecord("a", "someone", 2);
         album_ = AddAlbumNamed("album");
         AddAlbumNamed("other");
-        AddAlbumEntry(album_, 1);
-        AddAlbumEntry(album_, 2);
-        SetAlbumExpanded(album_, 1);
+        AddAlbumEntry(library_, album_, 1);
+        AddAlbumEntry(library_, album_, 2);
+        SetAlbumExpanded(library_, album_, 1);
     }
     std::int32_t album_ = 0;
 };
 
 TEST_F(ChangeNotes, EachChangeIsNotedOnceAndWhatChangesNothingIsNot) {
     const std::vector<NoteCase> cases = {
-        {"AddMidiData", [] { AddMidiData("c.mid"); }, true},
+        {"AddMidiData", [this] { AddMidiData(library_, "c.mid"); }, true},
         {"WriteMidiData",
-         [] {
-             WriteMidiData(1, {1, "new", "who", "", 0});
+         [this] {
+             WriteMidiData(library_, 1, {1, "new", "who", "", 0});
          },
          true},
-        {"DeleteMidiData", [] { DeleteMidiData(2); }, true},
-        {"AddAlbum", [this] { AddAlbum("new", tree_); }, true},
-        {"AddAlbumEntry", [this] { AddAlbumEntry(album_, 2); }, true},
-        {"RenameAlbum", [this] { RenameAlbum(album_, "renamed"); }, true},
-        {"DeleteAlbumItem entry", [this] { DeleteAlbumItem(album_, 0); }, true},
-        {"DeleteAlbumItem album", [this] { DeleteAlbumItem(album_, -1); }, true},
-        {"MoveEntryDown", [this] { MoveEntryDown(album_, 0); }, true},
-        {"MoveEntryUp", [this] { MoveEntryUp(album_, 1); }, true},
-        {"MoveAlbumDown", [this] { MoveAlbumDown(album_); }, true},
-        {"SortMidiData", [] { SortMidiData(kSortByTitle, true); }, true},
-        {"SetAlbumExpanded collapsing", [this] { SetAlbumExpanded(album_, 0); }, true},
-        {"UncheckAllMidi", [] { UncheckAllMidi(); }, true},
-        {"FilterByTitle", [] { FilterByTitle("a"); }, true},
-        {"CheckAlbumsHolding", [] { CheckAlbumsHolding(2); }, true},
+        {"DeleteMidiData", [this] { DeleteMidiData(library_, 2); }, true},
+        {"AddAlbum", [this] { AddAlbum(library_, "new", tree_); }, true},
+        {"AddAlbumEntry", [this] { AddAlbumEntry(library_, album_, 2); }, true},
+        {"RenameAlbum", [this] { RenameAlbum(library_, album_, "renamed"); }, true},
+        {"DeleteAlbumItem entry", [this] { DeleteAlbumItem(library_, album_, 0); }, true},
+        {"DeleteAlbumItem album", [this] { DeleteAlbumItem(library_, album_, -1); }, true},
+        {"MoveEntryDown", [this] { MoveEntryDown(library_, album_, 0); }, true},
+        {"MoveEntryUp", [this] { MoveEntryUp(library_, album_, 1); }, true},
+        {"MoveAlbumDown", [this] { MoveAlbumDown(library_, album_); }, true},
+        {"SortMidiData", [this] { SortMidiData(library_, kSortByTitle, true); }, true},
+        {"SetAlbumExpanded collapsing", [this] { SetAlbumExpanded(library_, album_, 0); }, true},
+        {"UncheckAllMidi", [this] { UncheckAllMidi(library_); }, true},
+        {"FilterByTitle", [this] { FilterByTitle(library_, "a"); }, true},
+        {"CheckAlbumsHolding", [this] { CheckAlbumsHolding(library_, 2); }, true},
         // The file would be the same.
-        {"SetAlbumExpanded as it is", [this] { SetAlbumExpanded(album_, 1); }, false},
-        {"CheckAllMidi when all are marked", [] { CheckAllMidi(); }, false},
-        {"CheckByRating of marked records", [] { CheckByRating(true, true, true); }, false},
-        {"CheckAllAlbums when all are marked", [] { CheckAllAlbums(); }, false},
-        {"MoveEntryUp of the first", [this] { MoveEntryUp(album_, 0); }, false},
-        {"MoveAlbumUp of the first", [this] { MoveAlbumUp(album_); }, false},
-        {"DeleteMidiData of no record", [] { DeleteMidiData(99); }, false},
-        {"RefreshAlbumTree", [this] { RefreshAlbumTree(tree_); }, false},
+        {"SetAlbumExpanded as it is", [this] { SetAlbumExpanded(library_, album_, 1); }, false},
+        {"CheckAllMidi when all are marked", [this] { CheckAllMidi(library_); }, false},
+        {"CheckByRating of marked records", [this] { CheckByRating(library_, true, true, true); },
+         false},
+        {"CheckAllAlbums when all are marked", [this] { CheckAllAlbums(library_); }, false},
+        {"MoveEntryUp of the first", [this] { MoveEntryUp(library_, album_, 0); }, false},
+        {"MoveAlbumUp of the first", [this] { MoveAlbumUp(library_, album_); }, false},
+        {"DeleteMidiData of no record", [this] { DeleteMidiData(library_, 99); }, false},
+        {"RefreshAlbumTree", [this] { RefreshAlbumTree(library_, tree_); }, false},
     };
     for (const NoteCase& c : cases) {
         SCOPED_TRACE(c.operation);
         Build();
-        const std::uint64_t before = DatabaseChangeCount();
+        const std::uint64_t before = library_.ChangeCount();
         c.run();
-        EXPECT_EQ(DatabaseChangeCount() - before, c.changes ? 1u : 0u);
+        EXPECT_EQ(library_.ChangeCount() - before, c.changes ? 1u : 0u);
     }
 }
 
 TEST_F(ChangeNotes, TheListenerHearsEachNote) {
     int heard = 0;
-    SetDatabaseChangeListener([&] { ++heard; });
-    AddMidiData("c.mid");
-    UncheckAllMidi(); // many marks, one note
-    SetDatabaseChangeListener(nullptr);
-    AddMidiData("d.mid");
+    library_.SetChangeListener([&] { ++heard; });
+    AddMidiData(library_, "c.mid");
+    UncheckAllMidi(library_); // many marks, one note
+    library_.SetChangeListener(nullptr);
+    AddMidiData(library_, "d.mid");
     EXPECT_EQ(heard, 2);
 }
 

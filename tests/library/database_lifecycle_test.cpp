@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../non_files.h"
-#include "library/database_container.h"
 #include "library/database_lifecycle.h"
 #include "library/in_out_error.h"
+#include "library/library.h"
 #include "library/midi_records.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
@@ -43,12 +43,11 @@ void WriteBytes(const fs::path& file, const Bytes& bytes) {
 // A database holding one record titled title, with the container's Tag set to version.
 Bytes DatabaseWith(const std::string& title, std::int32_t version) {
     TDataModule container(nullptr);
-    TDataModule* const previous = DatabaseContainer();
-    SetDatabaseContainer(&container);
-    UpgradeDatabase(kDatabaseVersion);
-    AddMidiData(title);
+    Library library;
+    library.SetContainer(&container);
+    UpgradeDatabase(library, kDatabaseVersion);
+    AddMidiData(library, title);
     container.SetTag(version);
-    SetDatabaseContainer(previous);
     return WriteDatabaseStream(container);
 }
 
@@ -65,8 +64,8 @@ protected:
     fs::path Dff() const { return folder_ / "Velmo.Dff"; }
 
     // The title of the first record of the loaded database, or "" when it has none.
-    static std::string FirstTitle() {
-        const TVessel* source = GetSourceVessel();
+    std::string FirstTitle() {
+        const TVessel* source = GetSourceVessel(library_);
         if (source == nullptr || source->Items().Count() == 0) {
             return "";
         }
@@ -81,6 +80,7 @@ protected:
         return names;
     }
 
+    Library library_;
     fs::path folder_;
 };
 
@@ -163,10 +163,10 @@ TEST_P(FallbackChainTest, LoadsTheFirstReadableSourceFromAnEmptyContainer) {
     const Bytes dffBefore = ReadBytes(Dff());
 
     {
-        DatabaseLifecycle lifecycle(folder_);
+        DatabaseLifecycle lifecycle(library_, folder_);
         lifecycle.CreateDatabaseContainer();
         lifecycle.LoadDatabase();
-        TDataModule* container = DatabaseContainer();
+        TDataModule* container = library_.Container();
         ASSERT_EQ(container, lifecycle.Container());
         EXPECT_EQ(container->Name(), "VelmoMidiContainer");
         EXPECT_EQ(FirstTitle(), c.loadedTitle);
@@ -186,7 +186,7 @@ TEST_P(FallbackChainTest, LoadsTheFirstReadableSourceFromAnEmptyContainer) {
     EXPECT_THAT(Temporaries(folder_), ::testing::IsEmpty());
 
     // What was saved is what was used.
-    DatabaseLifecycle next(folder_);
+    DatabaseLifecycle next(library_, folder_);
     next.LoadDatabase();
     EXPECT_EQ(FirstTitle(), c.loadedTitle);
 }
@@ -225,9 +225,9 @@ class VersionStampTest : public DatabaseLifecycleTest,
 TEST_P(VersionStampTest, OnlyAnOlderMainDatabaseIsStamped) {
     const VersionCase& c = GetParam();
     WriteBytes(c.fromFallback ? Dff() : Dfm(), DatabaseWith("song.mid", c.stored));
-    DatabaseLifecycle lifecycle(folder_);
+    DatabaseLifecycle lifecycle(library_, folder_);
     lifecycle.LoadDatabase();
-    EXPECT_EQ(DatabaseContainer()->Tag(), c.loaded);
+    EXPECT_EQ(library_.Container()->Tag(), c.loaded);
     EXPECT_EQ(FirstTitle(), "song.mid"); // loaded with its records unchanged
 }
 
@@ -241,13 +241,13 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionStampTest,
 TEST_F(DatabaseLifecycleTest, AFallbackDatabaseIsSavedUnstampedAndStampedAtTheNextStart) {
     WriteBytes(Dff(), DatabaseWith("song.mid", 0));
     {
-        DatabaseLifecycle lifecycle(folder_);
+        DatabaseLifecycle lifecycle(library_, folder_);
         lifecycle.LoadDatabase();
         lifecycle.SaveDatabase();
     }
-    DatabaseLifecycle next(folder_);
+    DatabaseLifecycle next(library_, folder_);
     next.LoadDatabase();
-    EXPECT_EQ(DatabaseContainer()->Tag(), 19);
+    EXPECT_EQ(library_.Container()->Tag(), 19);
 }
 
 TEST_F(DatabaseLifecycleTest, AFreshDatabaseIsSavedAsTheFormatsFirstListing) {
@@ -259,20 +259,21 @@ TEST_F(DatabaseLifecycleTest, AFreshDatabaseIsSavedAsTheFormatsFirstListing) {
               (Bytes{0xFF, 0x0A, 0x00, 'T',  'D',  'A',  'T',  'A',  'M', 'O', 'D', 'U', 'L',
                      'E',  0x00, 0x30, 0x10, 0x10, 0x01, 0x00, 0x00, 'T', 'P', 'F', '0'}));
 
-    DatabaseLifecycle lifecycle(folder_);
+    DatabaseLifecycle lifecycle(library_, folder_);
     lifecycle.LoadDatabase();
     lifecycle.SaveDatabase();
     EXPECT_EQ(ReadBytes(Dfm()), bytes);
 
-    AddMidiData("first.mid");
-    EXPECT_EQ(FindMidiFile("first.mid"), 1); // the template's ID 1 is TemplateVessel's own
+    AddMidiData(library_, "first.mid");
+    EXPECT_EQ(FindMidiFile(library_, "first.mid"),
+              1); // the template's ID 1 is TemplateVessel's own
 }
 
 TEST_F(DatabaseLifecycleTest, UnreadableDatabasesAreSetAsideUnderFreeNumberedNames) {
     WriteBytes(folder_ / "Velmo.Dfm.unreadable", Bytes{'o', 'l', 'd'});
     WriteBytes(Dfm(), Bytes{'b', 'a', 'd'});
     {
-        DatabaseLifecycle lifecycle(folder_);
+        DatabaseLifecycle lifecycle(library_, folder_);
         lifecycle.LoadDatabase();
         lifecycle.SaveDatabase();
         lifecycle.SaveDatabase(); // the second save of the run sets nothing aside
@@ -283,7 +284,7 @@ TEST_F(DatabaseLifecycleTest, UnreadableDatabasesAreSetAsideUnderFreeNumberedNam
     EXPECT_THAT(Temporaries(folder_), ::testing::IsEmpty());
 
     WriteBytes(Dfm(), Bytes{'w', 'o', 'r', 's', 'e'});
-    DatabaseLifecycle lifecycle(folder_);
+    DatabaseLifecycle lifecycle(library_, folder_);
     lifecycle.LoadDatabase();
     lifecycle.SaveDatabase();
     EXPECT_EQ(ReadBytes(folder_ / "Velmo.Dfm.unreadable.2"), (Bytes{'w', 'o', 'r', 's', 'e'}));
@@ -293,9 +294,9 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveLeavesThePreviousFileAndRaises) {
     WriteBytes(Dfm(), DatabaseWith("kept.mid", kDatabaseVersion));
     const Bytes before = ReadBytes(Dfm());
     {
-        DatabaseLifecycle lifecycle(folder_);
+        DatabaseLifecycle lifecycle(library_, folder_);
         lifecycle.LoadDatabase();
-        AddMidiData("unsaved.mid");
+        AddMidiData(library_, "unsaved.mid");
         {
             // A file size limit below the database makes the write fail as a full disk would.
             const FileSizeLimit limit(100);
@@ -303,13 +304,13 @@ TEST_F(DatabaseLifecycleTest, AFailedSaveLeavesThePreviousFileAndRaises) {
         }
         EXPECT_EQ(ReadBytes(Dfm()), before);
         EXPECT_EQ(FolderEntries(), (std::set<std::string>{"Velmo.Dfm"}));
-        EXPECT_EQ(FindMidiFile("unsaved.mid"), 2); // the data stays in memory
+        EXPECT_EQ(FindMidiFile(library_, "unsaved.mid"), 2); // the data stays in memory
 
         lifecycle.SaveDatabase();
     }
-    DatabaseLifecycle next(folder_);
+    DatabaseLifecycle next(library_, folder_);
     next.LoadDatabase();
-    EXPECT_EQ(FindMidiFile("unsaved.mid"), 2);
+    EXPECT_EQ(FindMidiFile(library_, "unsaved.mid"), 2);
 }
 
 // What stands at "Velmo.Dfm" before a run that loads and saves.
@@ -375,10 +376,10 @@ TEST_P(SaveTargetTest, TheSaveGoesWhereTheUserKeepsTheDatabaseAndItsOwnerCanRead
     const bool loads = c.loads && !unreadable;
     const std::string setAside = unreadable ? "Velmo.Dfm.unreadable" : c.setAside;
     {
-        DatabaseLifecycle lifecycle(folder_);
+        DatabaseLifecycle lifecycle(library_, folder_);
         lifecycle.LoadDatabase(); // never waits, whatever stands there
         EXPECT_EQ(FirstTitle(), loads ? "kept.mid" : "");
-        AddMidiData("added.mid");
+        AddMidiData(library_, "added.mid");
         lifecycle.SaveDatabase();
     }
     EXPECT_EQ(fs::is_symlink(Dfm()), c.linkKept);
@@ -392,10 +393,10 @@ TEST_P(SaveTargetTest, TheSaveGoesWhereTheUserKeepsTheDatabaseAndItsOwnerCanRead
     EXPECT_THAT(Temporaries(folder_), ::testing::IsEmpty());
     EXPECT_THAT(Temporaries(Elsewhere()), ::testing::IsEmpty());
 
-    DatabaseLifecycle next(folder_);
+    DatabaseLifecycle next(library_, folder_);
     next.LoadDatabase();
-    EXPECT_GT(FindMidiFile("added.mid"), 0);
-    EXPECT_EQ(FindMidiFile("kept.mid") > 0, loads);
+    EXPECT_GT(FindMidiFile(library_, "added.mid"), 0);
+    EXPECT_EQ(FindMidiFile(library_, "kept.mid") > 0, loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -474,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST_F(DatabaseLifecycleTest, TheLibraryFolderIsCreatedOnlyWhenMissing) {
-    DatabaseLifecycle lifecycle(folder_);
+    DatabaseLifecycle lifecycle(library_, folder_);
     lifecycle.EnsureLibraryFolder();
     ASSERT_TRUE(fs::is_directory(folder_ / "MidiFile"));
     WriteBytes(folder_ / "MidiFile" / "song.mid", Bytes{1, 2, 3});
@@ -484,7 +485,7 @@ TEST_F(DatabaseLifecycleTest, TheLibraryFolderIsCreatedOnlyWhenMissing) {
 
 TEST_F(DatabaseLifecycleTest, AFileNamedLikeTheLibraryFolderRaisesAnInOutError) {
     WriteBytes(folder_ / "MidiFile", Bytes{1});
-    DatabaseLifecycle lifecycle(folder_);
+    DatabaseLifecycle lifecycle(library_, folder_);
     try {
         lifecycle.EnsureLibraryFolder();
         FAIL() << "no error raised";
@@ -493,19 +494,19 @@ TEST_F(DatabaseLifecycleTest, AFileNamedLikeTheLibraryFolderRaisesAnInOutError) 
         EXPECT_EQ(std::string(error.what()), (folder_ / "MidiFile").string() +
                                                  " を作成できません: 同じ名前のファイルがあります");
     }
-    DatabaseLifecycle missing(folder_ / "no" / "such" / "folder");
+    DatabaseLifecycle missing(library_, folder_ / "no" / "such" / "folder");
     EXPECT_THROW(missing.EnsureLibraryFolder(), EInOutError);
 }
 
 TEST_F(DatabaseLifecycleTest, TheReferenceFollowsTheContainerAndEndsWithTheLifecycle) {
     {
-        DatabaseLifecycle lifecycle(folder_);
+        DatabaseLifecycle lifecycle(library_, folder_);
         lifecycle.CreateDatabaseContainer();
-        EXPECT_EQ(DatabaseContainer(), lifecycle.Container());
+        EXPECT_EQ(library_.Container(), lifecycle.Container());
         EXPECT_EQ(lifecycle.Container()->ComponentCount(), 0);
         EXPECT_EQ(lifecycle.Container()->Tag(), 0);
     }
-    EXPECT_EQ(DatabaseContainer(), nullptr);
+    EXPECT_EQ(library_.Container(), nullptr);
 }
 
 } // namespace

@@ -67,12 +67,12 @@ protected:
         }
         return file;
     }
-    // The file read into a new program-wide container, as a start reads it.
+    // The file read into a new container of the library, as a start reads it.
     void Read(const std::vector<std::uint8_t>& file) {
-        SetDatabaseContainer(nullptr);
+        library_.SetContainer(nullptr);
         container_.reset();
         container_ = std::make_unique<TDataModule>(nullptr);
-        SetDatabaseContainer(container_.get());
+        library_.SetContainer(container_.get());
         ReadDatabaseStream(file, *container_);
     }
 };
@@ -92,16 +92,16 @@ TEST_F(KeptTextBytesTest, AChangedTextIsEncodedAsANewOneBesideTheUnchanged) {
     for (std::size_t i = 0; i < std::size(kSharedCodes); ++i) {
         const auto id = static_cast<std::int32_t>(i + 1);
         TMidiProp record;
-        ReadMidiData(id, record);
+        ReadMidiData(library_, id, record);
         const std::string character = Cp932ToUtf8(Bytes(kSharedCodes[i].written));
         EXPECT_EQ(record.Title, "題" + Marked(character));
         // The first record's title changes, to the same character and one more.
         if (id == 1) {
             record.Title = "題" + Marked(character) + "!";
-            WriteMidiData(id, record);
+            WriteMidiData(library_, id, record);
         }
     }
-    RenameAlbum(2, "アルバム" + Marked(Cp932ToUtf8(Bytes(kSharedCodes[1].read))) + "!");
+    RenameAlbum(library_, 2, "アルバム" + Marked(Cp932ToUtf8(Bytes(kSharedCodes[1].read))) + "!");
 
     const std::vector<std::uint8_t> written = WriteDatabaseStream(*container_);
     EXPECT_TRUE(Holds(written, Marked(Bytes(kSharedCodes[0].written)) + "!"));

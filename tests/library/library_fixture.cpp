@@ -9,8 +9,8 @@ namespace velmo::testing {
 
 std::int32_t LibraryTest::AddRecord(const std::string& title, const std::string& artist,
                                     std::int32_t rating, bool marked) {
-    AddMidiData(title + ".mid");
-    WriteMidiData(-1, TMidiProp{-1, title, artist, "", rating});
+    AddMidiData(library_, title + ".mid");
+    WriteMidiData(library_, -1, TMidiProp{-1, title, artist, "", rating});
     TCheckStringItem& last = *Records().Children(Records().Count() - 1);
     last.SetChecked(marked);
     return static_cast<std::int32_t>(static_cast<TDataItem&>(last).ID());
@@ -18,18 +18,18 @@ std::int32_t LibraryTest::AddRecord(const std::string& title, const std::string&
 
 std::int32_t LibraryTest::AddAlbumNamed(const std::string& title, bool marked) {
     FakeAlbumTree scratch;
-    AddAlbum(title, scratch);
+    AddAlbum(library_, title, scratch);
     TCheckStringItem& last = *Albums().Children(Albums().Count() - 1);
     last.SetChecked(marked);
     return static_cast<std::int32_t>(static_cast<TDataItem&>(last).ID());
 }
 
 TCheckStringItem& LibraryTest::Records() const {
-    return GetSourceVessel()->Items();
+    return GetSourceVessel(library_)->Items();
 }
 
 TCheckStringItem& LibraryTest::Albums() const {
-    return GetUserVessel()->Items();
+    return GetUserVessel(library_)->Items();
 }
 
 std::vector<std::string> LibraryTest::RecordTitles() const {
@@ -52,7 +52,7 @@ std::vector<std::string> LibraryTest::MarkedTitles() const {
 
 std::vector<std::int32_t> LibraryTest::EntryIDs(std::int32_t albumId) const {
     std::vector<std::int32_t> ids;
-    const TDataItem* album = FindUserItem(albumId);
+    const TDataItem* album = FindUserItem(library_, albumId);
     for (int i = 0; i < album->Count(); ++i) {
         ids.push_back(static_cast<std::int32_t>(static_cast<TDataItem*>(album->Children(i))->ID()));
     }

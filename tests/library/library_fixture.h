@@ -3,8 +3,8 @@
 #pragma once
 
 #include "library/album_tree_view.h"
-#include "library/database_container.h"
 #include "library/database_lifecycle.h"
+#include "library/library.h"
 #include "library/record_list_view.h"
 #include "library/status_bar_view.h"
 #include "store/class_registry.h"
@@ -90,17 +90,17 @@ public:
     std::map<int, std::string> panels;
 };
 
-// A fresh database, as a first start builds it, set as the program-wide container.
+// A fresh database, as a first start builds it, as the container of the library the tests use.
 class LibraryTest : public ::testing::Test {
 protected:
     LibraryTest() {
         RegisterStoreClasses();
         container_ = std::make_unique<TDataModule>(nullptr);
-        SetDatabaseContainer(container_.get());
-        UpgradeDatabase(kDatabaseVersion);
+        library_.SetContainer(container_.get());
+        UpgradeDatabase(library_, kDatabaseVersion);
     }
     ~LibraryTest() override {
-        SetDatabaseContainer(nullptr);
+        library_.SetContainer(nullptr);
         container_.reset();
     }
 
@@ -117,6 +117,8 @@ protected:
     // The container written to a database stream and read back into a new one.
     std::unique_ptr<TDataModule> SavedAndReadBack() const;
 
+    // Mutable for the lookups of the const helpers.
+    mutable Library library_;
     std::unique_ptr<TDataModule> container_;
     FakeRecordList list_;
     FakeAlbumTree tree_;

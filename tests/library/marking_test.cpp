@@ -41,13 +41,13 @@ class SelectionTest : public MarkingTest, public ::testing::WithParamInterface<S
 
 TEST_P(SelectionTest, MarksRecordsOfAChosenRatingWhoseArtistAndTitleContainTheTexts) {
     const SelectionCase& c = GetParam();
-    UncheckAllMidi();
-    CheckByRating(c.ratings[0], c.ratings[1], c.ratings[2]);
+    UncheckAllMidi(library_);
+    CheckByRating(library_, c.ratings[0], c.ratings[1], c.ratings[2]);
     if (*c.artist != '\0') {
-        FilterByArtist(c.artist);
+        FilterByArtist(library_, c.artist);
     }
     if (*c.title != '\0') {
-        FilterByTitle(c.title);
+        FilterByTitle(library_, c.title);
     }
     EXPECT_EQ(MarkedTitles(), c.marked);
 }
@@ -74,25 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST_F(MarkingTest, CheckByRatingClearsNoMark) {
-    CheckByRating(false, false, false);
+    CheckByRating(library_, false, false, false);
     EXPECT_EQ(MarkedTitles().size(), 5u);
     Records().Children(0)->SetTag(7); // a rating no flag matches
-    UncheckAllMidi();
-    CheckByRating(true, true, true);
+    UncheckAllMidi(library_);
+    CheckByRating(library_, true, true, true);
     EXPECT_THAT(MarkedTitles(), ElementsAre("Beta", "ソング", "gamma beta", "Delta"));
 }
 
 TEST_F(MarkingTest, FiltersNeverMarkAnUnmarkedRecord) {
     Records().Children(0)->SetChecked(false);
-    FilterByArtist("abc");
+    FilterByArtist(library_, "abc");
     EXPECT_THAT(MarkedTitles(), ElementsAre("ソング"));
 }
 
 TEST_F(MarkingTest, AnEmptyTextUnmarksEveryRecord) {
-    FilterByTitle("");
+    FilterByTitle(library_, "");
     EXPECT_THAT(MarkedTitles(), IsEmpty());
-    CheckAllMidi();
-    FilterByArtist("");
+    CheckAllMidi(library_);
+    FilterByArtist(library_, "");
     EXPECT_THAT(MarkedTitles(), IsEmpty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(MarkingTest, ATextMatchesOnlyWholeCharacters) {
     // In the old double-byte code page the second byte of ソ is a backslash.
     AddRecord("ソ", "???", 1);
     AddRecord("ソ\\", "???", 1);
-    FilterByTitle("\\");
+    FilterByTitle(library_, "\\");
     EXPECT_THAT(MarkedTitles(), ElementsAre("ソ\\"));
 }
 
@@ -109,21 +109,21 @@ TEST_F(MarkingTest, AlbumsHoldingARecordAreExactlyTheMarkedOnes) {
     const std::int32_t holds = AddAlbumNamed("holds", false);
     AddAlbumNamed("without");
     const std::int32_t twice = AddAlbumNamed("twice");
-    AddAlbumEntry(holds, 1);
-    AddAlbumEntry(holds, record);
-    AddAlbumEntry(twice, record);
-    AddAlbumEntry(twice, record);
+    AddAlbumEntry(library_, holds, 1);
+    AddAlbumEntry(library_, holds, record);
+    AddAlbumEntry(library_, twice, record);
+    AddAlbumEntry(library_, twice, record);
 
-    CheckAlbumsHolding(record);
-    RefreshAlbumTree(tree_);
+    CheckAlbumsHolding(library_, record);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("holds", "twice"));
 
-    CheckAlbumsHolding(5);
-    RefreshAlbumTree(tree_);
+    CheckAlbumsHolding(library_, 5);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.AlbumTexts(), IsEmpty());
 
-    CheckAllAlbums();
-    RefreshAlbumTree(tree_);
+    CheckAllAlbums(library_);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.AlbumTexts(), ElementsAre("holds", "without", "twice"));
 }
 

@@ -21,118 +21,118 @@ using ::testing::IsEmpty;
 using MidiRecordsTest = LibraryTest;
 
 TEST_F(MidiRecordsTest, NewRecordHasTheFileNameAsTitleUnknownArtistRatingOneAndIsMarked) {
-    AddMidiData("song.mid");
-    const TDataItem* record = FindSourceItem(1);
+    AddMidiData(library_, "song.mid");
+    const TDataItem* record = FindSourceItem(library_, 1);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->Name(), "SourceVessel_1");
     EXPECT_EQ(record->Template(), "Midi");
     EXPECT_TRUE(record->Checked());
     TMidiProp value;
-    ReadMidiData(1, value);
+    ReadMidiData(library_, 1, value);
     EXPECT_EQ(value, (TMidiProp{-1, "song.mid", "???", "song.mid", 1}));
 }
 
 TEST_F(MidiRecordsTest, IdsAreNeverReusedAfterDeletionNorAfterSavingAndReading) {
-    AddMidiData("a.mid");
-    DeleteMidiData(1);
-    AddMidiData("b.mid");
-    EXPECT_EQ(FindMidiFile("b.mid"), 2);
+    AddMidiData(library_, "a.mid");
+    DeleteMidiData(library_, 1);
+    AddMidiData(library_, "b.mid");
+    EXPECT_EQ(FindMidiFile(library_, "b.mid"), 2);
 
     std::unique_ptr<TDataModule> saved = SavedAndReadBack();
     container_ = std::move(saved);
-    SetDatabaseContainer(container_.get());
-    AddMidiData("c.mid");
-    EXPECT_EQ(FindMidiFile("c.mid"), 3);
+    library_.SetContainer(container_.get());
+    AddMidiData(library_, "c.mid");
+    EXPECT_EQ(FindMidiFile(library_, "c.mid"), 3);
 }
 
 TEST_F(MidiRecordsTest, TemplateIndexFindsFieldsByExactName) {
-    EXPECT_EQ(GetTemplateIndex("Midi", "File"), 0);
-    EXPECT_EQ(GetTemplateIndex("Midi", "Artist"), 1);
-    EXPECT_EQ(GetTemplateIndex("Midi", "artist"), -1);
-    EXPECT_EQ(GetTemplateIndex("midi", "File"), -1);
-    EXPECT_EQ(GetTemplateIndex("Album", "File"), -1);
+    EXPECT_EQ(GetTemplateIndex(library_, "Midi", "File"), 0);
+    EXPECT_EQ(GetTemplateIndex(library_, "Midi", "Artist"), 1);
+    EXPECT_EQ(GetTemplateIndex(library_, "Midi", "artist"), -1);
+    EXPECT_EQ(GetTemplateIndex(library_, "midi", "File"), -1);
+    EXPECT_EQ(GetTemplateIndex(library_, "Album", "File"), -1);
 }
 
 TEST_F(MidiRecordsTest, FindMidiFileComparesExactlyAndAnswersTheFirstInLibraryOrder) {
-    AddMidiData("song.mid");
-    AddMidiData("other.mid");
-    AddMidiData("song.mid");
-    EXPECT_EQ(FindMidiFile("song.mid"), 1);
-    EXPECT_EQ(FindMidiFile("Song.mid"), -1);
-    EXPECT_EQ(FindMidiFile("other.mid"), 2);
-    EXPECT_EQ(FindMidiFile(""), -1);
-    DeleteMidiData(1);
-    EXPECT_EQ(FindMidiFile("song.mid"), 3);
+    AddMidiData(library_, "song.mid");
+    AddMidiData(library_, "other.mid");
+    AddMidiData(library_, "song.mid");
+    EXPECT_EQ(FindMidiFile(library_, "song.mid"), 1);
+    EXPECT_EQ(FindMidiFile(library_, "Song.mid"), -1);
+    EXPECT_EQ(FindMidiFile(library_, "other.mid"), 2);
+    EXPECT_EQ(FindMidiFile(library_, ""), -1);
+    DeleteMidiData(library_, 1);
+    EXPECT_EQ(FindMidiFile(library_, "song.mid"), 3);
 }
 
 // The lookup goes through an index; it must answer as a walk through the library would.
 TEST_F(MidiRecordsTest, FindMidiFileFollowsOrderingLoadingAndRecordsTakenOutByHand) {
-    AddMidiData("a.mid");
-    AddMidiData("a.mid");
-    WriteMidiData(1, {1, "Z", "???", "", 1});
-    WriteMidiData(2, {2, "A", "???", "", 1});
-    EXPECT_EQ(FindMidiFile("a.mid"), 1);
-    SortMidiData(2, true);
-    EXPECT_EQ(FindMidiFile("a.mid"), 2);
-    Records().Remove(FindSourceItem(2));
-    EXPECT_EQ(FindMidiFile("a.mid"), 1);
+    AddMidiData(library_, "a.mid");
+    AddMidiData(library_, "a.mid");
+    WriteMidiData(library_, 1, {1, "Z", "???", "", 1});
+    WriteMidiData(library_, 2, {2, "A", "???", "", 1});
+    EXPECT_EQ(FindMidiFile(library_, "a.mid"), 1);
+    SortMidiData(library_, 2, true);
+    EXPECT_EQ(FindMidiFile(library_, "a.mid"), 2);
+    Records().Remove(FindSourceItem(library_, 2));
+    EXPECT_EQ(FindMidiFile(library_, "a.mid"), 1);
 
     std::unique_ptr<TDataModule> saved = SavedAndReadBack();
-    SetDatabaseContainer(saved.get());
-    EXPECT_EQ(FindMidiFile("a.mid"), 1);
-    AddMidiData("b.mid");
-    EXPECT_EQ(FindMidiFile("b.mid"), 3);
-    SetDatabaseContainer(container_.get());
-    EXPECT_EQ(FindMidiFile("b.mid"), -1);
+    library_.SetContainer(saved.get());
+    EXPECT_EQ(FindMidiFile(library_, "a.mid"), 1);
+    AddMidiData(library_, "b.mid");
+    EXPECT_EQ(FindMidiFile(library_, "b.mid"), 3);
+    library_.SetContainer(container_.get());
+    EXPECT_EQ(FindMidiFile(library_, "b.mid"), -1);
 }
 
 // The lookup readied a few records at a time, while records are added and deleted between the
 // steps, answers as one built at once.
 TEST_F(MidiRecordsTest, FindMidiFileAnswersAlikeWhenItsLookupWasReadiedInSteps) {
     for (const char* name : {"a.mid", "b.mid", "c.mid", "d.mid", "e.mid"}) {
-        AddMidiData(name);
+        AddMidiData(library_, name);
     }
-    EXPECT_FALSE(PrepareFindMidiFile(2));
-    AddMidiData("f.mid");
-    EXPECT_FALSE(PrepareFindMidiFile(2));
-    DeleteMidiData(1);
-    EXPECT_FALSE(PrepareFindMidiFile(2));
-    AddMidiData("b.mid");
-    while (!PrepareFindMidiFile(2)) {
+    EXPECT_FALSE(PrepareFindMidiFile(library_, 2));
+    AddMidiData(library_, "f.mid");
+    EXPECT_FALSE(PrepareFindMidiFile(library_, 2));
+    DeleteMidiData(library_, 1);
+    EXPECT_FALSE(PrepareFindMidiFile(library_, 2));
+    AddMidiData(library_, "b.mid");
+    while (!PrepareFindMidiFile(library_, 2)) {
     }
-    EXPECT_EQ(FindMidiFile("a.mid"), -1);
-    EXPECT_EQ(FindMidiFile("b.mid"), 2);
-    EXPECT_EQ(FindMidiFile("e.mid"), 5);
-    EXPECT_EQ(FindMidiFile("f.mid"), 6);
-    AddMidiData("g.mid");
-    EXPECT_TRUE(PrepareFindMidiFile(2));
-    EXPECT_EQ(FindMidiFile("g.mid"), 8);
+    EXPECT_EQ(FindMidiFile(library_, "a.mid"), -1);
+    EXPECT_EQ(FindMidiFile(library_, "b.mid"), 2);
+    EXPECT_EQ(FindMidiFile(library_, "e.mid"), 5);
+    EXPECT_EQ(FindMidiFile(library_, "f.mid"), 6);
+    AddMidiData(library_, "g.mid");
+    EXPECT_TRUE(PrepareFindMidiFile(library_, 2));
+    EXPECT_EQ(FindMidiFile(library_, "g.mid"), 8);
 
     // A lookup asked for before the steps are done finishes them first.
-    AddMidiData("h.mid");
-    Records().Remove(FindSourceItem(8));
-    EXPECT_FALSE(PrepareFindMidiFile(1));
-    EXPECT_EQ(FindMidiFile("h.mid"), 9);
-    EXPECT_EQ(FindMidiFile("g.mid"), -1);
-    EXPECT_TRUE(PrepareFindMidiFile(1));
+    AddMidiData(library_, "h.mid");
+    Records().Remove(FindSourceItem(library_, 8));
+    EXPECT_FALSE(PrepareFindMidiFile(library_, 1));
+    EXPECT_EQ(FindMidiFile(library_, "h.mid"), 9);
+    EXPECT_EQ(FindMidiFile(library_, "g.mid"), -1);
+    EXPECT_TRUE(PrepareFindMidiFile(library_, 1));
 }
 
 TEST_F(MidiRecordsTest, ReadingAnUnknownIdLeavesTheValueAsItWas) {
     const TMidiProp before{42, "title", "artist", "file.mid", 2};
     TMidiProp value = before;
-    ReadMidiData(7, value);
-    ReadMidiData(-1, value);
+    ReadMidiData(library_, 7, value);
+    ReadMidiData(library_, -1, value);
     EXPECT_EQ(value, before);
 }
 
 TEST_F(MidiRecordsTest, WritingTheLastRecordKeepsItsIdAndChangesTitleArtistAndRating) {
-    AddMidiData("x.mid");
-    AddMidiData("song.mid");
-    WriteMidiData(-1, TMidiProp{-1, "Title", "Artist", "ignored.mid", 0});
+    AddMidiData(library_, "x.mid");
+    AddMidiData(library_, "song.mid");
+    WriteMidiData(library_, -1, TMidiProp{-1, "Title", "Artist", "ignored.mid", 0});
     TMidiProp value;
-    ReadMidiData(2, value);
+    ReadMidiData(library_, 2, value);
     EXPECT_EQ(value, (TMidiProp{-1, "Title", "Artist", "song.mid", 0}));
-    EXPECT_EQ(FindSourceItem(2)->ID(), 2u);
+    EXPECT_EQ(FindSourceItem(library_, 2)->ID(), 2u);
 }
 
 struct ArtistCase {
@@ -148,10 +148,10 @@ class WrittenArtistTest : public MidiRecordsTest,
                           public ::testing::WithParamInterface<ArtistCase> {};
 
 TEST_P(WrittenArtistTest, IsCutIntoLinesAndReadBackAsTheFirstLine) {
-    AddMidiData("song.mid");
-    WriteMidiData(1, TMidiProp{1, "song", GetParam().written, "", 1});
+    AddMidiData(library_, "song.mid");
+    WriteMidiData(library_, 1, TMidiProp{1, "song", GetParam().written, "", 1});
     TMidiProp value;
-    ReadMidiData(1, value);
+    ReadMidiData(library_, 1, value);
     EXPECT_EQ(value.Artist, GetParam().read);
 }
 
@@ -161,14 +161,14 @@ INSTANTIATE_TEST_SUITE_P(Artists, WrittenArtistTest,
                                            ArtistCase{"作曲者", "作曲者"}));
 
 TEST_F(MidiRecordsTest, WritingADeletedRecordOrAnUnknownIdChangesNothing) {
-    AddMidiData("song.mid");
-    DeleteMidiData(1);
-    WriteMidiData(1, TMidiProp{1, "changed", "changed", "", 0});
-    WriteMidiData(5, TMidiProp{5, "changed", "changed", "", 0});
+    AddMidiData(library_, "song.mid");
+    DeleteMidiData(library_, 1);
+    WriteMidiData(library_, 1, TMidiProp{1, "changed", "changed", "", 0});
+    WriteMidiData(library_, 5, TMidiProp{5, "changed", "changed", "", 0});
     TMidiProp value;
-    ReadMidiData(1, value);
+    ReadMidiData(library_, 1, value);
     EXPECT_EQ(value, (TMidiProp{-1, "song.mid", "???", "song.mid", 1}));
-    WriteMidiData(-1, TMidiProp{-1, "changed", "", "", 0}); // the library is empty
+    WriteMidiData(library_, -1, TMidiProp{-1, "changed", "", "", 0}); // the library is empty
     EXPECT_EQ(Records().Count(), 0);
 }
 
@@ -179,16 +179,16 @@ TEST_F(MidiRecordsTest, DeletingARecordRemovesEveryEntryForItFromEveryAlbum) {
     const std::int32_t first = AddAlbumNamed("first");
     const std::int32_t second = AddAlbumNamed("second");
     for (const std::int32_t id : {b, a, c, b, a}) {
-        AddAlbumEntry(first, id);
+        AddAlbumEntry(library_, first, id);
     }
-    AddAlbumEntry(second, b);
-    AddAlbumEntry(second, c);
+    AddAlbumEntry(library_, second, b);
+    AddAlbumEntry(library_, second, c);
 
-    DeleteMidiData(b);
+    DeleteMidiData(library_, b);
     EXPECT_THAT(EntryIDs(first), ElementsAre(a, c, a));
     EXPECT_THAT(EntryIDs(second), ElementsAre(c));
     EXPECT_THAT(RecordTitles(), ElementsAre("A", "C"));
-    RefreshAlbumTree(tree_);
+    RefreshAlbumTree(library_, tree_);
     EXPECT_THAT(tree_.EntryTexts(0), ElementsAre("A", "C", "A"));
     EXPECT_THAT(tree_.EntryTexts(1), ElementsAre("C"));
 }
@@ -196,9 +196,9 @@ TEST_F(MidiRecordsTest, DeletingARecordRemovesEveryEntryForItFromEveryAlbum) {
 TEST_F(MidiRecordsTest, ADeletedRecordStaysReadableButIsNoLongerSaved) {
     AddRecord("kept");
     const std::int32_t gone = AddRecord("gone");
-    DeleteMidiData(gone);
+    DeleteMidiData(library_, gone);
     TMidiProp value;
-    ReadMidiData(gone, value);
+    ReadMidiData(library_, gone, value);
     EXPECT_EQ(value.Title, "gone");
 
     std::unique_ptr<TDataModule> saved = SavedAndReadBack();
@@ -214,26 +214,26 @@ TEST_F(MidiRecordsTest, ReplacementCarriesTitleArtistAndRatingToANewRecordInNoAl
     const std::int32_t old = AddRecord("Old title", "Old artist", 2);
     AddRecord("other");
     const std::int32_t album = AddAlbumNamed("album");
-    AddAlbumEntry(album, old);
-    AddAlbumEntry(album, old);
-    RefreshMidiList(list_);
+    AddAlbumEntry(library_, album, old);
+    AddAlbumEntry(library_, album, old);
+    RefreshMidiList(library_, list_);
 
     TMidiProp value;
-    const std::int32_t found = FindMidiFile("Old title.mid");
+    const std::int32_t found = FindMidiFile(library_, "Old title.mid");
     ASSERT_EQ(found, old);
-    ReadMidiData(found, value);
-    DeleteMidiData(found);
-    AddMidiData("Old title.mid");
-    AppendLastMidi(list_);
-    ShowCounts(statusBar_);
-    WriteMidiData(-1, value);
-    RefreshMidiList(list_);
-    RefreshAlbumTree(tree_);
+    ReadMidiData(library_, found, value);
+    DeleteMidiData(library_, found);
+    AddMidiData(library_, "Old title.mid");
+    AppendLastMidi(library_, list_);
+    ShowCounts(library_, statusBar_);
+    WriteMidiData(library_, -1, value);
+    RefreshMidiList(library_, list_);
+    RefreshAlbumTree(library_, tree_);
 
-    const std::int32_t replaced = FindMidiFile("Old title.mid");
+    const std::int32_t replaced = FindMidiFile(library_, "Old title.mid");
     EXPECT_EQ(replaced, 3);
     TMidiProp now;
-    ReadMidiData(replaced, now);
+    ReadMidiData(library_, replaced, now);
     EXPECT_EQ(now, (TMidiProp{-1, "Old title", "Old artist", "Old title.mid", 2}));
     EXPECT_THAT(RecordTitles(), ElementsAre("other", "Old title"));
     EXPECT_THAT(list_.entries,
@@ -247,8 +247,8 @@ TEST_F(MidiRecordsTest, ReplacementCarriesTitleArtistAndRatingToANewRecordInNoAl
 // store's error, leaves no nameless item behind, and the next add takes the next free number.
 struct TakenNameCase {
     const char* name;
-    TVessel* (*vessel)();
-    void (*add)(FakeAlbumTree& tree);
+    TVessel* (*vessel)(Library& library);
+    void (*add)(Library& library, FakeAlbumTree& tree);
 };
 
 void PrintTo(const TakenNameCase& c, std::ostream* out) {
@@ -259,17 +259,17 @@ class TakenNameTest : public LibraryTest, public ::testing::WithParamInterface<T
 
 TEST_P(TakenNameTest, LeavesNoHalfMadeItemAndTheNextAddGoesOn) {
     const TakenNameCase& c = GetParam();
-    c.add(tree_);
-    c.add(tree_);
-    TVessel& vessel = *c.vessel();
+    c.add(library_, tree_);
+    c.add(library_, tree_);
+    TVessel& vessel = *c.vessel(library_);
     vessel.SetPublishedID(1);
     tree_.Clear();
 
-    EXPECT_THROW(c.add(tree_), EComponentError);
+    EXPECT_THROW(c.add(library_, tree_), EComponentError);
     ASSERT_EQ(vessel.Items().Count(), 2);
     EXPECT_THAT(tree_.albums, IsEmpty());
 
-    c.add(tree_);
+    c.add(library_, tree_);
     ASSERT_EQ(vessel.Items().Count(), 3);
     const TCheckStringItem& added = *vessel.Items().Children(2);
     EXPECT_EQ(added.Name(), std::string(vessel.Name()) + "_3");
@@ -277,22 +277,26 @@ TEST_P(TakenNameTest, LeavesNoHalfMadeItemAndTheNextAddGoesOn) {
     EXPECT_FALSE(static_cast<const TDataItem&>(added).Template().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vessels, TakenNameTest,
-    ::testing::Values(TakenNameCase{"Records", GetSourceVessel,
-                                    [](FakeAlbumTree&) { AddMidiData("song.mid"); }},
-                      TakenNameCase{"Albums", GetUserVessel,
-                                    [](FakeAlbumTree& tree) { AddAlbum("album", tree); }}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Vessels, TakenNameTest,
+                         ::testing::Values(TakenNameCase{"Records", GetSourceVessel,
+                                                         [](Library& library, FakeAlbumTree&) {
+                                                             AddMidiData(library, "song.mid");
+                                                         }},
+                                           TakenNameCase{"Albums", GetUserVessel,
+                                                         [](Library& library, FakeAlbumTree& tree) {
+                                                             AddAlbum(library, "album", tree);
+                                                         }}),
+                         [](const auto& test) { return test.param.name; });
 
 // Without the vessels, or without any container, every operation quietly does nothing.
 class MissingVesselsTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         RegisterStoreClasses();
-        SetDatabaseContainer(GetParam() ? &empty_ : nullptr);
+        library_.SetContainer(GetParam() ? &empty_ : nullptr);
     }
-    void TearDown() override { SetDatabaseContainer(nullptr); }
+    void TearDown() override { library_.SetContainer(nullptr); }
+    Library library_;
     TDataModule empty_{nullptr};
 };
 
@@ -301,20 +305,20 @@ TEST_P(MissingVesselsTest, OperationsDoNothing) {
     list.AppendEntry("stale", 0, 1);
     FakeAlbumTree tree;
     FakeStatusBar statusBar;
-    AddMidiData("song.mid");
-    EXPECT_EQ(FindMidiFile("song.mid"), -1);
-    EXPECT_EQ(GetTemplateIndex("Midi", "File"), -1);
-    WriteMidiData(-1, TMidiProp{});
-    DeleteMidiData(1);
-    AddAlbum("album", tree);
-    AddAlbumEntry(1, 1);
-    DeleteAlbumItem(1, -1);
-    MoveAlbumUp(1);
-    MoveAlbumDown(1);
-    RefreshMidiList(list);
-    AppendLastMidi(list);
-    RefreshAlbumTree(tree);
-    ShowCounts(statusBar);
+    AddMidiData(library_, "song.mid");
+    EXPECT_EQ(FindMidiFile(library_, "song.mid"), -1);
+    EXPECT_EQ(GetTemplateIndex(library_, "Midi", "File"), -1);
+    WriteMidiData(library_, -1, TMidiProp{});
+    DeleteMidiData(library_, 1);
+    AddAlbum(library_, "album", tree);
+    AddAlbumEntry(library_, 1, 1);
+    DeleteAlbumItem(library_, 1, -1);
+    MoveAlbumUp(library_, 1);
+    MoveAlbumDown(library_, 1);
+    RefreshMidiList(library_, list);
+    AppendLastMidi(library_, list);
+    RefreshAlbumTree(library_, tree);
+    ShowCounts(library_, statusBar);
     EXPECT_THAT(list.entries, IsEmpty());
     EXPECT_THAT(tree.albums, IsEmpty());
     EXPECT_THAT(statusBar.panels, IsEmpty());

@@ -34,9 +34,9 @@ protected:
         }
     }
     // The records in library order, sorted by key text with a stable sort.
-    static std::vector<TCheckStringItem*> SortedByKeyText(std::int32_t key) {
-        TCheckStringItem& root = GetSourceVessel()->Items();
-        const std::int32_t artist = GetTemplateIndex("Midi", "Artist");
+    std::vector<TCheckStringItem*> SortedByKeyText(std::int32_t key) {
+        TCheckStringItem& root = GetSourceVessel(library_)->Items();
+        const std::int32_t artist = GetTemplateIndex(library_, "Midi", "Artist");
         std::vector<std::pair<std::string, TCheckStringItem*>> pairs;
         for (int i = 0; i < root.Count(); ++i) {
             auto* record = static_cast<TDataItem*>(root.Children(i));
@@ -58,7 +58,7 @@ protected:
         return sorted;
     }
     // The ordering done step by step: each record's Index written in turn.
-    static void SortByWritingEachIndex(std::int32_t key, bool ascending) {
+    void SortByWritingEachIndex(std::int32_t key, bool ascending) {
         const std::vector<TCheckStringItem*> sorted = SortedByKeyText(key);
         const int n = static_cast<int>(sorted.size());
         for (int i = 0; i < n; ++i) {
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_P(OrderByKeyTest, OrdersAllRecordsByTheKey) {
-    SortMidiData(GetParam().key, GetParam().ascending);
+    SortMidiData(library_, GetParam().key, GetParam().ascending);
     EXPECT_EQ(RecordTitles(), GetParam().titles);
 }
 
@@ -127,7 +127,7 @@ TEST_F(OrderingTest, EqualsWritingEachIndexInTurnOnRandomLibraries) {
             SortByWritingEachIndex(key, ascending);
             const std::vector<TCheckStringItem*> expected = Order();
             Restore(original);
-            SortMidiData(key, ascending);
+            SortMidiData(library_, key, ascending);
             EXPECT_EQ(Order(), expected);
             Restore(original);
         }
@@ -141,10 +141,10 @@ TEST_F(OrderingTest, LargeLibrariesGiveTheStableOrderOfTheKeyTexts) {
     for (const std::int32_t key : {kSortByRating, kSortByArtist, kSortByTitle}) {
         SCOPED_TRACE(::testing::Message() << "key " << key);
         std::vector<TCheckStringItem*> expected = SortedByKeyText(key);
-        SortMidiData(key, true);
+        SortMidiData(library_, key, true);
         EXPECT_EQ(Order(), expected);
         Restore(original);
-        SortMidiData(key, false);
+        SortMidiData(library_, key, false);
         std::reverse(expected.begin(), expected.end());
         EXPECT_EQ(Order(), expected);
         Restore(original);
@@ -156,10 +156,10 @@ TEST_F(OrderingTest, DescendingIsTheExactReverseOfAscendingForEqualKeysToo) {
         AddRecord(title);
     }
     const std::vector<TCheckStringItem*> original = Order();
-    SortMidiData(kSortByTitle, true);
+    SortMidiData(library_, kSortByTitle, true);
     std::vector<TCheckStringItem*> ascending = Order();
     Restore(original);
-    SortMidiData(kSortByTitle, false);
+    SortMidiData(library_, kSortByTitle, false);
     std::reverse(ascending.begin(), ascending.end());
     EXPECT_EQ(Order(), ascending);
 }
@@ -168,10 +168,10 @@ TEST_F(OrderingTest, TheNewOrderIsListedAndSaved) {
     AddRecord("c");
     AddRecord("a", "???", 1, false);
     AddRecord("b");
-    SortMidiData(kSortByTitle, true);
-    RefreshMidiList(list_);
+    SortMidiData(library_, kSortByTitle, true);
+    RefreshMidiList(library_, list_);
     EXPECT_THAT(list_.Captions(), ElementsAre("b", "c"));
-    AppendLastMidi(list_);
+    AppendLastMidi(library_, list_);
     EXPECT_THAT(list_.Captions(), ElementsAre("b", "c", "c"));
 
     std::unique_ptr<TDataModule> saved = SavedAndReadBack();
@@ -187,7 +187,7 @@ TEST_F(OrderingTest, ArtistOrderNeedsTheArtistFieldInTheTemplate) {
     AddRecord("second", "a");
     auto* templates = dynamic_cast<TVessel*>(container_->FindOwnedComponent("TemplateVessel"));
     static_cast<TDataItem*>(templates->Items().Children(0))->TextNames().Delete(1);
-    SortMidiData(kSortByArtist, true);
+    SortMidiData(library_, kSortByArtist, true);
     EXPECT_THAT(RecordTitles(), ElementsAre("first", "second"));
 }
 

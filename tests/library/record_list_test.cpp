@@ -20,17 +20,17 @@ TEST_F(RecordListTest, RefreshListsTheMarkedRecordsInLibraryOrder) {
     AddRecord("one", "???", 0);
     AddRecord("hidden", "???", 1, false);
     AddRecord("three", "???", 2);
-    RefreshMidiList(list_);
+    RefreshMidiList(library_, list_);
     EXPECT_THAT(list_.entries, ElementsAre(ListEntry{"one", 0, 1}, ListEntry{"three", 2, 3}));
 }
 
 TEST_F(RecordListTest, AppendLastAddsTheLastRecordMarkedOrNot) {
-    AppendLastMidi(list_);
+    AppendLastMidi(library_, list_);
     EXPECT_THAT(list_.entries, IsEmpty());
     AddRecord("one");
     AddRecord("hidden", "???", 0, false);
-    RefreshMidiList(list_);
-    AppendLastMidi(list_);
+    RefreshMidiList(library_, list_);
+    AppendLastMidi(library_, list_);
     EXPECT_THAT(list_.entries, ElementsAre(ListEntry{"one", 1, 1}, ListEntry{"hidden", 0, 2}));
 }
 
@@ -61,7 +61,7 @@ TEST_P(ShowCountsTest, WritesMarkedAndTotalCountsRightAligned) {
         AddAlbumNamed("a", i < c.markedAlbums);
     }
     statusBar_.SetPanelText(0, "playback");
-    ShowCounts(statusBar_);
+    ShowCounts(library_, statusBar_);
     EXPECT_THAT(statusBar_.panels,
                 ElementsAre(Pair(0, "playback"), Pair(3, c.panel3), Pair(4, c.panel4),
                             Pair(6, c.panel6), Pair(7, c.panel7)));
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecordListTest, CountsWithoutAlbumVesselWriteOnlyTheRecordPanels) {
     AddRecord("r");
     delete container_->FindOwnedComponent("UserVessel");
-    ShowCounts(statusBar_);
+    ShowCounts(library_, statusBar_);
     EXPECT_THAT(statusBar_.panels, ElementsAre(Pair(6, "     1"), Pair(7, "/    1")));
 }
 

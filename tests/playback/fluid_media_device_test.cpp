@@ -3,16 +3,15 @@
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 #include "playback/playback_messages.h"
+#include "queued_poster.h"
 #include "smf_bytes.h"
 #include "temp_path.h"
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <ostream>
 
 namespace velmo {
@@ -22,6 +21,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Header;
 using test::Join;
+using test::QueuedPoster;
 using test::Track;
 
 const fs::path kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -36,29 +36,6 @@ struct CaseName {
     }
 };
 constexpr int kRate = FluidMediaDevice::kSampleRate;
-
-// Notices wait here until the test runs them, as the window's event loop would.
-class QueuedPoster final : public NoticePoster {
-public:
-    void Post(std::function<void()> task) override {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    void RunAll() {
-        std::unique_lock lock(mutex_);
-        while (!tasks_.empty()) {
-            auto task = std::move(tasks_.front());
-            tasks_.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<std::function<void()>> tasks_;
-};
 
 class DeviceOnTestClock : public ::testing::Test {
 protected:
@@ -218,6 +195,34 @@ TEST_F(DeviceOnTestClock, SeekToStartGivesZeroAndTheNextPlayStartsAgain) {
     device_->Play();
     EXPECT_GT(RenderMilliseconds(1500), 0.01f);
     EXPECT_EQ(SmpteSeconds(device_->Position()), 1u);
+}
+
+TEST_F(DeviceOnTestClock, SeekMovesPlayingAndPausedFilesAndToTheEndEndsThePlay) {
+    OpenFile(kRealFile);
+    device_->Play();
+    RenderMilliseconds(1000);
+    device_->Seek(30000);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 30000, 5);
+    EXPECT_TRUE(device_->IsPlaying());
+    EXPECT_GT(RenderMilliseconds(1000), 0.01f);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 31000, 20);
+    EXPECT_TRUE(TakeNotices().empty()) << "a seek neither notifies nor ends the play";
+
+    device_->Pause();
+    device_->Seek(10000);
+    EXPECT_FALSE(device_->IsPlaying());
+    RenderMilliseconds(500);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 10000, 5);
+    device_->Play();
+    RenderMilliseconds(1000);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 11000, 20);
+    TakeNotices(); // those of the pause and the play
+
+    device_->Seek(1'000'000);
+    RenderBlock();
+    EXPECT_EQ(TakeNotices(), std::vector{NoticeKind::Successful});
+    device_->SetTimeFormat(TimeFormat::Milliseconds);
+    EXPECT_EQ(device_->Position(), device_->Length());
 }
 
 // The volume scales the synthesizer's sound from silence to its own level, for plays to come and

@@ -15,8 +15,10 @@ namespace {
 
 using scripted::ScriptedMediaDevice;
 using scripted::ScriptedPlaybackHost;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::Optional;
 using Log = std::vector<std::string>;
 
@@ -632,6 +634,40 @@ TEST_F(PlaybackControllerTest, TimerShowsTheElapsedTimeExceptBeforeTheFirstPlay)
     EXPECT_EQ(host_.panels[1], "04:05");
     EXPECT_EQ(host_.panels[2], "Beta");
 }
+
+// Seeking moves the record that plays or is paused, within the file, and the elapsed time
+// follows at once; in every other state nothing happens.
+class SeekInState : public PlaybackControllerTest,
+                    public ::testing::WithParamInterface<PlayState> {};
+
+TEST_P(SeekInState, MovesWhatPlaysOrIsPausedWithinTheFile) {
+    const PlayState state = GetParam();
+    Reach(state);
+    const bool moves = state != PlayState::Idle && state != PlayState::Stopped;
+    device_.SetPosition(PackSmpte24(0, 1, 0, 0));
+    controller_.SeekBy(5000);
+    if (!moves) {
+        controller_.SeekTo(1000);
+        EXPECT_THAT(device_.TakeLog(), Not(Contains(::testing::StartsWith("Seek"))));
+        return;
+    }
+    EXPECT_THAT(device_.TakeLog(), Contains("Seek 65000"));
+    EXPECT_EQ(host_.panels[0], "01:05");
+    controller_.SeekBy(-70000);
+    EXPECT_THAT(device_.TakeLog(), Contains("Seek 0"));
+    EXPECT_EQ(host_.panels[0], "00:00");
+    controller_.SeekTo(1'000'000);
+    EXPECT_EQ(host_.panels[0], "03:25");
+    EXPECT_EQ(controller_.State(), state);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SeekInState,
+                         ::testing::Values(PlayState::Idle, PlayState::SinglePlaying,
+                                           PlayState::AlbumPlaying, PlayState::Stopped,
+                                           PlayState::SinglePaused, PlayState::AlbumPaused),
+                         [](const ::testing::TestParamInfo<PlayState>& test) {
+                             return NameOf(test.param);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The delete guard

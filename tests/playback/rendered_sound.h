@@ -12,13 +12,17 @@
 
 namespace velmo::test {
 
-// The left channel of a file rendered offline, music and tail.
+// The left channel of a file rendered offline, music (from startMilliseconds) and tail.
 inline std::vector<float> RenderLeft(const std::filesystem::path& midi,
-                                     const std::filesystem::path& soundFont) {
+                                     const std::filesystem::path& soundFont,
+                                     std::uint64_t startMilliseconds = 0) {
     std::vector<float> left;
-    RenderOffline(midi, {soundFont}, [&left](std::span<const float> l, std::span<const float>) {
-        left.insert(left.end(), l.begin(), l.end());
-    });
+    RenderOffline(
+        midi, {soundFont},
+        [&left](std::span<const float> l, std::span<const float>) {
+            left.insert(left.end(), l.begin(), l.end());
+        },
+        kLongestTailMilliseconds, startMilliseconds);
     return left;
 }
 

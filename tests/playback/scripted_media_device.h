@@ -3,6 +3,7 @@
 #pragma once
 
 #include "playback/media_device.h"
+#include "playback/time_packing.h"
 
 #include <algorithm>
 #include <map>
@@ -66,6 +67,14 @@ public:
     void SeekToStart() override {
         Command("SeekToStart");
         position_ = 0;
+    }
+
+    void Seek(std::uint64_t milliseconds) override {
+        Log("Seek " + std::to_string(milliseconds));
+        RequireOpen();
+        const std::uint64_t length =
+            static_cast<std::uint64_t>(Smpte24Microseconds(length_) / 1000);
+        position_ = PackTime(std::min(milliseconds, length), TimeFormat::Smpte24);
     }
 
     PackedTime Length() override {

@@ -22,9 +22,9 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
 inline Bytes Chunk(const std::string& tag, const Bytes& body) {
     Bytes chunk(tag.begin(), tag.end());
     const auto size = static_cast<std::uint32_t>(body.size());
-    chunk.insert(chunk.end(),
-                 {static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-                  static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)});
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.push_back(static_cast<std::uint8_t>(size >> shift));
+    }
     chunk.insert(chunk.end(), body.begin(), body.end());
     return chunk;
 }

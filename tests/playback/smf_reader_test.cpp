@@ -207,13 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"OnlyEndOfTrack", OneTrack(kEndOfTrack), kZeroLengthMessage},
         Refused{"NotesAllAtTickZero", OneTrack({0x00, 0x90, 0x3C, 0x64, 0x00, 0x80, 0x3C, 0x00}),
                 kZeroLengthMessage},
-        Refused{"RunningStatusWithoutStatus", OneTrack({0x00, 0x3C, 0x64}),
-                kDamagedMidiFileMessage},
-        Refused{"StatusByteAsData", OneTrack({0x00, 0x90, 0x3C, 0x94}), kDamagedMidiFileMessage},
+        Refused{"OnlyDataWithoutStatus", OneTrack({0x00, 0x3C, 0x64}), kZeroLengthMessage},
+        Refused{"OnlyEventsCutShort", OneTrack({0x00, 0x90, 0x3C, 0x94}), kZeroLengthMessage},
         Refused{"NothingBeforeTheCut", OneTrack({0x00, 0x90, 0x3C}), kZeroLengthMessage},
         Refused{"DeltaWithoutEvent", OneTrack({0x60}), kZeroLengthMessage},
-        Refused{"DeltaOfFiveBytes", OneTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF, 0x2F, 0x00}),
-                kDamagedMidiFileMessage},
+        Refused{"OnlyADeltaOfFiveBytes", OneTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF, 0x2F, 0x00}),
+                kZeroLengthMessage},
         Refused{"MetaPastTheTrack", OneTrack({0x00, 0xFF, 0x01, 0x7F, 'a'}), kZeroLengthMessage},
         Refused{"SysExPastTheTrack", OneTrack({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 0x01}),
                 kZeroLengthMessage}),
@@ -224,11 +223,9 @@ TEST(SmfReader, DamageIsDescribedWithItsPlace) {
         Bytes file;
         const char* detail;
     } cases[] = {
-        {OneTrack({0x00, 0x3C, 0x64}), "track 1, byte 23: data byte 0x3C without a status byte"},
-        {OneTrack(Join({kNote, {0x00, 0x90, 0x3C, 0x94}})),
-         "track 1, byte 33: status byte 0x94 where 0x90 needs a data byte"},
-        {OneTrack({0x81, 0x81, 0x81, 0x81, 0x01}), "track 1, byte 22: a number longer than four"},
         {Join({Header(0, 1, 0), Track(kNote)}), "byte 12: a division of 0"},
+        {Join({Header(0, 1, 0xE028), Track(kNote)}), "byte 12: a SMPTE division of 32 frames"},
+        {{'M', 'T', 'h', 'd', 0, 0, 0, 2, 0, 0, 0, 1, 0, 96}, "byte 4: a header length of 2"},
     };
     for (const auto& c : cases) {
         try {
@@ -280,12 +277,26 @@ Bytes Scale(const Bytes& between) {
                   0x60, 65, 0x00}});
 }
 
+// Whether a note on what was passed over begins with `start`.
+::testing::AssertionResult SaysSkipped(const SmfFile& file, const std::string& start) {
+    for (const std::string& line : file.skipped.Kept()) {
+        if (line.starts_with(start)) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    auto failure = ::testing::AssertionFailure() << "no note begins \"" << start << "\":";
+    for (const std::string& line : file.skipped.Kept()) {
+        failure << "\n  " << line;
+    }
+    return failure;
+}
+
 struct PassedOver {
     std::string name;
     Bytes file;
     double seconds;
     std::vector<int> keys;
-    std::string skipped; // the start of the one line that says what was passed over
+    std::string skipped; // the start of the line that says what was passed over
 };
 
 void PrintTo(const PassedOver& c, std::ostream* out) {
@@ -335,8 +346,7 @@ TEST_P(PlaysWhatOtherPlayersPlay, AndSaysWhatWasPassedOver) {
     const SmfFile file = ReadSmf(GetParam().file);
     EXPECT_NEAR(file.lengthMicroseconds / 1e6, GetParam().seconds, 1e-9);
     EXPECT_EQ(KeysPlayed(file.playable), GetParam().keys);
-    ASSERT_FALSE(file.skipped.empty());
-    EXPECT_EQ(file.skipped[0].rfind(GetParam().skipped, 0), 0u) << file.skipped[0];
+    EXPECT_TRUE(SaysSkipped(file, GetParam().skipped));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlaysWhatOtherPlayersPlay, ::testing::ValuesIn(PassedOverCases()),

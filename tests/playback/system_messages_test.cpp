@@ -56,6 +56,9 @@ void PrintTo(const Tuning& c, std::ostream* out) {
 
 const Bytes kCoarseUp2 = SysEx({0x7F, 0x7F, 0x04, 0x04, 0x00, 0x42, 0xF7});
 const Bytes kHalfVolume = SysEx({0x7F, 0x7F, 0x04, 0x01, 0x00, 0x40, 0xF7});
+// GS scale tuning of part 1 (the first channel), A (the tenth key of the octave) 50 cents up.
+const Bytes kScaleA50CentsUpOnPart1 =
+    SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x49, 0x72, 0x54, 0xF7});
 
 class MasterSettings : public ::testing::TestWithParam<Tuning> {
 protected:
@@ -101,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                Join({kCoarseUp2, kHalfVolume,
                      SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7})}),
                440, 0},
+        Tuning{"GsScaleTuningOfThePart", kScaleA50CentsUpOnPart1, 452.89, 0},
+        Tuning{"GsScaleTuningOfAnotherPart",
+               SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x12, 0x49, 0x72, 0x53, 0xF7}), 440, 0},
+        Tuning{"GsScaleTuningOfOtherKeys",
+               SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x40, 0x00, 0x7F, 0x30, 0xF7}), 440, 0},
+        Tuning{
+            "GsScaleAndMasterTuningAdd",
+            Join({kCoarseUp2, SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x49, 0x0E, 0x58, 0xF7})}),
+            479.82, 0}, // +200 - 50 cents
+        Tuning{"GsResetUndoesScaleTuning",
+               Join({kScaleA50CentsUpOnPart1,
+                     SysEx({0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7})}),
+               440, 0},
         Tuning{"XgSystemOnResets",
                Join({kCoarseUp2, kHalfVolume,
                      SysEx({0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7})}),
@@ -137,6 +153,53 @@ TEST(GsDrumPart, ChangesThereAndBack) {
         events = Join({events, second.events});
     }
     const fs::path file = WriteFile("gs_drums", events);
+    const std::vector<float> sound = test::RenderLeft(file, kSmallSoundFont);
+    for (std::size_t i = 0; i < std::size(seconds); ++i) {
+        const double drop =
+            test::RmsDb(sound, i + 0.05, i + 0.25) - test::RmsDb(sound, i + 0.7, i + 0.95);
+        if (seconds[i].drums) {
+            EXPECT_GT(drop, 25) << seconds[i].what;
+        } else {
+            EXPECT_LT(drop, 6) << seconds[i].what;
+        }
+    }
+    fs::remove(file);
+}
+
+const Bytes kGm2SystemOn = SysEx({0x7E, 0x7F, 0x09, 0x03, 0xF7});
+const Bytes kXgSystemOn = SysEx({0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7});
+
+// Bank select MSB, then program 19 (the organ, or a drum kit) on channel 1.
+Bytes BankAndOrgan(std::uint8_t msb) {
+    return {0x00, 0xB0, 0x00, msb, 0x00, 0xC0, 19};
+}
+
+// After a GM2 or XG system on, and only then, the bank of a program change makes its channel a
+// drum channel or a normal one.
+TEST(DrumBanks, FollowTheSystemTurnedOn) {
+    if (!fs::exists(kSmallSoundFont)) {
+        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+    }
+    const struct {
+        const char* what;
+        Bytes events; // the second's events
+        bool drums;
+    } seconds[] = {
+        {"GM2 rhythm bank without a system on", Join({BankAndOrgan(120), Note(0, 60)}), false},
+        {"GM2 rhythm bank", Join({kGm2SystemOn, BankAndOrgan(120), Note(0, 60)}), true},
+        {"GM2 melody bank", Join({BankAndOrgan(121), Note(0, 60)}), false},
+        {"XG drum kit bank", Join({kXgSystemOn, BankAndOrgan(127), Note(0, 60)}), true},
+        {"XG normal voice bank", Join({BankAndOrgan(0), Note(0, 60)}), false},
+        {"XG SFX kit bank", Join({BankAndOrgan(126), Note(0, 60)}), true},
+        {"XG bank without its program change", Join({{0x00, 0xB0, 0x00, 0x00}, Note(0, 60)}), true},
+        {"GM2 rhythm bank under XG", Join({BankAndOrgan(120), Note(0, 60)}), true},
+        {"XG drum bank under GM2", Join({kGm2SystemOn, BankAndOrgan(127), Note(0, 60)}), false},
+    };
+    Bytes events;
+    for (const auto& second : seconds) {
+        events = Join({events, second.events});
+    }
+    const fs::path file = WriteFile("drum_banks", events);
     const std::vector<float> sound = test::RenderLeft(file, kSmallSoundFont);
     for (std::size_t i = 0; i < std::size(seconds); ++i) {
         const double drop =

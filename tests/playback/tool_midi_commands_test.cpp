@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using ::testing::IsEmpty;
 
 const fs::path kData = VELMO_TEST_DATA_DIR;
 const fs::path kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -33,8 +35,19 @@ struct ToolRun {
 
 ToolRun Midi(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = RunMidiCommand(args, out, err, &RenderMidiToWave);
+    const int status = RunMidiCommand(args, out, err, &LinkedMidiSoundCommands);
     return {status, out.str(), err.str()};
+}
+
+// The names in folder that begin with prefix: an output and the files it is written in first.
+std::vector<std::string> NamesBeginning(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
 }
 
 class ToolMidiTest : public ::testing::Test {
@@ -54,6 +67,26 @@ protected:
     }
 };
 
+// A quarter note with `count` stray tune requests, each with a delta of its own, before it.
+test::Bytes ManyStrays(int count) {
+    test::Bytes events;
+    for (int i = 0; i < count; ++i) {
+        events.insert(events.end(), {0x00, 0xF6});
+    }
+    events.insert(events.end(), {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00});
+    return test::Join(
+        {test::Header(0, 1, 96), test::Track(test::Join({events, test::kEndOfTrack}))});
+}
+
+std::string StrayNotes(int count) {
+    std::string notes;
+    for (int i = 0; i < count; ++i) {
+        notes += "skipped: track 1, byte " + std::to_string(23 + 2 * i) +
+                 ": system message 0xF6 with 0 data bytes skipped\n";
+    }
+    return notes;
+}
+
 TEST_F(ToolMidiTest, InfoDescribesTheFile) {
     const struct {
         fs::path file;
@@ -72,6 +105,9 @@ TEST_F(ToolMidiTest, InfoDescribesTheFile) {
          "format: 0\ntracks: 1\ndivision: 96 ticks per quarter note\nlength: 00:00 (500 ms)\n"
          "skipped: track 1, byte 23: system message 0xF2 with 2 data bytes skipped\n"
          "skipped: track 1, byte 34: the track ends inside an event\n"},
+        {Write("strays.mid", ManyStrays(1234)),
+         "format: 0\ntracks: 1\ndivision: 96 ticks per quarter note\nlength: 00:00 (500 ms)\n" +
+             StrayNotes(20) + "skipped: … 1,214 more\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = Midi({"info", c.file.string()});
@@ -83,39 +119,46 @@ TEST_F(ToolMidiTest, InfoDescribesTheFile) {
 TEST_F(ToolMidiTest, ErrorsAndWrongUsage) {
     const fs::path notMidi = Write("notes.mid", {'h', 'i'});
     const fs::path damaged =
-        Write("damaged.mid", test::Join({test::Header(0, 1, 96), test::Track({0x00, 0x3C, 0x64})}));
+        Write("damaged.mid", test::Join({test::Header(0, 1, 0), test::Track({0x00, 0x3C, 0x64})}));
     const std::string none = (folder_ / "none.sf2").string();
+    const std::string missing = (folder_ / "missing.mid").string();
     const struct {
         std::vector<std::string> args;
         int status;
         std::string err;
     } cases[] = {
-        {{"info", notMidi.string()}, 1, "velmo-tool: " + std::string(kNotMidiFileMessage) + "\n"},
+        {{"info", notMidi.string()},
+         1,
+         "velmo-tool: " + notMidi.string() + ": " + kNotMidiFileMessage + " / " + notMidi.string() +
+             ": not a MIDI file\n"},
         {{"info", damaged.string()},
          1,
-         "velmo-tool: " + std::string(kDamagedMidiFileMessage) +
-             " (track 1, byte 23: data byte 0x3C without a status byte before it)\n"},
-        {{"info", (folder_ / "missing.mid").string()},
+         "velmo-tool: " + damaged.string() + ": " + kDamagedMidiFileMessage + " / " +
+             damaged.string() + ": damaged MIDI file: byte 12: a division of 0\n"},
+        {{"info", missing},
          1,
-         "velmo-tool: " + std::string(kMidiFileMissingMessage) + "\n"},
+         "velmo-tool: " + missing + ": " + kMidiFileMissingMessage + " / cannot open " + missing +
+             ": No such file or directory\n"},
         {{"render", (kData / "ultimate_run.mid").string(), (folder_ / "out.wav").string(),
           "--soundfont", none},
          1,
-         "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
-             "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
+         "velmo-tool: " + none + ": " + kSoundFontFailedMessage + " / " + none +
+             ": the SoundFont cannot be loaded\n" + none +
+             ": fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
         // The SoundFont's option before the names as well as after them.
         {{"render", "--soundfont", none, (kData / "ultimate_run.mid").string(),
           (folder_ / "out.wav").string()},
          1,
-         "velmo-tool: " + std::string(kSoundFontFailedMessage) + "\n" + none + ": " +
-             "fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
+         "velmo-tool: " + none + ": " + kSoundFontFailedMessage + " / " + none +
+             ": the SoundFont cannot be loaded\n" + none +
+             ": fluid_sfloader_load(): Failed to open '" + none + "': File does not exist.\n"},
         {{"render", (kData / "ultimate_run.mid").string(), "/nonexistent/velmo/out.wav"},
          1,
-         "velmo-tool: ﾌｧｲﾙ /nonexistent/velmo/out.wav.part を作成できません / cannot create "
-         "/nonexistent/velmo/out.wav.part: No such file or directory\n"},
+         "velmo-tool: ﾌｧｲﾙ /nonexistent/velmo/out.wav を作成できません / cannot create "
+         "/nonexistent/velmo/out.wav: No such file or directory\n"},
         {{}, 2, ""},
         {{"info"}, 2, ""},
-        {{"play", notMidi.string()}, 2, ""},
+        {{"record", notMidi.string()}, 2, ""},
     };
     for (const auto& c : cases) {
         const ToolRun run = Midi(c.args);
@@ -206,9 +249,13 @@ TEST_F(ToolMidiTest, SoundTooLongForAWaveFileIsRefusedBeforeAnythingIsWritten) {
     const fs::path midi = Write("endless.mid", EndlessRest(96));
     const ToolRun run = Midi({"render", midi.string(), (folder_ / "out.wav").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "velmo-tool: " + midi.string() +
-                           " lasts 23301:41 (1398101328 ms): too long for a WAVE file, which "
-                           "holds at most 405:47 (24347886 ms)\n");
+    EXPECT_EQ(run.err,
+              "velmo-tool: " + midi.string() +
+                  " の演奏時間 23301:41 (1398101328 ms) は WAVE ファイルに入りません (最長 "
+                  "405:47 (24347886 ms)) / " +
+                  midi.string() +
+                  " lasts 23301:41 (1398101328 ms): too long for a WAVE file, which "
+                  "holds at most 405:47 (24347886 ms)\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
@@ -222,11 +269,11 @@ TEST_F(ToolMidiTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
               std::vector<std::string>{"render", path.string(), (folder_ / "out.wav").string()}}) {
             const ToolRun run = Midi(args);
             EXPECT_EQ(run.status, 1) << path;
-            EXPECT_EQ(run.err, "velmo-tool: " + std::string(kMidiFileUnreadableMessage) + "\n")
+            EXPECT_EQ(run.err, "velmo-tool: " + path.string() + ": " + kMidiFileUnreadableMessage +
+                                   " / cannot read " + path.string() + ": not a regular file\n")
                 << path;
         }
-        EXPECT_FALSE(fs::exists(folder_ / "out.wav.part"));
-        EXPECT_FALSE(fs::exists(folder_ / "out.wav"));
+        EXPECT_THAT(NamesBeginning(folder_, "out.wav"), IsEmpty());
     }
 }
 
@@ -237,7 +284,6 @@ TEST_F(ToolMidiTest, AnInterruptedRenderRemovesItsPartialOutput) {
     // 74 minutes at 30000 ticks per quarter note: it fits a WAVE file, and takes a while.
     const fs::path midi = Write("long.mid", EndlessRest(30000));
     const fs::path wav = folder_ / "long.wav";
-    const fs::path partial = folder_ / "long.wav.part";
     for (const int signal : {SIGTERM, SIGINT}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -246,9 +292,12 @@ TEST_F(ToolMidiTest, AnInterruptedRenderRemovesItsPartialOutput) {
             Midi({"render", midi.string(), wav.string(), "--soundfont", kSmallSoundFont.string()});
             ::_exit(0);
         }
-        const auto written = [&partial] {
+        // The render goes to a file of its own beside the output.
+        const auto written = [this] {
+            const std::vector<std::string> partial = NamesBeginning(folder_, "long.wav");
             std::error_code error;
-            const std::uintmax_t size = fs::file_size(partial, error);
+            const std::uintmax_t size =
+                partial.size() == 1 ? fs::file_size(folder_ / partial[0], error) : 0;
             return error ? 0 : size;
         };
         for (int wait = 0; wait < 1000 && written() < 1000000; ++wait) {
@@ -259,8 +308,7 @@ TEST_F(ToolMidiTest, AnInterruptedRenderRemovesItsPartialOutput) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_FALSE(fs::exists(partial));
-        EXPECT_FALSE(fs::exists(wav));
+        EXPECT_THAT(NamesBeginning(folder_, "long.wav"), IsEmpty());
     }
 }
 

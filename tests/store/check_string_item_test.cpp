@@ -120,6 +120,23 @@ INSTANTIATE_TEST_SUITE_P(Moves, ItemMoveTest,
                                            MoveCase{'C', -5, "CAB"}, MoveCase{'A', 1000, "BCA"},
                                            MoveCase{'B', 1, "ABC"}, MoveCase{'B', 0, "BAC"}));
 
+TEST_F(ItemTreeTest, ReorderingPutsTheChildrenInTheOrderGivenAndRefusesAnyOtherList) {
+    TCheckStringItem* parent = NewItem("P");
+    for (const char* caption : {"A", "B", "C", "D"}) {
+        parent->Add(NewItem(caption));
+    }
+    parent->ReorderChildren(std::vector<int>{2, 0, 3, 1});
+    EXPECT_EQ(Captions(*parent), "CADB");
+    EXPECT_EQ(parent->Children(0)->Parent(), parent);
+    EXPECT_EQ(parent->Children(0)->Index(), 0);
+    // Too short, out of range, a child twice: refused, and nothing moves.
+    for (const std::vector<int>& order :
+         std::vector<std::vector<int>>{{0, 1, 2}, {0, 1, 2, 4}, {0, 1, 2, -1}, {0, 1, 1, 3}}) {
+        EXPECT_THROW(parent->ReorderChildren(order), EListError);
+        EXPECT_EQ(Captions(*parent), "CADB");
+    }
+}
+
 TEST_F(ItemTreeTest, WritingIndexOfADetachedItemDoesNothing) {
     TCheckStringItem* item = NewItem("A");
     item->SetIndex(3);

@@ -50,6 +50,15 @@ protected:
     }
 };
 
+std::string CaseName(std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+std::string PropertyHex(std::string_view name, std::string_view valueHex) {
+    return HexString(Property(name, valueHex)) + " ";
+}
+
 TEST_F(DatabaseStreamTest, FreshDatabaseIsTheReferenceListing) {
     EXPECT_EQ(HexString(WriteFresh()), HexString(kFreshDatabase));
 }
@@ -352,6 +361,55 @@ TEST_F(DatabaseStreamTest, TextWithBytesThatDecodeToNothingIsWrittenBackUnchange
     EXPECT_EQ(HexString(std::span(written).subspan(21)), HexString(std::span(bytes).subspan(21)));
 }
 
+struct KeptFormCase {
+    std::string what;
+    std::size_t offset; // of the bytes replaced in the record listing
+    std::size_t count;
+    std::string properties;
+
+    friend void PrintTo(const KeptFormCase& formCase, std::ostream* out) { *out << formCase.what; }
+};
+
+class KeptFormTest : public DatabaseStreamTest,
+                     public ::testing::WithParamInterface<KeptFormCase> {};
+
+// ED 40 is a kanji of the NEC-selected rows that CP932 writes as its IBM bytes FA 5C. Whatever
+// form a text comes in, a copy of a copy has the bytes of the first copy, and keeps ED 40.
+TEST_P(KeptFormTest, ACopyOfACopyHasTheFirstCopysBytes) {
+    const auto bytes = Splice(kOneRecordOneAlbum, GetParam().offset, GetParam().count,
+                              HexBytes(GetParam().properties));
+    auto copy = [](const std::vector<std::uint8_t>& from) {
+        TDataModule container(nullptr);
+        ReadDatabaseStream(from, container);
+        return WriteDatabaseStream(container);
+    };
+    const auto first = copy(bytes);
+    EXPECT_EQ(HexString(copy(first)), HexString(first));
+    EXPECT_NE(Find(first, HexBytes("ED 40")), std::string::npos);
+    EXPECT_EQ(Find(first, HexBytes("FA 5C")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KeptFormTest,
+    ::testing::Values(
+        KeptFormCase{"a caption as written", 147, 15, PropertyHex("Caption", "06 02 ED 40")},
+        KeptFormCase{"a long caption", 147, 15, PropertyHex("Caption", "0C 02 00 00 00 ED 40")},
+        KeptFormCase{"a template as written", 167, 15, PropertyHex("Template", "06 02 ED 40")},
+        KeptFormCase{"a long template", 167, 15, PropertyHex("Template", "0C 02 00 00 00 ED 40")},
+        KeptFormCase{"a template before the number", 162, 20,
+                     PropertyHex("Template", "06 02 ED 40") + PropertyHex("ID", "02 01")},
+        KeptFormCase{"a long text name", 193, 11, PropertyHex("Name", "0C 02 00 00 00 ED 40")},
+        KeptFormCase{"a long line", 204, 25,
+                     PropertyHex("Strings.Strings", "01 0C 02 00 00 00 ED 40 00")},
+        KeptFormCase{"lines before the name", 193, 36,
+                     PropertyHex("Strings.Strings", "01 06 02 ED 40 06 01 61 00") +
+                         PropertyHex("Name", "06 02 ED 40")},
+        KeptFormCase{"a binary value name", 269, 13,
+                     PropertyHex("BinaryList", "0E 01 " + PropertyHex("Name", "06 02 ED 40") +
+                                                   PropertyHex("Binary", "0A 00 00 00 00") +
+                                                   "00 00")}),
+    [](const auto& testInfo) { return CaseName(testInfo.param.what); });
+
 TEST_F(DatabaseStreamTest, WideStringsDecodeSurrogatePairs) {
     // Caption "あ😀" as 0x12 with three UTF-16 units, in place of "a.mid" at 147.
     const auto bytes = Splice(kOneRecordOneAlbum, 147, 15,
@@ -393,11 +451,6 @@ TEST_F(DatabaseStreamTest, ReadingIntoAUsedContainerRenamesItAndClashes) {
     }
     EXPECT_EQ(container.Name(), "VelmoMidiContainer_1");
     EXPECT_EQ(container.ComponentCount(), 4);
-}
-
-std::string CaseName(std::string name) {
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
 }
 
 struct HeaderCase {
@@ -504,6 +557,7 @@ struct PropertyErrorCase {
     std::size_t count;  // its length
     std::vector<std::uint8_t> replacement;
     const char* message;
+    const char* english; // what velmo-tool gives beside the message
 };
 
 class PropertyErrorTest : public DatabaseStreamTest,
@@ -517,6 +571,7 @@ TEST_P(PropertyErrorTest, IsWrappedWithComponentAndPropertyName) {
         FAIL() << "read succeeded";
     } catch (const EReadError& error) {
         EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(error.English(), c.english);
     }
 }
 
@@ -525,36 +580,52 @@ TEST_P(PropertyErrorTest, IsWrappedWithComponentAndPropertyName) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, PropertyErrorTest,
     ::testing::Values(
-        PropertyErrorCase{"unknown", 62, 9, Property("Colour", "02 00"),
-                          "VelmoMidiContainer.Colour の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"},
+        PropertyErrorCase{
+            "unknown", 62, 9, Property("Colour", "02 00"),
+            "VelmoMidiContainer.Colour の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません",
+            "error reading VelmoMidiContainer.Colour: a property that does not exist"},
         PropertyErrorCase{"wrong tag", 62, 9, Property("Tag", "06 01 41"),
-                          "VelmoMidiContainer.Tag の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+                          "VelmoMidiContainer.Tag の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です",
+                          "error reading VelmoMidiContainer.Tag: an invalid property value"},
         PropertyErrorCase{"read only", 101, 14, Property("Items", "02 00"),
-                          "SourceVessel.Items の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨは書き込み禁止です"},
+                          "SourceVessel.Items の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨは書き込み禁止です",
+                          "error reading SourceVessel.Items: a read-only property"},
         PropertyErrorCase{"path through a value", 101, 14, Property("Tag.Value", "02 00"),
-                          "SourceVessel.Tag.Value の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです"},
+                          "SourceVessel.Tag.Value の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨのﾊﾟｽです",
+                          "error reading SourceVessel.Tag.Value: an invalid property path"},
         PropertyErrorCase{"path through nothing", 101, 14, Property("Foo.Bar", "02 00"),
-                          "SourceVessel.Foo.Bar の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"},
+                          "SourceVessel.Foo.Bar の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません",
+                          "error reading SourceVessel.Foo.Bar: a property that does not exist"},
         PropertyErrorCase{"defined with wrong tag", 101, 14, Property("PublishedID", "08"),
-                          "SourceVessel.PublishedID の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+                          "SourceVessel.PublishedID の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です",
+                          "error reading SourceVessel.PublishedID: an invalid property value"},
         PropertyErrorCase{"checked as a number", 217, 5, Property("Checked", "02 01"),
-                          "TemplateVessel_1.Checked の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+                          "TemplateVessel_1.Checked の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です",
+                          "error reading TemplateVessel_1.Checked: an invalid property value"},
         PropertyErrorCase{"collection given a list", 217, 5, Property("TextList", "01 00"),
-                          "TemplateVessel_1.TextList の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+                          "TemplateVessel_1.TextList の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です",
+                          "error reading TemplateVessel_1.TextList: an invalid property value"},
         PropertyErrorCase{"inside a collection entry", 248, 11, Property("Colour", "06 00"),
                           "TemplateVessel_1.TextList の読み込み中のｴﾗｰ: TTextList.Colour "
-                          "の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません"},
+                          "の読み込み中のｴﾗｰ: ﾌﾟﾛﾊﾟﾃｨが存在しません",
+                          "error reading TemplateVessel_1.TextList: error reading "
+                          "TTextList.Colour: a property that does not exist"},
         PropertyErrorCase{"lines without list start", 248, 11, Property("Strings.Strings", "06 00"),
                           "TemplateVessel_1.TextList の読み込み中のｴﾗｰ: TTextList.Strings.Strings "
-                          "の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+                          "の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です",
+                          "error reading TemplateVessel_1.TextList: error reading "
+                          "TTextList.Strings.Strings: an invalid property value"},
         PropertyErrorCase{"integer given a long string", 62, 9,
                           Property("Height", "0C FF FF FF FF"),
-                          "VelmoMidiContainer.Height の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です"},
+                          "VelmoMidiContainer.Height の読み込み中のｴﾗｰ: 不正なﾌﾟﾛﾊﾟﾃｨの値です",
+                          "error reading VelmoMidiContainer.Height: an invalid property value"},
         PropertyErrorCase{"string past the end", 217, 5, Property("Caption", "0C FF FF FF 7F 41"),
-                          "TemplateVessel_1.Caption の読み込み中のｴﾗｰ: ｽﾄﾘｰﾑからの読み込みｴﾗｰ"},
+                          "TemplateVessel_1.Caption の読み込み中のｴﾗｰ: ｽﾄﾘｰﾑからの読み込みｴﾗｰ",
+                          "error reading TemplateVessel_1.Caption: the file ends too early"},
         PropertyErrorCase{"wide string past the end", 217, 5,
                           Property("Template", "12 FF FF FF FF 41"),
-                          "TemplateVessel_1.Template の読み込み中のｴﾗｰ: ｽﾄﾘｰﾑからの読み込みｴﾗｰ"}),
+                          "TemplateVessel_1.Template の読み込み中のｴﾗｰ: ｽﾄﾘｰﾑからの読み込みｴﾗｰ",
+                          "error reading TemplateVessel_1.Template: the file ends too early"}),
     [](const auto& testInfo) { return CaseName(testInfo.param.what); });
 
 TEST_F(DatabaseStreamTest, UnnamedComponentIsNamedByItsClassInErrors) {
@@ -788,10 +859,6 @@ TEST_P(TextValueFormTest, ReadsItsNameAndLines) {
     EXPECT_EQ(record->TextList().Items(1).Name(), "Artist");
 }
 
-std::string PropertyHex(std::string_view name, std::string_view valueHex) {
-    return HexString(Property(name, valueHex)) + " ";
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Forms, TextValueFormTest,
     ::testing::Values(TextValueCase{"as written",
@@ -1015,6 +1082,66 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
         } catch (const EWriteError& error) {
             EXPECT_STREQ(error.what(), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
         }
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(HexString(ReadWholeFile(path)), HexString(kFreshDatabase));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A library of many records and of albums with many entries, so that its file is written in
+// chunks made beside the writing.
+void AddManyRecordsAndAlbums(TDataModule& container) {
+    TVessel* records = FindVessel(container, "SourceVessel");
+    TVessel* albums = FindVessel(container, "UserVessel");
+    for (int i = 0; i < 30000; ++i) {
+        auto* record = new TDataItem(&container);
+        records->AddItem(record);
+        record->SetCaption("曲 " + std::to_string(i));
+        record->AddText("File", std::to_string(i) + ".mid");
+    }
+    for (int a = 0; a < 5000; ++a) {
+        auto* album = new TDataItem(&container);
+        albums->AddItem(album);
+        for (int e = 0; e < a % 7 * 40; ++e) {
+            auto* entry = new TDataItem(&container);
+            album->Add(entry);
+            entry->SetID(static_cast<std::uint32_t>(a + e + 1));
+        }
+    }
+}
+
+TEST_F(DatabaseFileTest, ALargeLibraryIsWrittenAsItsStreamInMemory) {
+    const std::string path = (folder_ / "Velmo.Dfm").string();
+    TDataModule container(nullptr);
+    BuildFreshDatabase(container);
+    AddManyRecordsAndAlbums(container);
+    WriteDatabaseFile(path, container);
+    EXPECT_TRUE(ReadWholeFile(path) == WriteDatabaseStream(container));
+}
+
+// The disk fills while chunks of a large library are still being made: the writing stops with
+// the write error and the old file stays.
+TEST_F(DatabaseFileTest, AWriteThatFailsPartWayLeavesTheOldLargeFile) {
+    const std::string path = (folder_ / "Velmo.Dfm").string();
+    {
+        TDataModule container(nullptr);
+        BuildFreshDatabase(container);
+        WriteDatabaseFile(path, container);
+    }
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        TDataModule container(nullptr);
+        BuildFreshDatabase(container);
+        AddManyRecordsAndAlbums(container);
+        EXPECT_THROW(WriteDatabaseFile(path, container), EWriteError);
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);

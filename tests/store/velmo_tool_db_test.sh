@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velmo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs velmo-tool db check, dump and copy on the one-record database and on damaged copies.
-# Usage: velmo_tool_db_test.sh VELMO_TOOL FIXTURE_DIR
+# Runs velmo-tool db check, dump and copy on the one-record database and on damaged copies, and
+# copies each database the database fuzzer keeps twice.
+# Usage: velmo_tool_db_test.sh VELMO_TOOL FIXTURE_DIR FUZZ_INPUT_DIR...
 set -uo pipefail
 tool=$1
 fixtures=$2
+shift 2
+fuzz_inputs=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../shell_expect.sh"
@@ -18,7 +21,9 @@ out=$("$tool" db check "$database" 2>&1); rc=$?
 expect "check output" "ok records=1 albums=1 entries=1" "$out"
 expect "check status" 0 "$rc"
 
-for damaged in "cut.dfm:velmo-tool: ｽﾄﾘｰﾑからの読み込みｴﾗｰ" "text.dfm:velmo-tool: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ" \
+# Each names the file, and what is wrong in Japanese and in English.
+for damaged in "cut.dfm:velmo-tool: $work/cut.dfm: ｽﾄﾘｰﾑからの読み込みｴﾗｰ / $work/cut.dfm: the file ends too early" \
+    "text.dfm:velmo-tool: $work/text.dfm: 不正なｽﾄﾘｰﾑ ﾌｫｰﾏｯﾄ / $work/text.dfm: not a Velmo database (invalid stream format)" \
     "missing.dfm:velmo-tool: ﾌｧｲﾙ $work/missing.dfm は開けません / cannot open $work/missing.dfm: No such file or directory"; do
     file=${damaged%%:*}
     message=${damaged#*:}
@@ -50,6 +55,15 @@ expect "copy is byte for byte" 0 $?
 out=$("$tool" db copy "$work/cut.dfm" "$work/never.dfm" 2>&1); rc=$?
 expect "copy of a damaged file status" 1 "$rc"
 expect "copy of a damaged file writes nothing" "no" "$([ -e "$work/never.dfm" ] && echo yes || echo no)"
+
+# The saved bytes of unchanged data do not depend on how often they were saved.
+for input in $(find "${fuzz_inputs[@]}" -type f | sort); do
+    "$tool" db check "$input" >/dev/null 2>&1 || continue
+    "$tool" db copy --force "$input" "$work/first.dfm" && "$tool" db copy --force "$work/first.dfm" "$work/second.dfm"
+    cmp -s "$work/first.dfm" "$work/second.dfm"
+    same=$?
+    expect "a copy of the copy of ${input##*/} is byte for byte" 0 "$same"
+done
 
 "$tool" db frobnicate >/dev/null 2>&1; rc=$?
 expect "unknown command status" 2 "$rc"

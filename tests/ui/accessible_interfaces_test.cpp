@@ -54,14 +54,14 @@ TEST_F(AccessibleWindow, RolesScreenReadersFollowTheFocusIn) {
     };
     const Expected expected[] = {
         {window_.get(), QAccessible::Window, "\u3000Velmo"},
-        {window_->toolBar, QAccessible::ToolBar, "ツールバー"},
-        {window_->playBar, QAccessible::ToolBar, "再生バー"},
-        {window_->albumSide, QAccessible::Pane, "アルバムリスト"},
-        {window_->recordSide, QAccessible::Pane, "アイコンボックス"},
-        {window_->workArea, QAccessible::Pane, ""},
-        {window_->statusBar, QAccessible::StatusBar, "ステータスバー"},
-        {window_->newAlbumButton, QAccessible::Button, "アルバムの作成"},
-        {window_->nextButton, QAccessible::Button, "次の曲"},
+        {window_->Controls().toolBar, QAccessible::ToolBar, "ツールバー"},
+        {window_->Controls().playBar, QAccessible::ToolBar, "再生バー"},
+        {window_->Controls().albumSide, QAccessible::Pane, "アルバムリスト"},
+        {window_->Controls().recordSide, QAccessible::Pane, "アイコンボックス"},
+        {window_->Controls().workArea, QAccessible::Pane, ""},
+        {window_->Controls().statusBar, QAccessible::StatusBar, "ステータスバー"},
+        {window_->Controls().newAlbumButton, QAccessible::Button, "アルバムの作成"},
+        {window_->Controls().nextButton, QAccessible::Button, "次の曲"},
     };
     for (const Expected& e : expected) {
         QAccessibleInterface* exposed = Exposed(e.object);
@@ -69,7 +69,7 @@ TEST_F(AccessibleWindow, RolesScreenReadersFollowTheFocusIn) {
         EXPECT_EQ(exposed->role(), e.role) << e.name;
         EXPECT_EQ(exposed->text(QAccessible::Name), QString::fromUtf8(e.name));
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(window_->toolBar)->parent()->object(),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window_->Controls().toolBar)->parent()->object(),
               window_.get());
 }
 
@@ -81,22 +81,22 @@ TEST_F(AccessibleWindow, KeysAreToldWithThePresses) {
         const char* binding;
     };
     const Expected expected[] = {
-        {window_->addMidiFilesButton, ";;<Control>o"},
-        {window_->newAlbumButton, ";;<Control>n"},
-        {window_->selectRecordsButton, ";;<Control>f"},
-        {window_->recordPropertiesButton, ";;F2"},
-        {window_->albumDeleteButton, ";;Delete"},
-        {window_->albumPlayButton, ";;<Control>p"},
-        {window_->recordPauseButton, ";;<Control>p"},
-        {window_->recordStopButton, ";;<Control>s"},
-        {window_->previousButton, ";;<Control>comma"},
-        {window_->nextButton, ";;<Control>period"},
-        {window_->volumeButton, ""},
+        {window_->Controls().addMidiFilesButton, ";;<Control>o"},
+        {window_->Controls().newAlbumButton, ";;<Control>n"},
+        {window_->Controls().selectRecordsButton, ";;<Control>f"},
+        {window_->Controls().recordPropertiesButton, ";;F2"},
+        {window_->Controls().albumDeleteButton, ";;Delete"},
+        {window_->Controls().albumPlayButton, ";;<Control>p"},
+        {window_->Controls().recordPauseButton, ";;<Control>p"},
+        {window_->Controls().recordStopButton, ";;<Control>s"},
+        {window_->Controls().previousButton, ";;<Control>comma"},
+        {window_->Controls().nextButton, ";;<Control>period"},
+        {window_->Controls().volumeButton, ""},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(FirstKeyBinding(e.control), QString::fromUtf8(e.binding)) << e.binding;
     }
-    QAccessibleInterface* menu = Exposed(window_->recordMenu);
+    QAccessibleInterface* menu = Exposed(window_->Controls().recordMenu);
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> items;
     for (int i = 0; i < menu->childCount(); ++i) {
@@ -112,8 +112,8 @@ TEST_F(AccessibleWindow, KeysAreToldWithThePresses) {
 // The status bar is read panel by panel, each with what it shows; the blank gap and the blank end
 // are left out, and the counts are read without the spaces and slash that line them up.
 TEST_F(AccessibleWindow, TheStatusBarIsReadPanelByPanel) {
-    window_->statusBar->SetPanelText(0, QStringLiteral("01:02"));
-    QAccessibleInterface* bar = Exposed(window_->statusBar);
+    window_->Controls().statusBar->SetPanelText(0, QStringLiteral("01:02"));
+    QAccessibleInterface* bar = Exposed(window_->Controls().statusBar);
     std::vector<std::string> names;
     for (int i = 0; i < bar->childCount(); ++i) {
         EXPECT_EQ(bar->indexOfChild(bar->child(i)), i);
@@ -124,21 +124,20 @@ TEST_F(AccessibleWindow, TheStatusBarIsReadPanelByPanel) {
                             "アルバムの総数 1", "表示中のMIDIファイル 2", "MIDIファイルの総数 2"));
 }
 
-// A view that takes the focus has an entry to name and to start the arrows from: the current
-// one, or else the first, made current without being selected.
-TEST_F(AccessibleWindow, AViewTakingTheFocusHasACurrentEntry) {
+// A view that has the focus has an entry to name and to start the arrows from, also after a
+// rebuild, which leaves none: the first one, made current without being selected.
+TEST_F(AccessibleWindow, AFocusedViewKeepsACurrentEntryThroughARebuild) {
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    window_->recordList->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(window_->recordList->currentIndex().row(), 0);
-    EXPECT_FALSE(window_->recordList->SelectedData().has_value());
-    window_->albumTree->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(window_->albumTree->currentIndex(), window_->AlbumNodes().index(0, 0));
-    EXPECT_FALSE(window_->albumTree->Selected().isValid());
-    SelectRecordRow(1);
-    window_->recordList->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(window_->recordList->SelectedData(), 2);
+    window_->Controls().recordList->setFocus(Qt::TabFocusReason);
+    window_->ShowAllRecords();
+    EXPECT_EQ(window_->Controls().recordList->currentIndex().row(), 0);
+    EXPECT_FALSE(window_->Controls().recordList->SelectedData().has_value());
+    window_->Controls().albumTree->setFocus(Qt::TabFocusReason);
+    window_->ShowAllAlbums();
+    EXPECT_EQ(window_->Controls().albumTree->currentIndex(), window_->AlbumNodes().index(0, 0));
+    EXPECT_FALSE(window_->Controls().albumTree->Selected().isValid());
 }
 
 // The faces of the properties dialog are one radio group whose chosen face is checked.

@@ -60,18 +60,19 @@ protected:
     // with its entries as rows below it, exactly when it is stored as expanded.
     void ExpectTreeShowsTheExpectedStoredState() {
         for (int a = 0; a < kAlbums; ++a) {
-            EXPECT_EQ(FindUserItem(a + 1)->Tag(), expected_[static_cast<std::size_t>(a)])
+            EXPECT_EQ(FindUserItem(Content(), a + 1)->Tag(), expected_[static_cast<std::size_t>(a)])
                 << "album " << a;
         }
         const AlbumTreeModel& tree = window_->AlbumNodes();
         int shown = 0;
         for (int row = 0; row < tree.rowCount(); ++row, ++shown) {
             const QModelIndex album = tree.index(row, 0);
-            const bool stored = FindUserItem(AlbumTreeModel::NodeData(album))->Tag() == 1;
-            EXPECT_EQ(window_->albumTree->isExpanded(album), stored) << "row " << row;
+            const bool stored =
+                FindUserItem(Content(), AlbumTreeModel::NodeData(album))->Tag() == 1;
+            EXPECT_EQ(window_->Controls().albumTree->isExpanded(album), stored) << "row " << row;
             if (tree.rowCount(album) > 0) {
                 const bool entriesShown =
-                    window_->albumTree->indexBelow(album) == tree.index(0, 0, album);
+                    window_->Controls().albumTree->indexBelow(album) == tree.index(0, 0, album);
                 EXPECT_EQ(entriesShown, stored) << "row " << row;
             }
         }
@@ -93,7 +94,7 @@ protected:
 TEST_F(AlbumTreeExpansion, ExpandAllCollapseAllRebuildsAndRestartsShowTheStoredState) {
     ExpectTreeShowsTheExpectedStoredState();
 
-    window_->expandAllButton->click();
+    window_->Controls().expandAllButton->click();
     ExpectAllShownWithEntries(1);
     ExpectTreeShowsTheExpectedStoredState();
     window_->RefreshAlbumTree();
@@ -101,7 +102,7 @@ TEST_F(AlbumTreeExpansion, ExpandAllCollapseAllRebuildsAndRestartsShowTheStoredS
     Restart();
     ExpectTreeShowsTheExpectedStoredState();
 
-    window_->collapseAllButton->click();
+    window_->Controls().collapseAllButton->click();
     ExpectAllShownWithEntries(0);
     ExpectTreeShowsTheExpectedStoredState();
     window_->RefreshAlbumTree();
@@ -110,9 +111,9 @@ TEST_F(AlbumTreeExpansion, ExpandAllCollapseAllRebuildsAndRestartsShowTheStoredS
     ExpectTreeShowsTheExpectedStoredState();
 
     // The user's own: album 1 opened, then album 2 opened and closed again (rows 1 and 2).
-    window_->albumTree->expand(window_->AlbumNodes().index(1, 0));
-    window_->albumTree->expand(window_->AlbumNodes().index(2, 0));
-    window_->albumTree->collapse(window_->AlbumNodes().index(2, 0));
+    window_->Controls().albumTree->expand(window_->AlbumNodes().index(1, 0));
+    window_->Controls().albumTree->expand(window_->AlbumNodes().index(2, 0));
+    window_->Controls().albumTree->collapse(window_->AlbumNodes().index(2, 0));
     expected_[1] = 1;
     expected_[2] = 0;
     ExpectTreeShowsTheExpectedStoredState();
@@ -120,9 +121,9 @@ TEST_F(AlbumTreeExpansion, ExpandAllCollapseAllRebuildsAndRestartsShowTheStoredS
     ExpectTreeShowsTheExpectedStoredState();
 
     // Expand all twice stores nothing more the second time, and collapsing after it still works.
-    window_->expandAllButton->click();
-    window_->expandAllButton->click();
-    window_->collapseAllButton->click();
+    window_->Controls().expandAllButton->click();
+    window_->Controls().expandAllButton->click();
+    window_->Controls().collapseAllButton->click();
     ExpectAllShownWithEntries(0);
     ExpectTreeShowsTheExpectedStoredState();
 }

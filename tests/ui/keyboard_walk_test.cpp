@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
-    TabTo(window_->albumTree);
+    TabTo(window_->Controls().albumTree);
     // Two files through the open dialog: the name typed into its field.
     for (const QString& file : {aki_, haru_}) {
         ASSERT_TRUE(InNextModal(QApplication::focusWidget(), Qt::CTRL | Qt::Key_O, [&] {
@@ -94,12 +94,12 @@ TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
         Type(QStringLiteral("夜の歌"));
         Key(Qt::Key_Return);
     }));
-    TabTo(window_->recordList);
+    TabTo(window_->Controls().recordList);
     Key(Qt::Key_Home);
     Key(Qt::Key_Space);
     Key(Qt::CTRL | Qt::Key_C);
     Key(Qt::SHIFT | Qt::Key_Backtab);
-    ASSERT_EQ(QApplication::focusWidget(), window_->albumTree);
+    ASSERT_EQ(QApplication::focusWidget(), window_->Controls().albumTree);
     Key(Qt::Key_Home);
     Key(Qt::Key_Space);
     Key(Qt::CTRL | Qt::Key_V);
@@ -112,19 +112,19 @@ TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
     Key(Qt::Key_Return);
     EXPECT_THAT(Log(), Contains("Play"));
     EXPECT_EQ(Panel(2), "aki.mid");
-    TabTo(window_->albumPauseButton);
+    TabTo(window_->Controls().albumPauseButton);
     Key(Qt::Key_Space);
     EXPECT_THAT(Log(), Contains("Pause"));
-    TabTo(window_->nextButton);
+    TabTo(window_->Controls().nextButton);
     Key(Qt::Key_Return);
     Key(Qt::SHIFT | Qt::Key_Backtab, 2);
-    ASSERT_EQ(QApplication::focusWidget(), window_->albumStopButton);
+    ASSERT_EQ(QApplication::focusWidget(), window_->Controls().albumStopButton);
     Log();
     Key(Qt::Key_Space);
     EXPECT_THAT(Log(), Contains("Stop"));
 
     // Sort by title, descending: Tab to the direction, the arrow to "降順", back to OK.
-    TabTo(window_->sortRecordsButton);
+    TabTo(window_->Controls().sortRecordsButton);
     ASSERT_TRUE(InNextModal(QApplication::focusWidget(), Qt::Key_Return, [] {
         Key(Qt::Key_Tab, 2);
         Key(Qt::Key_Down);
@@ -143,7 +143,7 @@ TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
     EXPECT_THAT(ListCaptions(), ElementsAre("aki.mid"));
 
     // The smiling face for the record, in its properties.
-    TabTo(window_->recordList);
+    TabTo(window_->Controls().recordList);
     Key(Qt::Key_Home);
     Key(Qt::Key_Space);
     ASSERT_TRUE(InNextModal(QApplication::focusWidget(), Qt::Key_F2, [] {
@@ -152,14 +152,15 @@ TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
         Key(Qt::SHIFT | Qt::Key_Backtab, 4);
         Key(Qt::Key_Return);
     }));
-    EXPECT_EQ(window_->recordList->model()->index(0, 0).data(Qt::AccessibleDescriptionRole),
-              QStringLiteral("評価：良い"));
+    EXPECT_EQ(
+        window_->Controls().recordList->model()->index(0, 0).data(Qt::AccessibleDescriptionRole),
+        QStringLiteral("評価：良い"));
 
     // Show all again and delete the other record, answering Yes with Return.
-    TabTo(window_->showAllRecordsButton);
+    TabTo(window_->Controls().showAllRecordsButton);
     Key(Qt::Key_Space);
     EXPECT_THAT(ListCaptions(), ElementsAre("haru.mid", "aki.mid"));
-    TabTo(window_->recordList);
+    TabTo(window_->Controls().recordList);
     Key(Qt::Key_Home);
     Key(Qt::Key_Space);
     ASSERT_TRUE(
@@ -170,19 +171,20 @@ TEST_F(KeyboardWalk, AKeyboardAloneBuildsWhatTheMouseWould) {
     window_.reset();
 
     // What was saved: one record, smiling and shown, and the album holding it.
-    DatabaseLifecycle saved(DataFolder());
+    Library library;
+    DatabaseLifecycle saved(library, DataFolder());
     saved.CreateDatabaseContainer();
     saved.LoadDatabase();
-    TCheckStringItem& records = GetSourceVessel()->Items();
+    TCheckStringItem& records = GetSourceVessel(library)->Items();
     ASSERT_EQ(records.Count(), 1);
     auto& record = static_cast<TDataItem&>(*records.Children(0));
     TMidiProp aki;
-    ReadMidiData(static_cast<std::int32_t>(record.ID()), aki);
+    ReadMidiData(library, static_cast<std::int32_t>(record.ID()), aki);
     EXPECT_EQ(aki.Title, "aki.mid");
     EXPECT_EQ(aki.File, "aki.mid");
     EXPECT_EQ(aki.Rating, 0);
     EXPECT_TRUE(record.Checked());
-    TCheckStringItem& albums = GetUserVessel()->Items();
+    TCheckStringItem& albums = GetUserVessel(library)->Items();
     ASSERT_EQ(albums.Count(), 1);
     EXPECT_EQ(albums.Children(0)->Caption(), "夜の歌");
     ASSERT_EQ(albums.Children(0)->Count(), 1);

@@ -19,8 +19,10 @@
 namespace velmo {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using Kind = ScriptedPrompter::Kind;
 
 // Two records, the second rated 0, and one album holding the first; the window shown and active,
@@ -44,22 +46,24 @@ protected:
 TEST_F(Access, EveryControlIsNamedAndEveryButtonTakesTabFocus) {
     EXPECT_THAT(UnnamedControls(*window_), IsEmpty());
     EXPECT_THAT(ButtonsWithoutTabFocus(*window_), IsEmpty());
-    EXPECT_EQ(AccessibleName(window_->albumTree), QStringLiteral("アルバムリスト"));
-    EXPECT_EQ(AccessibleName(window_->recordList), QStringLiteral("アイコンボックス"));
-    EXPECT_EQ(AccessibleName(window_->addMidiFilesButton), QStringLiteral("MIDIファイルの追加"));
-    EXPECT_EQ(AccessibleName(window_->previousButton), QStringLiteral("前の曲"));
-    EXPECT_EQ(AccessibleName(window_->nextButton), QStringLiteral("次の曲"));
-    EXPECT_EQ(AccessibleName(window_->moveUpButton), QStringLiteral("上へ移動"));
-    EXPECT_EQ(AccessibleName(window_->moveDownButton), QStringLiteral("下へ移動"));
+    EXPECT_EQ(AccessibleName(window_->Controls().albumTree), QStringLiteral("アルバムリスト"));
+    EXPECT_EQ(AccessibleName(window_->Controls().recordList), QStringLiteral("アイコンボックス"));
+    EXPECT_EQ(AccessibleName(window_->Controls().addMidiFilesButton),
+              QStringLiteral("MIDIファイルの追加"));
+    EXPECT_EQ(AccessibleName(window_->Controls().previousButton), QStringLiteral("前の曲"));
+    EXPECT_EQ(AccessibleName(window_->Controls().nextButton), QStringLiteral("次の曲"));
+    EXPECT_EQ(AccessibleName(window_->Controls().moveUpButton), QStringLiteral("上へ移動"));
+    EXPECT_EQ(AccessibleName(window_->Controls().moveDownButton), QStringLiteral("下へ移動"));
     // Buttons of the same hint are told apart by their side.
-    EXPECT_NE(window_->albumPlayButton->accessibleDescription(),
-              window_->recordPlayButton->accessibleDescription());
+    EXPECT_NE(window_->Controls().albumPlayButton->accessibleDescription(),
+              window_->Controls().recordPlayButton->accessibleDescription());
 }
 
 // A record's rating is read with its entry, in the list and in the album; the hidden header of
 // the tree has no name of its own.
 TEST_F(Access, RatingsAreReadWithTheEntries) {
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window_->recordList);
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(window_->Controls().recordList);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->tableInterface(), nullptr);
     const auto described = [list](int row) {
@@ -75,37 +79,37 @@ TEST_F(Access, RatingsAreReadWithTheEntries) {
 
 // Tab walks the tool bar, the album tree, the record list and the play bar, each left to right.
 TEST_F(Access, TabFollowsTheReadingOrder) {
-    window_->newAlbumButton->setFocus(Qt::TabFocusReason);
+    window_->Controls().newAlbumButton->setFocus(Qt::TabFocusReason);
     const std::vector<QWidget*> expected{
-        window_->newAlbumButton,
-        window_->showAllAlbumsButton,
-        window_->albumPropertiesButton,
-        window_->albumDeleteButton,
-        window_->expandAllButton,
-        window_->collapseAllButton,
-        window_->addMidiFilesButton,
-        window_->selectRecordsButton,
-        window_->showAllRecordsButton,
-        window_->recordPropertiesButton,
-        window_->recordDeleteButton,
-        window_->albumsHoldingRecordButton,
-        window_->sortRecordsButton,
-        window_->albumTree,
-        window_->recordList,
-        window_->albumPlayButton,
-        window_->albumPauseButton,
-        window_->albumStopButton,
-        window_->previousButton,
-        window_->nextButton,
-        window_->moveUpButton,
-        window_->moveDownButton,
-        window_->recordPlayButton,
-        window_->recordPauseButton,
-        window_->recordStopButton,
-        window_->volumeButton,
-        window_->helpButton,
-        window_->aboutButton,
-        window_->newAlbumButton,
+        window_->Controls().newAlbumButton,
+        window_->Controls().showAllAlbumsButton,
+        window_->Controls().albumPropertiesButton,
+        window_->Controls().albumDeleteButton,
+        window_->Controls().expandAllButton,
+        window_->Controls().collapseAllButton,
+        window_->Controls().addMidiFilesButton,
+        window_->Controls().selectRecordsButton,
+        window_->Controls().showAllRecordsButton,
+        window_->Controls().recordPropertiesButton,
+        window_->Controls().recordDeleteButton,
+        window_->Controls().albumsHoldingRecordButton,
+        window_->Controls().sortRecordsButton,
+        window_->Controls().albumTree,
+        window_->Controls().recordList,
+        window_->Controls().albumPlayButton,
+        window_->Controls().albumPauseButton,
+        window_->Controls().albumStopButton,
+        window_->Controls().previousButton,
+        window_->Controls().nextButton,
+        window_->Controls().moveUpButton,
+        window_->Controls().moveDownButton,
+        window_->Controls().recordPlayButton,
+        window_->Controls().recordPauseButton,
+        window_->Controls().recordStopButton,
+        window_->Controls().volumeButton,
+        window_->Controls().helpButton,
+        window_->Controls().aboutButton,
+        window_->Controls().newAlbumButton,
     };
     EXPECT_EQ(FocusChain(static_cast<int>(expected.size()) - 1), expected);
 }
@@ -113,24 +117,25 @@ TEST_F(Access, TabFollowsTheReadingOrder) {
 // Space and Return press a focused button; a click leaves the focus where it was.
 TEST_F(Access, SpaceAndReturnPressTheFocusedButton) {
     prompter_.inputAnswers = {std::nullopt, std::nullopt};
-    Press(window_->newAlbumButton, Qt::Key_Space);
-    Press(window_->newAlbumButton, Qt::Key_Return);
+    Press(window_->Controls().newAlbumButton, Qt::Key_Space);
+    Press(window_->Controls().newAlbumButton, Qt::Key_Return);
     EXPECT_EQ(prompter_.Kinds(), (std::vector<Kind>{Kind::Input, Kind::Input}));
-    window_->recordList->setFocus();
-    QTest::mouseClick(window_->collapseAllButton, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), window_->recordList);
+    window_->Controls().recordList->setFocus();
+    QTest::mouseClick(window_->Controls().collapseAllButton, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), window_->Controls().recordList);
 }
 
 // The tool tips show the hint and then the key; the hint itself stays as it is.
 TEST_F(Access, ToolTipsNameTheKeys) {
-    EXPECT_EQ(window_->addMidiFilesButton->Hint(), QStringLiteral("MIDIファイルの追加"));
-    EXPECT_EQ(window_->addMidiFilesButton->toolTip(),
+    EXPECT_EQ(window_->Controls().addMidiFilesButton->Hint(), QStringLiteral("MIDIファイルの追加"));
+    EXPECT_EQ(window_->Controls().addMidiFilesButton->toolTip(),
               QStringLiteral("MIDIファイルの追加 (Ctrl+O)"));
-    EXPECT_EQ(window_->selectRecordsButton->toolTip(), QStringLiteral("検索 (Ctrl+F)"));
-    EXPECT_EQ(window_->recordPropertiesButton->toolTip(), QStringLiteral("プロパティ (F2)"));
-    EXPECT_EQ(window_->recordDeleteButton->toolTip(), QStringLiteral("削除 (Del)"));
-    EXPECT_EQ(window_->volumeButton->toolTip(), QStringLiteral("ボリューム"));
-    EXPECT_TRUE(window_->previousButton->toolTip().isEmpty());
+    EXPECT_EQ(window_->Controls().selectRecordsButton->toolTip(), QStringLiteral("検索 (Ctrl+F)"));
+    EXPECT_EQ(window_->Controls().recordPropertiesButton->toolTip(),
+              QStringLiteral("プロパティ (F2)"));
+    EXPECT_EQ(window_->Controls().recordDeleteButton->toolTip(), QStringLiteral("削除 (Del)"));
+    EXPECT_EQ(window_->Controls().volumeButton->toolTip(), QStringLiteral("ボリューム"));
+    EXPECT_TRUE(window_->Controls().previousButton->toolTip().isEmpty());
 }
 
 struct KeyCase {
@@ -151,7 +156,8 @@ TEST_P(WindowKeys, RunTheirCommands) {
     const KeyCase& c = GetParam();
     SelectRecordRow(1);
     SelectTreeNode(0);
-    QWidget* const focus[] = {window_->recordList, window_->albumTree, window_->helpButton};
+    QWidget* const focus[] = {window_->Controls().recordList, window_->Controls().albumTree,
+                              window_->Controls().helpButton};
     window_->HelpFile.clear();
     Press(focus[c.focus], c.keys);
     EXPECT_EQ(prompter_.Kinds(), c.asked);
@@ -170,8 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"F2OnAButton", 2, Qt::Key_F2, {}, nullptr}),
     [](const auto& named) { return std::string(named.param.name); });
 
+// Alt with the arrows moves the play five seconds, in the list and in the tree alike, and the
+// arrows stay the view's.
+TEST_F(Access, AltArrowsSeekFiveSeconds) {
+    SelectRecordRow(0);
+    window_->PlaySelectedRecord();
+    device_.SetPosition(PackSmpte24(0, 1, 0, 0));
+    device_.TakeLog();
+    Press(window_->Controls().recordList, Qt::ALT | Qt::Key_Right);
+    EXPECT_THAT(device_.TakeLog(), Contains("Seek 65000"));
+    EXPECT_EQ(Panel(0), "01:05");
+    Press(window_->Controls().albumTree, Qt::ALT | Qt::Key_Left);
+    EXPECT_THAT(device_.TakeLog(), Contains("Seek 60000"));
+    EXPECT_EQ(Panel(0), "01:00");
+    Press(window_->Controls().recordList, Qt::Key_Right);
+    EXPECT_THAT(device_.TakeLog(), Not(Contains(::testing::StartsWith("Seek"))));
+}
+
 TEST_F(Access, CtrlOAddsFiles) {
-    Press(window_->albumTree, Qt::CTRL | Qt::Key_O);
+    Press(window_->Controls().albumTree, Qt::CTRL | Qt::Key_O);
     EXPECT_EQ(openDialog_->shown, 1);
 }
 
@@ -179,8 +202,9 @@ TEST_F(Access, ShiftF10OpensTheFocusedViewsMenu) {
     for (bool inTree : {false, true}) {
         SelectRecordRow(0);
         SelectTreeNode(0);
-        QWidget* view = inTree ? static_cast<QWidget*>(window_->albumTree) : window_->recordList;
-        QMenu* menu = inTree ? window_->albumMenu : window_->recordMenu;
+        QWidget* view = inTree ? static_cast<QWidget*>(window_->Controls().albumTree)
+                               : window_->Controls().recordList;
+        QMenu* menu = inTree ? window_->Controls().albumMenu : window_->Controls().recordMenu;
         Press(view, Qt::SHIFT | Qt::Key_F10);
         EXPECT_TRUE(menu->isVisible()) << inTree;
         menu->hide();
@@ -190,33 +214,33 @@ TEST_F(Access, ShiftF10OpensTheFocusedViewsMenu) {
 // Ctrl+C on a record (or an album's entry) and Ctrl+V on an album, or on one of its entries,
 // append the record to that album as a drop does.
 TEST_F(Access, CopyAndPastePutARecordIntoAnAlbum) {
-    Press(window_->albumTree, Qt::CTRL | Qt::Key_V);
+    Press(window_->Controls().albumTree, Qt::CTRL | Qt::Key_V);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海]"));
 
     SelectRecordRow(1);
-    Press(window_->recordList, Qt::CTRL | Qt::Key_C);
+    Press(window_->Controls().recordList, Qt::CTRL | Qt::Key_C);
     SelectTreeNode(0);
-    Press(window_->albumTree, Qt::CTRL | Qt::Key_V);
+    Press(window_->Controls().albumTree, Qt::CTRL | Qt::Key_V);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]"));
 
     SelectTreeNode(0, 0);
-    Press(window_->albumTree, Qt::CTRL | Qt::Key_C);
+    Press(window_->Controls().albumTree, Qt::CTRL | Qt::Key_C);
     SelectTreeNode(0, 1);
-    Press(window_->albumTree, Qt::CTRL | Qt::Key_V);
+    Press(window_->Controls().albumTree, Qt::CTRL | Qt::Key_V);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月,春の海]"));
     // The list's own copy of the caption text is not what the keys do there.
-    Press(window_->recordList, Qt::CTRL | Qt::Key_V);
+    Press(window_->Controls().recordList, Qt::CTRL | Qt::Key_V);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月,春の海]"));
 }
 
 TEST_F(Access, PastingADeletedRecordAddsNothing) {
     SelectRecordRow(1);
-    Press(window_->recordList, Qt::CTRL | Qt::Key_C);
+    Press(window_->Controls().recordList, Qt::CTRL | Qt::Key_C);
     prompter_.confirmAnswers = {true};
-    Press(window_->recordList, Qt::Key_Delete);
+    Press(window_->Controls().recordList, Qt::Key_Delete);
     ASSERT_THAT(ListCaptions(), ElementsAre("春の海"));
     SelectTreeNode(0);
-    Press(window_->albumTree, Qt::CTRL | Qt::Key_V);
+    Press(window_->Controls().albumTree, Qt::CTRL | Qt::Key_V);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海]"));
 }
 
@@ -233,10 +257,11 @@ TEST_F(Access, NothingReachesTheWindowWhileABoxIsOpen) {
     WhenModalOpens([&](QWidget* modal) {
         boxSeen = true;
         for (TSpeedButton* button :
-             {window_->addMidiFilesButton, window_->newAlbumButton, window_->selectRecordsButton}) {
+             {window_->Controls().addMidiFilesButton, window_->Controls().newAlbumButton,
+              window_->Controls().selectRecordsButton}) {
             press(button);
         }
-        window_->recordPropertiesItem->trigger();
+        window_->Controls().recordPropertiesItem->trigger();
         QTest::qWait(50);
         EXPECT_EQ(QApplication::activeModalWidget(), modal);
         modal->close();
@@ -247,7 +272,7 @@ TEST_F(Access, NothingReachesTheWindowWhileABoxIsOpen) {
     EXPECT_EQ(openDialog_->shown, 0);
     EXPECT_THAT(prompter_.asked, IsEmpty());
 
-    press(window_->addMidiFilesButton);
+    press(window_->Controls().addMidiFilesButton);
     EXPECT_EQ(openDialog_->shown, 1);
 }
 

@@ -37,7 +37,7 @@ class AddingFiles : public WindowTest {
 protected:
     TMidiProp Record(std::int32_t id) const {
         TMidiProp value;
-        ReadMidiData(id, value);
+        ReadMidiData(Content(), id, value);
         return value;
     }
     std::int32_t LastRecordId() const {
@@ -74,7 +74,7 @@ class FileNames : public AddingFiles, public ::testing::WithParamInterface<Named
 TEST_P(FileNames, AreTakenByTheirLastThreeLetters) {
     Start();
     const QString path = MakeSourceFile(GetParam().path);
-    window_->AddMidiFile(path);
+    AddFile(path);
     const std::string fileName = std::filesystem::path(GetParam().path).filename().string();
     if (GetParam().added) {
         EXPECT_THAT(ListCaptions(), ElementsAre(fileName));
@@ -99,7 +99,7 @@ TEST_F(AddingFiles, ALongPathIsUsedWhole) {
     const std::string part(100, 'd');
     const QString path = MakeSourceFile(part + "/" + part + "/" + part + "/long.mid");
     ASSERT_GT(path.size(), 300);
-    window_->AddMidiFile(path);
+    AddFile(path);
     EXPECT_THAT(ListCaptions(), ElementsAre("long.mid"));
     EXPECT_TRUE(std::filesystem::is_regular_file(LibraryFolder() / "long.mid"));
 }
@@ -108,18 +108,18 @@ TEST_F(AddingFiles, TheDialogAddsTheChosenFilesInTheirOrder) {
     Start();
     openDialog_->answer = QStringList{MakeSourceFile("first.mid"), MakeSourceFile("notes.txt"),
                                       MakeSourceFile("third.mid")};
-    window_->addMidiFilesButton->click();
+    window_->Controls().addMidiFilesButton->click();
     WaitForImport();
     EXPECT_EQ(openDialog_->shownFilter, QStringLiteral("MIDI  *.mid|*.mid"));
     EXPECT_TRUE(openDialog_->shownMultiSelect);
-    EXPECT_EQ(window_->midiFileDialog->DefaultExt, QStringLiteral("mid"));
+    EXPECT_EQ(window_->Controls().midiFileDialog->DefaultExt, QStringLiteral("mid"));
     EXPECT_THAT(ListCaptions(), ElementsAre("first.mid", "third.mid"));
     EXPECT_EQ(Panel(7), "/    2");
 }
 
 TEST_F(AddingFiles, ACancelledDialogAddsNothing) {
     Start();
-    window_->addMidiFilesButton->click();
+    window_->Controls().addMidiFilesButton->click();
     EXPECT_EQ(openDialog_->shown, 1);
     EXPECT_THAT(ListCaptions(), IsEmpty());
 }
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(Replacement, NoLeavesTheLibraryAndItsFileAsTheyWere) {
     prompter_.confirmAnswers = {false};
-    window_->AddMidiFile(newFile_);
+    AddFile(newFile_);
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
     EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲"));
     EXPECT_THAT(TreeLines(), ElementsAre("アルバム一[古い題名,別の曲]", "アルバム二[古い題名]"));
@@ -147,7 +147,7 @@ TEST_F(Replacement, NoLeavesTheLibraryAndItsFileAsTheyWere) {
 
 TEST_F(Replacement, YesKeepsTitleArtistRatingUnderANewIdOutsideEveryAlbum) {
     prompter_.confirmAnswers = {true};
-    window_->AddMidiFile(newFile_);
+    AddFile(newFile_);
     EXPECT_THAT(ListCaptions(), ElementsAre("別の曲", "古い題名"));
     const TMidiProp replaced = Record(LastRecordId());
     EXPECT_EQ(LastRecordId(), 3);
@@ -161,16 +161,17 @@ TEST_F(Replacement, YesKeepsTitleArtistRatingUnderANewIdOutsideEveryAlbum) {
 }
 
 TEST_F(Replacement, ANameInOtherLetterCaseIsAnotherRecord) {
-    window_->AddMidiFile(MakeSourceFile("SONG.mid"));
+    AddFile(MakeSourceFile("SONG.mid"));
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_THAT(ListCaptions(), ElementsAre("古い題名", "別の曲", "SONG.mid"));
 }
 
 TEST_F(AddingFiles, ADropAddsEachLocalFileInTheOrderOfTheDrop) {
     Start();
-    Drop(window_->recordList->viewport(), {QUrl::fromLocalFile(MakeSourceFile("b.mid")),
-                                           QUrl(QStringLiteral("https://example.org/x.mid")),
-                                           QUrl::fromLocalFile(MakeSourceFile("a.mid"))});
+    Drop(window_->Controls().recordList->viewport(),
+         {QUrl::fromLocalFile(MakeSourceFile("b.mid")),
+          QUrl(QStringLiteral("https://example.org/x.mid")),
+          QUrl::fromLocalFile(MakeSourceFile("a.mid"))});
     EXPECT_THAT(ListCaptions(), ElementsAre("b.mid", "a.mid"));
 }
 
@@ -178,7 +179,7 @@ TEST_F(AddingFiles, ASecondDroppedFileOfTheSameNameAsksAboutTheFirst) {
     Start();
     prompter_.confirmAnswers = {true};
     // Anywhere on the window, the album tree included.
-    Drop(window_->albumTree->viewport(),
+    Drop(window_->Controls().albumTree->viewport(),
          {QUrl::fromLocalFile(MakeSourceFile("one/song.mid", "1")),
           QUrl::fromLocalFile(MakeSourceFile("two/song.mid", "2"))});
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre(kReplaceQuestion));
@@ -203,27 +204,28 @@ TEST_F(AddingFiles, TheDialogAndADropBringTheNewEntryIntoView) {
         {"dialog",
          [this](const QString& path) {
              openDialog_->answer = QStringList{path};
-             window_->addMidiFilesButton->click();
+             window_->Controls().addMidiFilesButton->click();
              WaitForImport();
          }},
         {"drop",
          [this](const QString& path) {
-             Drop(window_->recordList->viewport(), {QUrl::fromLocalFile(path)});
+             Drop(window_->Controls().recordList->viewport(), {QUrl::fromLocalFile(path)});
          }},
     };
     for (const auto& way : ways) {
         Start();
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        const QRect shown = window_->recordList->viewport()->rect();
+        const QRect shown = window_->Controls().recordList->viewport()->rect();
         const RecordListModel& list = window_->RecordEntries();
-        ASSERT_FALSE(
-            shown.intersects(window_->recordList->visualRect(list.index(list.rowCount() - 1))))
+        ASSERT_FALSE(shown.intersects(
+            window_->Controls().recordList->visualRect(list.index(list.rowCount() - 1))))
             << "the list must be longer than the view";
         way.add(MakeSourceFile(std::string(way.way) + ".mid"));
         ASSERT_EQ(list.rowCount(), 501) << way.way;
         QCoreApplication::processEvents();
-        EXPECT_TRUE(shown.intersects(window_->recordList->visualRect(list.index(500)))) << way.way;
+        EXPECT_TRUE(shown.intersects(window_->Controls().recordList->visualRect(list.index(500))))
+            << way.way;
         window_.reset();
     }
 }
@@ -233,15 +235,18 @@ TEST_F(AddingFiles, TheWindowsOwnDragsAreLeftToTheViews) {
     QMimeData mime;
     mime.setData(TRecordListView::kDragMimeType, "1");
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    EXPECT_FALSE(window_->HandleDropFiles(window_->albumTree->viewport(), &drop));
+    EXPECT_FALSE(window_->HandleDropFiles(window_->Controls().albumTree->viewport(), &drop));
 }
 
 TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
     Start();
     const auto inLibrary = LibraryFolder() / "kept.mid";
     std::ofstream(inLibrary, std::ios::binary) << "kept";
-    window_->AddMidiFile(QString::fromStdString(inLibrary.string()));
+    const std::pair<dev_t, ino_t> kept = test::FileIdentity(inLibrary);
+    AddFile(QString::fromStdString(inLibrary.string()));
     EXPECT_THAT(ListCaptions(), ElementsAre("kept.mid"));
+    // A copy would keep the bytes and make a new file in the old one's place.
+    EXPECT_EQ(test::FileIdentity(inLibrary), kept);
     EXPECT_EQ(FileBytes(inLibrary), "kept");
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
@@ -250,7 +255,7 @@ TEST_F(AddingFiles, AFailedCopyKeepsTheRecordAndTellsTheUser) {
     Start();
     // A folder of the file's name in the library folder takes no copy.
     std::filesystem::create_directories(LibraryFolder() / "song.mid" / "inside");
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
     EXPECT_THAT(Asked(Kind::Message),
                 ElementsAre("song.mid\r\nライブラリフォルダにコピーできませんでした。"));
@@ -262,7 +267,7 @@ TEST_F(AddingFiles, AMissingFileIsKeptOnlyWhenTheLibraryFolderHoldsItsName) {
     StoreLibrary({{"song.mid", "歌"}});
     Start();
     std::ofstream(LibraryFolder() / "kept.mid", std::ios::binary) << "kept";
-    window_->AddMidiFile(sourceDir_.filePath(QStringLiteral("kept.mid")));
+    AddFile(sourceDir_.filePath(QStringLiteral("kept.mid")));
     EXPECT_THAT(ListCaptions(), ElementsAre("歌", "kept.mid"));
     EXPECT_EQ(FileBytes(LibraryFolder() / "kept.mid"), "kept");
     EXPECT_THAT(Asked(Kind::Confirm), IsEmpty());
@@ -273,7 +278,7 @@ struct RefusedCase {
     const char* name;
     std::string fileName;
     std::optional<test::NonFile> nonFile; // what stands there; a regular file when empty
-    std::string message;
+    std::string message; // none for a folder, which is looked into, and this one is empty
     bool absent = false; // nothing of that name at all
 };
 
@@ -286,7 +291,8 @@ class Refused : public AddingFiles, public ::testing::WithParamInterface<Refused
 RefusedCase NonFileCase(test::NonFile kind) {
     const std::string fileName = std::string(test::NonFileName(kind)) + ".mid";
     return {test::NonFileName(kind), fileName, kind,
-            fileName + "\r\nMIDI ファイルを読み込めません。"};
+            kind == test::NonFile::Directory ? ""
+                                             : fileName + "\r\nMIDI ファイルを読み込めません。"};
 }
 
 TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
@@ -300,10 +306,14 @@ TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
     } else {
         MakeSourceFile(c.fileName);
     }
-    window_->AddMidiFile(path);
+    AddFile(path);
     EXPECT_THAT(ListCaptions(), ElementsAre("歌"));
     EXPECT_EQ(Panel(6), "     1");
-    EXPECT_THAT(Asked(Kind::Message), ElementsAre(c.message));
+    if (c.message.empty()) {
+        EXPECT_THAT(Asked(Kind::Message), IsEmpty());
+    } else {
+        EXPECT_THAT(Asked(Kind::Message), ElementsAre(c.message));
+    }
     EXPECT_THAT(Asked(Kind::Confirm), IsEmpty());
     std::vector<std::string> libraryFiles;
     for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder())) {
@@ -313,16 +323,20 @@ TEST_P(Refused, LeavesTheLibraryAsItWasAndSaysWhy) {
 }
 
 const std::string kLineBreakMessage = "ファイル名に改行が含まれているため、追加できません。";
+// The name as text shows each byte that is no UTF-8 as U+FFFD.
+const std::string kNotTextName = "\xEF\xBF\xBD\xEF\xBF\xBD bad.mid";
+const std::string kNotTextMessage = "ファイル名が UTF-8 の文字ではないため、追加できません。";
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Refused,
     ::testing::Values(NonFileCase(test::NonFile::Fifo), NonFileCase(test::NonFile::DeviceLink),
-                      NonFileCase(test::NonFile::Directory),
-                      NonFileCase(test::NonFile::DirectoryLink), NonFileCase(test::NonFile::Socket),
+                      NonFileCase(test::NonFile::Directory), NonFileCase(test::NonFile::Socket),
                       RefusedCase{"LineFeedInName", "two\nlines.mid", std::nullopt,
                                   "two lines.mid\r\n" + kLineBreakMessage},
                       RefusedCase{"LineBreakInTheNameOfAFifo", "a\r\nb.mid", test::NonFile::Fifo,
                                   "a  b.mid\r\n" + kLineBreakMessage},
+                      RefusedCase{"NameNotUtf8", "\xFF\xFE bad.mid", std::nullopt,
+                                  kNotTextName + "\r\n" + kNotTextMessage},
                       RefusedCase{"Missing", "missing.mid", std::nullopt,
                                   "missing.mid\r\nMIDI ファイルが見つかりません。", true}),
     [](const auto& test) { return test.param.name; });

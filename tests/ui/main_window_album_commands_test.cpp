@@ -43,9 +43,11 @@ protected:
         Start();
     }
 
-    std::int32_t StoredExpanded(std::int32_t album) const { return FindUserItem(album)->Tag(); }
+    std::int32_t StoredExpanded(std::int32_t album) const {
+        return FindUserItem(Content(), album)->Tag();
+    }
     bool ShownExpanded(int albumRow) const {
-        return window_->albumTree->isExpanded(window_->AlbumNodes().index(albumRow, 0));
+        return window_->Controls().albumTree->isExpanded(window_->AlbumNodes().index(albumRow, 0));
     }
 };
 
@@ -69,7 +71,7 @@ class NewAlbum : public AlbumCommands, public ::testing::WithParamInterface<NewA
 TEST_P(NewAlbum, AsksForATitleAndAppendsTheAlbum) {
     QSignalSpy rebuilds(&window_->AlbumNodes(), &QAbstractItemModel::modelReset);
     prompter_.inputAnswers = {GetParam().answer};
-    window_->newAlbumButton->click();
+    window_->Controls().newAlbumButton->click();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Input));
     EXPECT_EQ(prompter_.asked[0].caption, "New");
     EXPECT_EQ(prompter_.asked[0].text, "アルバムタイトル");
@@ -96,17 +98,17 @@ TEST_F(AlbumCommands, ANewAlbumIsSelectedAndShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     for (int album = 1; album <= 40; ++album) {
         prompter_.inputAnswers = {"アルバム " + std::to_string(album)};
-        window_->newAlbumButton->click();
-        const QModelIndex selected = window_->albumTree->Selected();
+        window_->Controls().newAlbumButton->click();
+        const QModelIndex selected = window_->Controls().albumTree->Selected();
         ASSERT_TRUE(selected.isValid()) << album;
         EXPECT_EQ(selected.data().toString().toStdString(), "アルバム " + std::to_string(album));
-        EXPECT_EQ(window_->albumTree->currentIndex(), selected);
+        EXPECT_EQ(window_->Controls().albumTree->currentIndex(), selected);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window_->albumTree->viewport()->rect().contains(
-            window_->albumTree->visualRect(selected)))
+        EXPECT_TRUE(window_->Controls().albumTree->viewport()->rect().contains(
+            window_->Controls().albumTree->visualRect(selected)))
             << album;
     }
-    EXPECT_GT(window_->albumTree->verticalScrollBar()->value(), 0);
+    EXPECT_GT(window_->Controls().albumTree->verticalScrollBar()->value(), 0);
 }
 
 struct RenameCase {
@@ -124,13 +126,13 @@ class RenameAlbum : public AlbumCommands, public ::testing::WithParamInterface<R
 TEST_P(RenameAlbum, OffersTheCurrentTitleAndTakesAnyConfirmedText) {
     SelectTreeNode(1);
     prompter_.inputAnswers = {GetParam().answer};
-    window_->albumPropertiesButton->click();
+    window_->Controls().albumPropertiesButton->click();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Input));
     EXPECT_EQ(prompter_.asked[0].caption, "変更");
     EXPECT_EQ(prompter_.asked[0].text, "アルバムタイトル");
     EXPECT_EQ(prompter_.asked[0].initialText, "冬");
     EXPECT_EQ(window_->AlbumNodes().index(1, 0).data().toString().toStdString(), GetParam().shown);
-    EXPECT_EQ(FindUserItem(3)->Caption(), GetParam().shown);
+    EXPECT_EQ(FindUserItem(Content(), 3)->Caption(), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RenameAlbum,
@@ -151,7 +153,7 @@ TEST_F(AlbumCommands, PropertiesOfAnEntryEditItsRecord) {
         edited.Rating = 0;
         return std::optional<TMidiProp>(edited);
     };
-    window_->albumPropertiesItem->trigger();
+    window_->Controls().albumPropertiesItem->trigger();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Properties));
     EXPECT_EQ(prompter_.asked[0].record.Title, "荒城の月");
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城]", "冬[荒城,雪]", "空[]"));
@@ -182,7 +184,7 @@ class DeleteFromTree : public AlbumCommands, public ::testing::WithParamInterfac
 TEST_P(DeleteFromTree, AsksWithTheNodesTextAndRemovesTheEntryOrTheAlbum) {
     SelectTreeNode(GetParam().albumRow, GetParam().entryRow);
     prompter_.confirmAnswers = {GetParam().yes};
-    window_->albumDeleteButton->click();
+    window_->Controls().albumDeleteButton->click();
     EXPECT_THAT(Asked(Kind::Confirm),
                 ElementsAre(GetParam().question + "\r\n削除してよろしいですか?"));
     EXPECT_EQ(TreeLines(), GetParam().tree);
@@ -206,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AlbumCommands, TreeCommandsThatNeedASelectedNodeDoNothingWithoutOne) {
     QSignalSpy rebuilds(&window_->AlbumNodes(), &QAbstractItemModel::modelReset);
-    window_->albumPropertiesButton->click();
-    window_->albumDeleteButton->click();
-    window_->moveUpButton->click();
-    window_->moveDownButton->click();
+    window_->Controls().albumPropertiesButton->click();
+    window_->Controls().albumDeleteButton->click();
+    window_->Controls().moveUpButton->click();
+    window_->Controls().moveDownButton->click();
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_EQ(rebuilds.count(), 0);
     EXPECT_EQ(TreeLines(), kInitialTree);
@@ -219,18 +221,18 @@ TEST_F(AlbumCommands, TreeCommandsThatNeedASelectedNodeDoNothingWithoutOne) {
 // tree shows no change.
 TEST_F(AlbumCommands, AlbumMovesCountHiddenAlbums) {
     SelectTreeNode(0);
-    window_->moveDownButton->click();
+    window_->Controls().moveDownButton->click();
     EXPECT_EQ(TreeLines(), kInitialTree);
     SelectTreeNode(0);
-    window_->moveDownButton->click();
+    window_->Controls().moveDownButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("冬[荒城の月,雪]", "日本の歌[春の海,荒城の月]", "空[]"));
 
     // 隠し now stands first: moving 日本の歌 up passes 冬 only.
     SelectTreeNode(1);
-    window_->moveUpButton->click();
+    window_->Controls().moveUpButton->click();
     EXPECT_EQ(TreeLines(), kInitialTree);
 
-    window_->showAllAlbumsButton->click();
+    window_->Controls().showAllAlbumsButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("隠し[さくら]", "日本の歌[春の海,荒城の月]",
                                          "冬[荒城の月,雪]", "空[]"));
 }
@@ -238,19 +240,21 @@ TEST_F(AlbumCommands, AlbumMovesCountHiddenAlbums) {
 TEST_F(AlbumCommands, EntryMovesAndTheirEnds) {
     QSignalSpy rebuilds(&window_->AlbumNodes(), &QAbstractItemModel::modelReset);
     SelectTreeNode(1, 0);
-    window_->moveUpButton->click(); // the first entry: nothing moves and the tree is kept
+    window_->Controls()
+        .moveUpButton->click(); // the first entry: nothing moves and the tree is kept
     EXPECT_EQ(rebuilds.count(), 0);
-    EXPECT_EQ(AlbumTreeModel::NodeData(window_->albumTree->Selected()), 2);
+    EXPECT_EQ(AlbumTreeModel::NodeData(window_->Controls().albumTree->Selected()), 2);
 
-    window_->moveDownButton->click();
+    window_->Controls().moveDownButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[雪,荒城の月]", "空[]"));
     SelectTreeNode(1, 1);
     rebuilds.clear();
-    window_->moveDownButton->click(); // the last entry: nothing moves, the tree is rebuilt
+    window_->Controls()
+        .moveDownButton->click(); // the last entry: nothing moves, the tree is rebuilt
     EXPECT_EQ(rebuilds.count(), 1);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[雪,荒城の月]", "空[]"));
     SelectTreeNode(1, 1);
-    window_->moveUpButton->click();
+    window_->Controls().moveUpButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[荒城の月,雪]", "空[]"));
 }
 
@@ -259,9 +263,9 @@ TEST_F(AlbumCommands, EntryMovesAndTheirEnds) {
 TEST_F(AlbumCommands, ExpandAndCollapseAreStoredAndShownAfterARestart) {
     EXPECT_FALSE(ShownExpanded(0));
     EXPECT_TRUE(ShownExpanded(1));
-    FindUserItem(4)->SetTag(1);
+    FindUserItem(Content(), 4)->SetTag(1);
 
-    window_->expandAllButton->click();
+    window_->Controls().expandAllButton->click();
     EXPECT_TRUE(ShownExpanded(0));
     EXPECT_EQ(StoredExpanded(1), 1);
     EXPECT_EQ(StoredExpanded(2), 0); // hidden
@@ -269,7 +273,7 @@ TEST_F(AlbumCommands, ExpandAndCollapseAreStoredAndShownAfterARestart) {
     EXPECT_TRUE(ShownExpanded(0));
     EXPECT_TRUE(ShownExpanded(1));
 
-    window_->collapseAllButton->click();
+    window_->Controls().collapseAllButton->click();
     EXPECT_FALSE(ShownExpanded(0));
     EXPECT_FALSE(ShownExpanded(1));
     EXPECT_EQ(StoredExpanded(3), 0);
@@ -278,7 +282,7 @@ TEST_F(AlbumCommands, ExpandAndCollapseAreStoredAndShownAfterARestart) {
     EXPECT_FALSE(ShownExpanded(0));
     EXPECT_FALSE(ShownExpanded(1));
 
-    window_->albumTree->expand(window_->AlbumNodes().index(1, 0));
+    window_->Controls().albumTree->expand(window_->AlbumNodes().index(1, 0));
     EXPECT_EQ(StoredExpanded(3), 1);
     Restart();
     EXPECT_FALSE(ShownExpanded(0));
@@ -302,12 +306,12 @@ class AlbumSearch : public AlbumCommands, public ::testing::WithParamInterface<S
 // follow. "すべてを表示" brings every album back.
 TEST_P(AlbumSearch, ShowsTheAlbumsHoldingTheRecord) {
     SelectRecordRow(GetParam().recordRow);
-    window_->albumsHoldingRecordButton->click();
+    window_->Controls().albumsHoldingRecordButton->click();
     EXPECT_EQ(TreeLines(), GetParam().tree);
     EXPECT_EQ(Panel(3), GetParam().markedPanel);
     EXPECT_EQ(Panel(4), "/    4");
 
-    window_->showAllAlbumsButton->click();
+    window_->Controls().showAllAlbumsButton->click();
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "隠し[さくら]",
                                          "冬[荒城の月,雪]", "空[]"));
     EXPECT_EQ(Panel(3), "     4");
@@ -323,11 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AlbumCommands, AlbumSearchForARecordInNoAlbumEmptiesTheTree) {
     SelectRecordRow(4);
-    window_->albumsHoldingRecordButton->click();
+    window_->Controls().albumsHoldingRecordButton->click();
     EXPECT_THAT(TreeLines(), IsEmpty());
     EXPECT_EQ(Panel(3), "     0");
     EXPECT_EQ(Panel(4), "/    4");
-    window_->showAllAlbumsButton->click();
+    window_->Controls().showAllAlbumsButton->click();
     EXPECT_EQ(TreeLines().size(), 4u);
     EXPECT_EQ(Panel(3), "     4");
 }
@@ -338,8 +342,9 @@ TEST_F(AlbumCommands, OnlyDragsFromTheRecordListAreAccepted) {
         bool accepted;
     };
     QListView otherList;
-    for (const Source source : {Source{window_->recordList, true}, Source{&otherList, true},
-                                Source{window_->albumTree, false}, Source{nullptr, false}}) {
+    for (const Source source :
+         {Source{window_->Controls().recordList, true}, Source{&otherList, true},
+          Source{window_->Controls().albumTree, false}, Source{nullptr, false}}) {
         bool accept = !source.accepted;
         window_->AcceptRecordDrag(source.object, {}, accept);
         EXPECT_EQ(accept, source.accepted);

@@ -43,12 +43,12 @@ TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpenerOrSaysThereIsNone) 
     const QString page = folder.filePath(QStringLiteral("velmo-help.html"));
     QFile(page).open(QIODevice::WriteOnly);
     window_->HelpFile = page;
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     EXPECT_THAT(started_, ElementsAre("xdg-open " + page.toStdString()));
     EXPECT_THAT(prompter_.asked, IsEmpty());
 
     failing_.append(QStringLiteral("xdg-open"));
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     ASSERT_EQ(prompter_.asked.size(), 1u);
     EXPECT_EQ(prompter_.asked[0].kind, ScriptedPrompter::Kind::Message);
     EXPECT_THAT(prompter_.asked[0].text,
@@ -59,15 +59,15 @@ TEST_F(DesktopCommands, HelpOpensThePageWithTheDesktopsOpenerOrSaysThereIsNone) 
 // Some openers report a missing file themselves, so without the page nothing is started.
 TEST_F(DesktopCommands, HelpWithoutThePageStartsNothingAndReportsNothing) {
     window_->HelpFile = QDir(sourceDir_.path()).filePath(QStringLiteral("missing.html"));
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     window_->HelpFile.clear();
-    window_->helpButton->click();
+    window_->Controls().helpButton->click();
     EXPECT_THAT(started_, IsEmpty());
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
 
-// Where the help page is looked for: beside the executable in a build, under share/doc/velmo of
-// the installation, under doc/velmo in the desktop's data folders; the first found wins.
+// Where the help page is looked for: beside the executable in a build, under share/help/ja/velmo of
+// the installation, under help/ja/velmo in the desktop's data folders; the first found wins.
 struct HelpPlace {
     const char* name;
     std::vector<std::string> pages; // relative to a fresh folder
@@ -99,21 +99,23 @@ TEST_P(HelpPlaces, FindTheFirstPageThatExists) {
     EXPECT_EQ(found.toStdString(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, HelpPlaces,
-    ::testing::Values(
-        HelpPlace{"BesideTheExecutable",
-                  {"prefix/bin/velmo-help.html", "prefix/share/doc/velmo/velmo-help.html"},
-                  "prefix/bin/velmo-help.html"},
-        HelpPlace{"InstalledWithTheExecutable",
-                  {"prefix/share/doc/velmo/velmo-help.html", "data1/doc/velmo/velmo-help.html"},
-                  "prefix/share/doc/velmo/velmo-help.html"},
-        HelpPlace{"InADataFolder",
-                  {"data2/doc/velmo/velmo-help.html"},
-                  "data2/doc/velmo/velmo-help.html"},
-        HelpPlace{"AFolderOfThatNameIsNoPage", {"data1/doc/velmo/velmo-help.html/x"}, ""},
-        HelpPlace{"Nowhere", {}, ""}),
-    [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, HelpPlaces,
+                         ::testing::Values(HelpPlace{"BesideTheExecutable",
+                                                     {"prefix/bin/velmo-help.html",
+                                                      "prefix/share/help/ja/velmo/velmo-help.html"},
+                                                     "prefix/bin/velmo-help.html"},
+                                           HelpPlace{"InstalledWithTheExecutable",
+                                                     {"prefix/share/help/ja/velmo/velmo-help.html",
+                                                      "data1/help/ja/velmo/velmo-help.html"},
+                                                     "prefix/share/help/ja/velmo/velmo-help.html"},
+                                           HelpPlace{"InADataFolder",
+                                                     {"data2/help/ja/velmo/velmo-help.html"},
+                                                     "data2/help/ja/velmo/velmo-help.html"},
+                                           HelpPlace{"AFolderOfThatNameIsNoPage",
+                                                     {"data1/help/ja/velmo/velmo-help.html/x"},
+                                                     ""},
+                                           HelpPlace{"Nowhere", {}, ""}),
+                         [](const auto& named) { return std::string(named.param.name); });
 
 // The volume button starts the first of the desktops' volume controls that is installed and
 // starts; without one it says so.
@@ -153,7 +155,7 @@ TEST_P(VolumeButton, StartsTheFirstVolumeControlFound) {
     for (const char* program : GetParam().failing) {
         failing_.append(QString::fromUtf8(program));
     }
-    window_->volumeButton->click();
+    window_->Controls().volumeButton->click();
 
     std::vector<std::string> started;
     const std::string folder = programs_.path().toStdString() + "/";
@@ -214,7 +216,7 @@ TEST_F(DesktopCommands, AboutShowsFiveLinesInThePlainBox) {
         buttons = static_cast<int>(box->buttons().size());
         box->buttons().first()->click();
     });
-    window_->aboutButton->click();
+    window_->Controls().aboutButton->click();
 
     EXPECT_EQ(caption, QString::fromUtf8(kApplicationTitle));
     const QStringList lines = text.split(u'\n');

@@ -34,19 +34,21 @@ protected:
     }
 
     QPoint RecordCentre(int row) const {
-        return window_->recordList->visualRect(window_->RecordEntries().index(row)).center();
+        return window_->Controls()
+            .recordList->visualRect(window_->RecordEntries().index(row))
+            .center();
     }
     QPoint NodeCentre(int albumRow, int entryRow = -1) const {
         const QModelIndex album = window_->AlbumNodes().index(albumRow, 0);
         const QModelIndex node =
             entryRow < 0 ? album : window_->AlbumNodes().index(entryRow, 0, album);
-        return window_->albumTree->visualRect(node).center();
+        return window_->Controls().albumTree->visualRect(node).center();
     }
 
     // Drags the record list's entry at row and lets it go at target in the tree's viewport.
     void Drag(int row, QPoint target) {
-        QWidget* list = window_->recordList->viewport();
-        QWidget* tree = window_->albumTree->viewport();
+        QWidget* list = window_->Controls().recordList->viewport();
+        QWidget* tree = window_->Controls().albumTree->viewport();
         const QPoint start = RecordCentre(row);
         bool dropped = false;
         // The drag runs its own event loop; the rest of the gesture happens inside it.
@@ -67,8 +69,8 @@ TEST_F(DragAndDrop, DropOnAnAlbumAppendsTheRecord) {
     Drag(2, NodeCentre(0));
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,雪]", "冬[荒城の月]"));
     // The album was stored collapsed and stays so.
-    EXPECT_FALSE(window_->albumTree->isExpanded(window_->AlbumNodes().index(0, 0)));
-    EXPECT_EQ(FindUserItem(1)->Tag(), 0);
+    EXPECT_FALSE(window_->Controls().albumTree->isExpanded(window_->AlbumNodes().index(0, 0)));
+    EXPECT_EQ(FindUserItem(Content(), 1)->Tag(), 0);
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
 
@@ -80,8 +82,8 @@ TEST_F(DragAndDrop, DropOnAnEntryAppendsToItsAlbumAndTwiceGivesTwoEntries) {
 }
 
 TEST_F(DragAndDrop, DropBesideTheNodesAddsNothing) {
-    const QPoint empty(10, window_->albumTree->viewport()->height() - 10);
-    ASSERT_FALSE(window_->albumTree->indexAt(empty).isValid());
+    const QPoint empty(10, window_->Controls().albumTree->viewport()->height() - 10);
+    ASSERT_FALSE(window_->Controls().albumTree->indexAt(empty).isValid());
     Drag(2, empty);
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海]", "冬[荒城の月]"));
 }

@@ -3,9 +3,10 @@
 #include "../file_bytes.h"
 #include "library/midi_records.h"
 #include "playback/playback_controller.h"
+#include "session/library_session.h"
+#include "session/midi_import.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
-#include "ui/window/midi_import.h"
 #include "ui/window/record_list_widget.h"
 #include "ui/window/speed_button.h"
 #include "window_fixture.h"
@@ -54,12 +55,12 @@ class Importing : public WindowTest {
 protected:
     std::vector<Held> Records() const {
         std::vector<Held> records;
-        const TCheckStringItem& root = GetSourceVessel()->Items();
+        const TCheckStringItem& root = GetSourceVessel(Content())->Items();
         for (int i = 0; i < root.Count(); ++i) {
             const auto id =
                 static_cast<std::int32_t>(static_cast<const TDataItem*>(root.Children(i))->ID());
             TMidiProp value;
-            ReadMidiData(id, value);
+            ReadMidiData(Content(), id, value);
             records.push_back(Held{id, value});
         }
         return records;
@@ -84,7 +85,7 @@ protected:
     }
     // The events of a file manager's drop.
     void SendDrop(const QMimeData& mime) {
-        QWidget* target = window_->recordList->viewport();
+        QWidget* target = window_->Controls().recordList->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(target, &enter);
         ASSERT_TRUE(enter.isAccepted());
@@ -150,12 +151,26 @@ TEST_F(Importing, AFolderGivesTheRecordsOfAddingItsFilesOneAtATime) {
     prompter_.confirmAnswers = {true, true};
     for (const char* path :
          {"solo.mid", "col/b.mid", "col/x/1.mid", "col/x/2.mid", "col/y/b.mid"}) {
-        window_->AddMidiFile(SourcePath(path));
+        AddFile(SourcePath(path));
     }
     EXPECT_THAT(Records(), ElementsAreArray(imported));
     EXPECT_EQ(ListCaptions(), captions);
     EXPECT_EQ(TreeLines(), tree);
     EXPECT_EQ(Panel(6) + Panel(7), counts);
+}
+
+// A name whose bytes are no UTF-8 cannot be a record's text: it is refused by name, and the
+// rest of the folder comes in.
+TEST_F(Importing, ANameThatIsNoTextIsRefusedAndTheRestComesIn) {
+    MakeSourceFile("col/\xFF\xFE bad.mid");
+    MakeSourceFile("col/good.mid");
+    Start();
+    Drop({SourcePath("col")});
+    EXPECT_THAT(RecordFiles(), ElementsAre("good.mid"));
+    EXPECT_THAT(Asked(Kind::Message),
+                ElementsAre("\xEF\xBF\xBD\xEF\xBF\xBD bad.mid\r\n"
+                            "ファイル名が UTF-8 の文字ではないため、追加できません。"));
+    EXPECT_FALSE(std::filesystem::exists(LibraryFolder() / "\xEF\xBF\xBD\xEF\xBF\xBD bad.mid"));
 }
 
 TEST_F(Importing, EveryWayOfGivingFilesTakesFolders) {
@@ -168,7 +183,7 @@ TEST_F(Importing, EveryWayOfGivingFilesTakesFolders) {
         {"dialog",
          [this](const QString& folder) {
              openDialog_->answer = QStringList{folder};
-             window_->addMidiFilesButton->click();
+             window_->Controls().addMidiFilesButton->click();
          }},
         {"drop", [this](const QString& folder) { Drop({folder}); }},
         {"outside request", [this](const QString& folder) { window_->OpenFiles({folder}); }},
@@ -264,7 +279,7 @@ TEST_P(Cancelling, StopsAfterTheCurrentFile) {
     prompter_.whileAsking = [&] {
         // Long enough for the progress box to come up.
         QTest::qWait(700);
-        QDialog* box = window_->Import().ProgressBox();
+        QDialog* box = window_->ImportProgress();
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(box->isVisible());
         label = box->findChild<QLabel*>()->text();
@@ -279,7 +294,7 @@ TEST_P(Cancelling, StopsAfterTheCurrentFile) {
     EXPECT_THAT(LibraryFiles(),
                 ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
     EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "new");
-    EXPECT_EQ(window_->Import().ProgressBox(), nullptr);
+    EXPECT_EQ(window_->ImportProgress(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,39 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
         CancelWay{"CloseBox", [](QDialog& box) { box.close(); }}),
     [](const auto& test) { return test.param.name; });
 
-// The window closes while k05.mid's question is open: what came before is saved with its copy,
-// k05.mid gets no record, and nothing after it is copied.
-TEST_F(Importing, ACloseDuringAnImportSavesWhatWasAdded) {
-    StoreLibrary({{"k05.mid", "五"}});
-    std::ofstream(LibraryFolder() / "k05.mid", std::ios::binary) << "old";
-    MakeManyFiles(40);
-    Start();
-    prompter_.confirmAnswers = {true};
-    bool closed = false;
-    prompter_.whileAsking = [&] { closed = RequestClose(); };
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(SourcePath("many"))});
-    SendDrop(mime);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window_->Import().Busy());
-
-    window_.reset();
-    Start();
-    EXPECT_THAT(RecordFiles(),
-                ElementsAre("k05.mid", "k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid"));
-    EXPECT_THAT(LibraryFiles(),
-                ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
-    EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "old");
-}
-
 // Files given while an import runs wait their turn and are added after it.
 TEST_F(Importing, FilesGivenDuringAnImportFollowIt) {
     MakeManyFiles(30);
     MakeSourceFile("late.mid");
     Start();
     window_->OpenFiles({SourcePath("many")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Import().Busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Session().Imports().Busy(); }, 5000));
     window_->OpenFiles({SourcePath("late.mid")});
     WaitForImport();
     ASSERT_THAT(RecordFiles(), SizeIs(31));

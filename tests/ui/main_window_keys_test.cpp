@@ -54,10 +54,10 @@ TEST_P(PlayKeys, PlayWhatADoubleClickPlays) {
     QWidget* view = nullptr;
     if (c.inTree) {
         SelectTreeNode(0, 1);
-        view = window_->albumTree;
+        view = window_->Controls().albumTree;
     } else {
         SelectRecordRow(1);
-        view = window_->recordList;
+        view = window_->Controls().recordList;
     }
     QTest::keyClick(view, static_cast<Qt::Key>(c.key), c.modifiers);
     if (c.played) {
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(Keys, ReturnWithoutASelectionDoesNothing) {
-    QTest::keyClick(window_->recordList, Qt::Key_Return);
-    QTest::keyClick(window_->albumTree, Qt::Key_Return);
+    QTest::keyClick(window_->Controls().recordList, Qt::Key_Return);
+    QTest::keyClick(window_->Controls().albumTree, Qt::Key_Return);
     EXPECT_THAT(device_.TakeLog(), IsEmpty());
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
@@ -106,10 +106,10 @@ TEST_P(DeleteKey, AsksFirstAndDeletesOnlyAfterYes) {
     prompter_.confirmAnswers = {c.yes};
     if (c.inTree) {
         SelectTreeNode(0, 1);
-        QTest::keyClick(window_->albumTree, Qt::Key_Delete);
+        QTest::keyClick(window_->Controls().albumTree, Qt::Key_Delete);
     } else {
         SelectRecordRow(1);
-        QTest::keyClick(window_->recordList, Qt::Key_Delete);
+        QTest::keyClick(window_->Controls().recordList, Qt::Key_Delete);
     }
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre("荒城の月\r\n削除してよろしいですか?"));
     EXPECT_EQ(ListCaptions(), c.list);

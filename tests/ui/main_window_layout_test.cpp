@@ -46,23 +46,23 @@ TEST_F(Layout, WindowCaptionFontAndRegions) {
     EXPECT_EQ(window_->font().pixelSize(), window_->Scale()(18));
 
     const DesignScale& scale = window_->Scale();
-    EXPECT_EQ(window_->toolBar->height(), scale(36));
-    EXPECT_EQ(window_->playBar->height(), scale(69));
-    EXPECT_EQ(window_->albumSide->width(), scale(249));
-    EXPECT_EQ(window_->sideSplitter->handleWidth(), scale(3));
-    EXPECT_EQ(window_->playBarSplitter->handleWidth(), scale(3));
-    EXPECT_EQ(window_->albumCaption->text(), QStringLiteral(" アルバムリスト"));
-    EXPECT_EQ(window_->albumCaption->height(), scale(16));
-    EXPECT_EQ(window_->recordCaption->text(), QStringLiteral(" アイコンボックス"));
-    EXPECT_EQ(window_->recordCaption->height(), scale(18));
-    EXPECT_EQ(window_->albumTree->indentation(), scale(19));
-    EXPECT_EQ(window_->elapsedTimer->interval(), 1000);
-    EXPECT_TRUE(window_->elapsedTimer->isActive());
+    EXPECT_EQ(window_->Controls().toolBar->height(), scale(36));
+    EXPECT_EQ(window_->Controls().playBar->height(), scale(69));
+    EXPECT_EQ(window_->Controls().albumSide->width(), scale(249));
+    EXPECT_EQ(window_->Controls().sideSplitter->handleWidth(), scale(3));
+    EXPECT_EQ(window_->Controls().playBarSplitter->handleWidth(), scale(3));
+    EXPECT_EQ(window_->Controls().albumCaption->text(), QStringLiteral(" アルバムリスト"));
+    EXPECT_EQ(window_->Controls().albumCaption->height(), scale(16));
+    EXPECT_EQ(window_->Controls().recordCaption->text(), QStringLiteral(" アイコンボックス"));
+    EXPECT_EQ(window_->Controls().recordCaption->height(), scale(18));
+    EXPECT_EQ(window_->Controls().albumTree->indentation(), scale(19));
+    EXPECT_EQ(window_->Controls().elapsedTimer->interval(), 1000);
+    EXPECT_TRUE(window_->Controls().elapsedTimer->isActive());
 }
 
 struct ButtonPlace {
     const char* name;
-    TSpeedButton* MainWindow::*button;
+    TSpeedButton* WindowControls::*button;
     int left;
     int top;
     const char* hint;
@@ -77,49 +77,57 @@ class ButtonPlaces : public Layout, public ::testing::WithParamInterface<ButtonP
 
 TEST_P(ButtonPlaces, SitWhereDesignedWithTheirHint) {
     const ButtonPlace& place = GetParam();
-    TSpeedButton* button = window_.get()->*place.button;
+    TSpeedButton* button = window_->Controls().*place.button;
     EXPECT_EQ(button->geometry(), Designed(place.left, place.top, 27, 27));
     EXPECT_EQ(button->Hint(), QString::fromUtf8(place.hint));
-    EXPECT_EQ(button->parentWidget(), place.onToolBar ? window_->toolBar : window_->playBar);
+    EXPECT_EQ(button->parentWidget(),
+              place.onToolBar ? window_->Controls().toolBar : window_->Controls().playBar);
     EXPECT_FALSE(button->Glyph().isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryButton, ButtonPlaces,
     ::testing::Values(
-        ButtonPlace{"newAlbumButton", &MainWindow::newAlbumButton, 8, 5, "アルバムの作成", true},
-        ButtonPlace{"showAllAlbumsButton", &MainWindow::showAllAlbumsButton, 40, 5, "すべてを表示",
+        ButtonPlace{"newAlbumButton", &WindowControls::newAlbumButton, 8, 5, "アルバムの作成",
                     true},
-        ButtonPlace{"albumPropertiesButton", &MainWindow::albumPropertiesButton, 72, 5,
-                    "プロパティ", true},
-        ButtonPlace{"albumDeleteButton", &MainWindow::albumDeleteButton, 104, 5, "削除", true},
-        ButtonPlace{"expandAllButton", &MainWindow::expandAllButton, 136, 5, "すべてを開く", true},
-        ButtonPlace{"collapseAllButton", &MainWindow::collapseAllButton, 162, 5, "すべてを閉じる",
-                    true},
-        ButtonPlace{"addMidiFilesButton", &MainWindow::addMidiFilesButton, 264, 5,
-                    "MIDIファイルの追加", true},
-        ButtonPlace{"selectRecordsButton", &MainWindow::selectRecordsButton, 296, 5, "検索", true},
-        ButtonPlace{"showAllRecordsButton", &MainWindow::showAllRecordsButton, 322, 5,
+        ButtonPlace{"showAllAlbumsButton", &WindowControls::showAllAlbumsButton, 40, 5,
                     "すべてを表示", true},
-        ButtonPlace{"recordPropertiesButton", &MainWindow::recordPropertiesButton, 354, 5,
+        ButtonPlace{"albumPropertiesButton", &WindowControls::albumPropertiesButton, 72, 5,
                     "プロパティ", true},
-        ButtonPlace{"recordDeleteButton", &MainWindow::recordDeleteButton, 384, 5, "削除", true},
-        ButtonPlace{"albumsHoldingRecordButton", &MainWindow::albumsHoldingRecordButton, 416, 5,
+        ButtonPlace{"albumDeleteButton", &WindowControls::albumDeleteButton, 104, 5, "削除", true},
+        ButtonPlace{"expandAllButton", &WindowControls::expandAllButton, 136, 5, "すべてを開く",
+                    true},
+        ButtonPlace{"collapseAllButton", &WindowControls::collapseAllButton, 162, 5,
+                    "すべてを閉じる", true},
+        ButtonPlace{"addMidiFilesButton", &WindowControls::addMidiFilesButton, 264, 5,
+                    "MIDIファイルの追加", true},
+        ButtonPlace{"selectRecordsButton", &WindowControls::selectRecordsButton, 296, 5, "検索",
+                    true},
+        ButtonPlace{"showAllRecordsButton", &WindowControls::showAllRecordsButton, 322, 5,
+                    "すべてを表示", true},
+        ButtonPlace{"recordPropertiesButton", &WindowControls::recordPropertiesButton, 354, 5,
+                    "プロパティ", true},
+        ButtonPlace{"recordDeleteButton", &WindowControls::recordDeleteButton, 384, 5, "削除",
+                    true},
+        ButtonPlace{"albumsHoldingRecordButton", &WindowControls::albumsHoldingRecordButton, 416, 5,
                     "アルバム検索", true},
-        ButtonPlace{"sortRecordsButton", &MainWindow::sortRecordsButton, 448, 5, "並べ替え", true},
-        ButtonPlace{"albumPlayButton", &MainWindow::albumPlayButton, 16, 5, "再生", false},
-        ButtonPlace{"albumPauseButton", &MainWindow::albumPauseButton, 42, 5, "一時停止", false},
-        ButtonPlace{"albumStopButton", &MainWindow::albumStopButton, 68, 5, "停止", false},
-        ButtonPlace{"previousButton", &MainWindow::previousButton, 94, 5, "", false},
-        ButtonPlace{"nextButton", &MainWindow::nextButton, 120, 5, "", false},
-        ButtonPlace{"moveUpButton", &MainWindow::moveUpButton, 153, 5, "", false},
-        ButtonPlace{"moveDownButton", &MainWindow::moveDownButton, 179, 5, "", false},
-        ButtonPlace{"recordPlayButton", &MainWindow::recordPlayButton, 280, 5, "再生", false},
-        ButtonPlace{"recordPauseButton", &MainWindow::recordPauseButton, 306, 5, "一時停止", false},
-        ButtonPlace{"recordStopButton", &MainWindow::recordStopButton, 332, 5, "停止", false},
-        ButtonPlace{"volumeButton", &MainWindow::volumeButton, 560, 16, "ボリューム", false},
-        ButtonPlace{"helpButton", &MainWindow::helpButton, 592, 16, "ヘルプ", false},
-        ButtonPlace{"aboutButton", &MainWindow::aboutButton, 618, 16, "著作権", false}),
+        ButtonPlace{"sortRecordsButton", &WindowControls::sortRecordsButton, 448, 5, "並べ替え",
+                    true},
+        ButtonPlace{"albumPlayButton", &WindowControls::albumPlayButton, 16, 5, "再生", false},
+        ButtonPlace{"albumPauseButton", &WindowControls::albumPauseButton, 42, 5, "一時停止",
+                    false},
+        ButtonPlace{"albumStopButton", &WindowControls::albumStopButton, 68, 5, "停止", false},
+        ButtonPlace{"previousButton", &WindowControls::previousButton, 94, 5, "", false},
+        ButtonPlace{"nextButton", &WindowControls::nextButton, 120, 5, "", false},
+        ButtonPlace{"moveUpButton", &WindowControls::moveUpButton, 153, 5, "", false},
+        ButtonPlace{"moveDownButton", &WindowControls::moveDownButton, 179, 5, "", false},
+        ButtonPlace{"recordPlayButton", &WindowControls::recordPlayButton, 280, 5, "再生", false},
+        ButtonPlace{"recordPauseButton", &WindowControls::recordPauseButton, 306, 5, "一時停止",
+                    false},
+        ButtonPlace{"recordStopButton", &WindowControls::recordStopButton, 332, 5, "停止", false},
+        ButtonPlace{"volumeButton", &WindowControls::volumeButton, 560, 16, "ボリューム", false},
+        ButtonPlace{"helpButton", &WindowControls::helpButton, 592, 16, "ヘルプ", false},
+        ButtonPlace{"aboutButton", &WindowControls::aboutButton, 618, 16, "著作権", false}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(Layout, StatusBarHasNinePanelsAtLeastAsWideAsDesigned) {
@@ -128,19 +136,21 @@ TEST_F(Layout, StatusBarHasNinePanelsAtLeastAsWideAsDesigned) {
     // The title panel takes what the others leave.
     for (int panel = 0; panel < TStatusBar::kPanelCount; ++panel) {
         if (panel != TStatusBar::kTitlePanel) {
-            EXPECT_GE(window_->statusBar->PanelWidth(panel), scale(widths[panel])) << panel;
+            EXPECT_GE(window_->Controls().statusBar->PanelWidth(panel), scale(widths[panel]))
+                << panel;
         }
     }
-    EXPECT_EQ(window_->statusBar->PanelWidth(5), scale(5));
-    EXPECT_EQ(window_->statusBar->PanelWidth(8), scale(50));
-    EXPECT_EQ(window_->statusBar->height(), scale(24));
-    EXPECT_EQ(window_->statusBar->geometry().bottom(), window_->playBar->contentsRect().bottom());
+    EXPECT_EQ(window_->Controls().statusBar->PanelWidth(5), scale(5));
+    EXPECT_EQ(window_->Controls().statusBar->PanelWidth(8), scale(50));
+    EXPECT_EQ(window_->Controls().statusBar->height(), scale(24));
+    EXPECT_EQ(window_->Controls().statusBar->geometry().bottom(),
+              window_->Controls().playBar->contentsRect().bottom());
 }
 
 // Whatever the font's size, the times fit their panels whole, and so does every count that the
 // counts of all allow: a count panel is as wide as the widest of them, or as designed.
 TEST_F(Layout, StatusPanelsShowEveryTextTheCountsAllowWhole) {
-    TStatusBar& bar = *window_->statusBar;
+    TStatusBar& bar = *window_->Controls().statusBar;
     const int designed = window_->Scale()(50);
     for (int pixels : {10, 14, 18, 23, 36}) {
         QFont font = window_->font();
@@ -185,7 +195,7 @@ TEST_F(Layout, StatusPanelsShowEveryTextTheCountsAllowWhole) {
 // designed width, the blank last panel giving way when needed; larger counts leave it that width
 // in a window widened by what they take. A count that gains a digit widens its panel.
 TEST_F(Layout, TheTitlePanelKeepsItsDesignedWidthBesideTheCounts) {
-    TStatusBar& bar = *window_->statusBar;
+    TStatusBar& bar = *window_->Controls().statusBar;
     const int designedTitle = window_->Scale()(280);
     auto settle = [] {
         QCoreApplication::sendPostedEvents();
@@ -226,37 +236,41 @@ TEST_F(Layout, TheTitlePanelKeepsItsDesignedWidthBesideTheCounts) {
 TEST_F(Layout, TheTitlePanelAndTheRightHandButtonsFollowTheWindowsWidth) {
     auto places = [this] {
         std::vector<int> lefts;
-        for (TSpeedButton* button : window_->playBar->findChildren<TSpeedButton*>()) {
+        for (TSpeedButton* button : window_->Controls().playBar->findChildren<TSpeedButton*>()) {
             lefts.push_back(button->x());
         }
         return lefts;
     };
     const std::vector<int> before = places();
-    const int titleBefore = window_->statusBar->PanelWidth(TStatusBar::kTitlePanel);
-    const int countBefore = window_->statusBar->PanelWidth(7);
+    const int titleBefore = window_->Controls().statusBar->PanelWidth(TStatusBar::kTitlePanel);
+    const int countBefore = window_->Controls().statusBar->PanelWidth(7);
 
     window_->resize(window_->width() + 200, window_->height());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 
     const std::vector<int> after = places();
-    const QList<TSpeedButton*> buttons = window_->playBar->findChildren<TSpeedButton*>();
+    const QList<TSpeedButton*> buttons = window_->Controls().playBar->findChildren<TSpeedButton*>();
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        const bool right = buttons[i] == window_->volumeButton ||
-                           buttons[i] == window_->helpButton || buttons[i] == window_->aboutButton;
+        const bool right = buttons[i] == window_->Controls().volumeButton ||
+                           buttons[i] == window_->Controls().helpButton ||
+                           buttons[i] == window_->Controls().aboutButton;
         const auto at = static_cast<std::size_t>(i);
         EXPECT_EQ(after[at] - before[at], right ? 200 : 0) << i;
     }
-    EXPECT_EQ(window_->statusBar->PanelWidth(TStatusBar::kTitlePanel), titleBefore + 200);
-    EXPECT_EQ(window_->statusBar->PanelWidth(7), countBefore);
-    EXPECT_EQ(window_->statusBar->width(), window_->playBar->contentsRect().width());
+    EXPECT_EQ(window_->Controls().statusBar->PanelWidth(TStatusBar::kTitlePanel),
+              titleBefore + 200);
+    EXPECT_EQ(window_->Controls().statusBar->PanelWidth(7), countBefore);
+    EXPECT_EQ(window_->Controls().statusBar->width(),
+              window_->Controls().playBar->contentsRect().width());
 }
 
 // A title longer than its panel ends in "…" and is shown whole as a tip, until there is room.
 TEST_F(Layout, ALongTitleIsShortenedUntilThereIsRoom) {
     const QString title = QStringLiteral("とても長いタイトルの曲がステータスバーに収まらない");
-    window_->statusBar->SetPanelText(TStatusBar::kTitlePanel, title);
-    auto* panel = window_->statusBar->findChildren<QLabel*>().at(TStatusBar::kTitlePanel);
+    window_->Controls().statusBar->SetPanelText(TStatusBar::kTitlePanel, title);
+    auto* panel =
+        window_->Controls().statusBar->findChildren<QLabel*>().at(TStatusBar::kTitlePanel);
     auto settle = [] {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -265,7 +279,7 @@ TEST_F(Layout, ALongTitleIsShortenedUntilThereIsRoom) {
     settle();
     EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
     EXPECT_EQ(panel->toolTip(), title);
-    EXPECT_EQ(window_->statusBar->PanelText(TStatusBar::kTitlePanel), title);
+    EXPECT_EQ(window_->Controls().statusBar->PanelText(TStatusBar::kTitlePanel), title);
 
     window_->resize(window_->width() + 600, window_->height());
     settle();
@@ -275,7 +289,8 @@ TEST_F(Layout, ALongTitleIsShortenedUntilThereIsRoom) {
 
 // At the smallest size the window takes, no button, panel or view lies over another.
 TEST_F(Layout, TheSmallestWindowOverlapsNothing) {
-    window_->statusBar->SetPanelText(2, QStringLiteral("とても長いタイトルの曲がステータスバーに"));
+    window_->Controls().statusBar->SetPanelText(
+        2, QStringLiteral("とても長いタイトルの曲がステータスバーに"));
     window_->resize(250, 150);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -297,21 +312,22 @@ TEST_F(Layout, TheSmallestWindowOverlapsNothing) {
             }
         }
     };
-    std::vector<QWidget*> playBar{window_->statusBar};
-    for (TSpeedButton* button : window_->playBar->findChildren<TSpeedButton*>()) {
+    std::vector<QWidget*> playBar{window_->Controls().statusBar};
+    for (TSpeedButton* button : window_->Controls().playBar->findChildren<TSpeedButton*>()) {
         playBar.push_back(button);
     }
     expectApart(playBar);
     std::vector<QWidget*> toolBar;
-    for (TSpeedButton* button : window_->toolBar->findChildren<TSpeedButton*>()) {
+    for (TSpeedButton* button : window_->Controls().toolBar->findChildren<TSpeedButton*>()) {
         toolBar.push_back(button);
     }
     expectApart(toolBar);
-    expectApart({window_->toolBar, window_->workArea, window_->playBar});
     expectApart(
-        {window_->albumCaption, window_->albumTree, window_->recordCaption, window_->recordList});
+        {window_->Controls().toolBar, window_->Controls().workArea, window_->Controls().playBar});
+    expectApart({window_->Controls().albumCaption, window_->Controls().albumTree,
+                 window_->Controls().recordCaption, window_->Controls().recordList});
     std::vector<QWidget*> panels;
-    for (QLabel* panel : window_->statusBar->findChildren<QLabel*>()) {
+    for (QLabel* panel : window_->Controls().statusBar->findChildren<QLabel*>()) {
         panels.push_back(panel);
     }
     expectApart(panels);
@@ -325,14 +341,16 @@ TEST_F(Layout, PopupMenusHoldTheirItems) {
         }
         return items;
     };
-    EXPECT_THAT(texts(window_->recordMenu), ElementsAre("再生", "-", "削除", "-", "プロパティ"));
-    EXPECT_THAT(texts(window_->albumMenu), ElementsAre("再生", "-", "削除", "-", "プロパティ"));
+    EXPECT_THAT(texts(window_->Controls().recordMenu),
+                ElementsAre("再生", "-", "削除", "-", "プロパティ"));
+    EXPECT_THAT(texts(window_->Controls().albumMenu),
+                ElementsAre("再生", "-", "削除", "-", "プロパティ"));
 }
 
 // The buttons drawn at start-up hold one image-list picture each in a 16 x 16 glyph.
 struct DrawnGlyph {
     const char* name;
-    TSpeedButton* MainWindow::*button;
+    TSpeedButton* WindowControls::*button;
     std::function<QIcon()> picture;
     QPoint offset;
 };
@@ -372,7 +390,7 @@ TEST_P(DrawnGlyphs, ShowTheirPictureAtItsOffset) {
             QPainter painter(&expected);
             drawn.picture().paint(&painter, QRect(drawn.offset, QSize(16, 16)));
         }
-        const QImage shown = Rendered((window_.get()->*drawn.button)->Glyph(), ratio);
+        const QImage shown = Rendered((window_->Controls().*drawn.button)->Glyph(), ratio);
         EXPECT_EQ(shown.size(), QSize(16, 16) * ratio);
         EXPECT_LE(LargestDifference(shown, expected.convertToFormat(QImage::Format_ARGB32)), 2)
             << "ratio " << ratio;
@@ -382,23 +400,27 @@ TEST_P(DrawnGlyphs, ShowTheirPictureAtItsOffset) {
 INSTANTIATE_TEST_SUITE_P(
     SetUpButtons, DrawnGlyphs,
     ::testing::Values(
-        DrawnGlyph{"newAlbumButton", &MainWindow::newAlbumButton, AlbumPicture, {-1, -1}},
+        DrawnGlyph{"newAlbumButton", &WindowControls::newAlbumButton, AlbumPicture, {-1, -1}},
         DrawnGlyph{
-            "selectRecordsButton", &MainWindow::selectRecordsButton, FilledOvalPicture, {0, 0}},
-        DrawnGlyph{
-            "showAllRecordsButton", &MainWindow::showAllRecordsButton, EmptyOvalPicture, {0, 0}},
+            "selectRecordsButton", &WindowControls::selectRecordsButton, FilledOvalPicture, {0, 0}},
+        DrawnGlyph{"showAllRecordsButton",
+                   &WindowControls::showAllRecordsButton,
+                   EmptyOvalPicture,
+                   {0, 0}},
         DrawnGlyph{"albumPropertiesButton",
-                   &MainWindow::albumPropertiesButton,
+                   &WindowControls::albumPropertiesButton,
                    PencilWindowPicture,
                    {0, 0}},
         DrawnGlyph{"recordPropertiesButton",
-                   &MainWindow::recordPropertiesButton,
+                   &WindowControls::recordPropertiesButton,
                    PencilWindowPicture,
                    {0, 0}},
         DrawnGlyph{
-            "showAllAlbumsButton", &MainWindow::showAllAlbumsButton, EmptyOvalPicture, {0, 0}},
-        DrawnGlyph{"recordDeleteButton", &MainWindow::recordDeleteButton, CrossPicture, {-1, -1}},
-        DrawnGlyph{"albumDeleteButton", &MainWindow::albumDeleteButton, CrossPicture, {-1, -1}}),
+            "showAllAlbumsButton", &WindowControls::showAllAlbumsButton, EmptyOvalPicture, {0, 0}},
+        DrawnGlyph{
+            "recordDeleteButton", &WindowControls::recordDeleteButton, CrossPicture, {-1, -1}},
+        DrawnGlyph{
+            "albumDeleteButton", &WindowControls::albumDeleteButton, CrossPicture, {-1, -1}}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(Layout, AlbumImagesGetTheFacesAppended) {
@@ -419,16 +441,16 @@ TEST_F(TreeMenu, RightClickOpensTheMenuWithoutMovingTheSelection) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     SelectTreeNode(0);
 
-    QWidget* viewport = window_->albumTree->viewport();
+    QWidget* viewport = window_->Controls().albumTree->viewport();
     const QPoint second =
-        window_->albumTree->visualRect(window_->AlbumNodes().index(1, 0)).center();
+        window_->Controls().albumTree->visualRect(window_->AlbumNodes().index(1, 0)).center();
     QTest::mouseClick(viewport, Qt::RightButton, {}, second);
     QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, second, viewport->mapToGlobal(second));
     QCoreApplication::sendEvent(viewport, &menuRequest);
 
-    EXPECT_TRUE(window_->albumMenu->isVisible());
-    EXPECT_EQ(window_->albumTree->Selected(), window_->AlbumNodes().index(0, 0));
-    window_->albumMenu->close();
+    EXPECT_TRUE(window_->Controls().albumMenu->isVisible());
+    EXPECT_EQ(window_->Controls().albumTree->Selected(), window_->AlbumNodes().index(0, 0));
+    window_->Controls().albumMenu->close();
 }
 
 } // namespace

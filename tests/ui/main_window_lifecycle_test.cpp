@@ -50,8 +50,8 @@ TEST_F(StartUp, WithStoredLibraryShowsMarkedRecordsAlbumsAndCounts) {
 
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "閉じたアルバム[荒城の月]"));
     const AlbumTreeModel& tree = window_->AlbumNodes();
-    EXPECT_TRUE(window_->albumTree->isExpanded(tree.index(0, 0)));
-    EXPECT_FALSE(window_->albumTree->isExpanded(tree.index(1, 0)));
+    EXPECT_TRUE(window_->Controls().albumTree->isExpanded(tree.index(0, 0)));
+    EXPECT_FALSE(window_->Controls().albumTree->isExpanded(tree.index(1, 0)));
     // Album nodes show the disc, entries the face of their record's rating.
     EXPECT_EQ(tree.index(0, 0).data(AlbumTreeModel::kImageIndexRole).toInt(), 0);
     EXPECT_EQ(tree.index(0, 0, tree.index(0, 0)).data(AlbumTreeModel::kImageIndexRole).toInt(), 1);
@@ -78,7 +78,8 @@ TEST_F(StartUp, LibraryFolderThatCannotBeMadeLeavesAUsableClosableWindow) {
 
     // Every button does nothing harmful and raises nothing.
     for (TSpeedButton* button : window_->findChildren<TSpeedButton*>()) {
-        if (button != window_->helpButton && button != window_->volumeButton) {
+        if (button != window_->Controls().helpButton &&
+            button != window_->Controls().volumeButton) {
             button->click();
         }
     }
@@ -92,7 +93,7 @@ using Shutdown = WindowTest;
 
 TEST_F(Shutdown, FailedSaveKeepsTheWindowOpenAndALaterCloseSaves) {
     Start();
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     // A folder with something in it where the database file goes cannot be replaced by a file.
     std::filesystem::create_directories(DatabaseFile() / "in the way");
 
@@ -114,7 +115,7 @@ TEST_F(Shutdown, CloseReleasesThePlayQueue) {
     StoreLibrary({{"a.mid", "一"}, {"b.mid", "二"}}, {{"アルバム", {1, 2}}});
     Start();
     SelectTreeNode(0);
-    window_->albumPlayButton->click();
+    window_->Controls().albumPlayButton->click();
     ASSERT_TRUE(window_->Playback().PlayQueue().has_value());
 
     EXPECT_TRUE(RequestClose());
@@ -123,7 +124,7 @@ TEST_F(Shutdown, CloseReleasesThePlayQueue) {
 
 TEST_F(Shutdown, LogOutSaveReportsAFailureAndAsksToStay) {
     Start();
-    window_->AddMidiFile(MakeSourceFile("song.mid"));
+    AddFile(MakeSourceFile("song.mid"));
     std::filesystem::create_directories(DatabaseFile() / "in the way");
     EXPECT_FALSE(window_->SaveForLogOut(true));
     EXPECT_EQ(Asked(Kind::Error).size(), 1u);

@@ -48,7 +48,7 @@ TEST_F(OpeningFiles, AddsEachFileAsADropDoesAndPlaysTheFirstOneAdded) {
     EXPECT_EQ(window_->Playback().CurrentRecord(), 2);
     EXPECT_THAT(device_.TakeLog(), Contains("SetFileName " + FileInLibrary("aki.mid")));
     // The played record's entry is the selected one.
-    EXPECT_EQ(window_->recordList->SelectedData(), 2);
+    EXPECT_EQ(window_->Controls().recordList->SelectedData(), 2);
 }
 
 TEST_F(OpeningFiles, AFileNotAddedIsNotPlayed) {

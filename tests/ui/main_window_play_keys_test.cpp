@@ -49,9 +49,9 @@ TEST_F(PlayKeys, PlayPauseStopPreviousAndNextFromTheWindow) {
     };
     SelectRecordRow(1);
     SelectTreeNode(0, 0);
-    QWidget* const list = window_->recordList;
-    QWidget* const tree = window_->albumTree;
-    QWidget* const button = window_->helpButton;
+    QWidget* const list = window_->Controls().recordList;
+    QWidget* const tree = window_->Controls().albumTree;
+    QWidget* const button = window_->Controls().helpButton;
     const Step steps[] = {
         {"the selected record", list, MainWindow::PlayPauseKeys(), PlayState::SinglePlaying,
          "荒城の月"},
@@ -85,12 +85,12 @@ TEST_F(PlayKeys, TheButtonsTellTheirKeys) {
         const char* toolTip;
     };
     const Told told[] = {
-        {window_->albumPlayButton, MainWindow::PlayPauseKeys(), "再生 (Ctrl+P)"},
-        {window_->recordPauseButton, MainWindow::PlayPauseKeys(), "一時停止 (Ctrl+P)"},
-        {window_->albumStopButton, MainWindow::StopKeys(), "停止 (Ctrl+S)"},
-        {window_->recordStopButton, MainWindow::StopKeys(), "停止 (Ctrl+S)"},
-        {window_->previousButton, MainWindow::PreviousKeys(), ""},
-        {window_->nextButton, MainWindow::NextKeys(), ""},
+        {window_->Controls().albumPlayButton, MainWindow::PlayPauseKeys(), "再生 (Ctrl+P)"},
+        {window_->Controls().recordPauseButton, MainWindow::PlayPauseKeys(), "一時停止 (Ctrl+P)"},
+        {window_->Controls().albumStopButton, MainWindow::StopKeys(), "停止 (Ctrl+S)"},
+        {window_->Controls().recordStopButton, MainWindow::StopKeys(), "停止 (Ctrl+S)"},
+        {window_->Controls().previousButton, MainWindow::PreviousKeys(), ""},
+        {window_->Controls().nextButton, MainWindow::NextKeys(), ""},
     };
     for (const Told& t : told) {
         EXPECT_EQ(t.button->ShortcutHint(), t.keys) << t.toolTip;

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(PlayBar, PlaysTheSelectedRecordAndStops) {
     SelectRecordRow(0);
-    window_->recordPlayButton->click();
+    window_->Controls().recordPlayButton->click();
     EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     EXPECT_THAT(device_.TakeLog(), Contains("SetFileName " + FileInLibrary("haru.mid")));
     EXPECT_TRUE(device_.PlayPending());
@@ -50,7 +50,7 @@ TEST_F(PlayBar, PlaysTheSelectedRecordAndStops) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(device_.PlayPending());
 
-    window_->recordStopButton->click();
+    window_->Controls().recordStopButton->click();
     EXPECT_EQ(window_->Playback().State(), PlayState::Stopped);
     EXPECT_THAT(device_.TakeLog(), Contains("Stop"));
     EXPECT_THAT(prompter_.asked, IsEmpty());
@@ -58,7 +58,7 @@ TEST_F(PlayBar, PlaysTheSelectedRecordAndStops) {
 
 TEST_F(PlayBar, AlbumPlayGoesThroughTheEntriesAndPausesAndResumes) {
     SelectTreeNode(0);
-    window_->albumPlayButton->click();
+    window_->Controls().albumPlayButton->click();
     EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
     EXPECT_THAT(*window_->Playback().PlayQueue(), ElementsAre(1, 2));
     EXPECT_EQ(Panel(2), "春の海");
@@ -67,13 +67,13 @@ TEST_F(PlayBar, AlbumPlayGoesThroughTheEntriesAndPausesAndResumes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Panel(2), "荒城の月");
 
-    window_->albumPauseButton->click();
+    window_->Controls().albumPauseButton->click();
     EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPaused);
-    window_->albumPlayItem->trigger();
+    window_->Controls().albumPlayItem->trigger();
     EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
 
     // Stop from the album side's own button.
-    window_->albumStopButton->click();
+    window_->Controls().albumStopButton->click();
     EXPECT_EQ(window_->Playback().State(), PlayState::Stopped);
 }
 
@@ -81,13 +81,14 @@ TEST_F(PlayBar, DoubleClicksPlay) {
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     const QPoint entry =
-        window_->recordList->visualRect(window_->RecordEntries().index(1)).center();
-    QTest::mouseDClick(window_->recordList->viewport(), Qt::LeftButton, {}, entry);
+        window_->Controls().recordList->visualRect(window_->RecordEntries().index(1)).center();
+    QTest::mouseDClick(window_->Controls().recordList->viewport(), Qt::LeftButton, {}, entry);
     EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     EXPECT_EQ(Panel(2), "荒城の月");
 
-    const QPoint album = window_->albumTree->visualRect(window_->AlbumNodes().index(0, 0)).center();
-    QTest::mouseDClick(window_->albumTree->viewport(), Qt::LeftButton, {}, album);
+    const QPoint album =
+        window_->Controls().albumTree->visualRect(window_->AlbumNodes().index(0, 0)).center();
+    QTest::mouseDClick(window_->Controls().albumTree->viewport(), Qt::LeftButton, {}, album);
     EXPECT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
     EXPECT_EQ(Panel(2), "春の海");
 }
@@ -95,11 +96,11 @@ TEST_F(PlayBar, DoubleClicksPlay) {
 TEST_F(PlayBar, ADeviceErrorGoesToTheErrorBoxAndTheWindowCarriesOn) {
     device_.MakeUnopenable(FileInLibrary("haru.mid"));
     SelectRecordRow(0);
-    window_->recordPlayItem->trigger();
+    window_->Controls().recordPlayItem->trigger();
     EXPECT_THAT(Asked(Kind::Error), ElementsAre(scripted::ScriptedMediaDevice::kOpenFailure));
 
     SelectRecordRow(1);
-    window_->recordPlayButton->click();
+    window_->Controls().recordPlayButton->click();
     EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     EXPECT_EQ(Asked(Kind::Error).size(), 1u);
 }

@@ -41,14 +41,16 @@ protected:
     }
 
     QPoint EntryCentre(int row) const {
-        return window_->recordList->visualRect(window_->RecordEntries().index(row)).center();
+        return window_->Controls()
+            .recordList->visualRect(window_->RecordEntries().index(row))
+            .center();
     }
 };
 
 TEST_F(RecordCommands, DeleteAsksWithTheTitleAndTakesTheRecordOutOfEveryAlbum) {
     SelectRecordRow(1);
     prompter_.confirmAnswers = {true};
-    window_->recordDeleteButton->click();
+    window_->Controls().recordDeleteButton->click();
 
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre("荒城の月\r\n削除してよろしいですか?"));
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "さくら"));
@@ -58,7 +60,7 @@ TEST_F(RecordCommands, DeleteAsksWithTheTitleAndTakesTheRecordOutOfEveryAlbum) {
     EXPECT_EQ(Panel(7), "/    3");
     EXPECT_TRUE(std::filesystem::exists(LibraryFolder() / "kojo.mid"));
 
-    window_->showAllRecordsButton->click();
+    window_->Controls().showAllRecordsButton->click();
     EXPECT_EQ(Panel(6), "     3");
     EXPECT_EQ(Panel(7), "/    3");
 }
@@ -66,7 +68,7 @@ TEST_F(RecordCommands, DeleteAsksWithTheTitleAndTakesTheRecordOutOfEveryAlbum) {
 TEST_F(RecordCommands, DeleteAnsweredNoChangesNothing) {
     SelectRecordRow(0);
     prompter_.confirmAnswers = {false};
-    window_->recordDeleteItem->trigger();
+    window_->Controls().recordDeleteItem->trigger();
     EXPECT_THAT(Asked(Kind::Confirm), ElementsAre("春の海\r\n削除してよろしいですか?"));
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月", "さくら"));
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[荒城の月,雪]"));
@@ -88,19 +90,19 @@ class DeleteDuringPlay : public RecordCommands,
 // The record that plays, and a record that waits in the album being played, cannot be deleted:
 // only the guard's message is shown, the confirmation is not asked.
 TEST_P(DeleteDuringPlay, IsRefusedWithTheGuardsMessageOnly) {
-    window_->showAllRecordsButton->click();
+    window_->Controls().showAllRecordsButton->click();
     if (GetParam().albumPlay) {
         SelectTreeNode(1);
-        window_->albumPlayButton->click();
+        window_->Controls().albumPlayButton->click();
         ASSERT_EQ(window_->Playback().State(), PlayState::AlbumPlaying);
     } else {
         SelectRecordRow(0);
-        window_->recordPlayButton->click();
+        window_->Controls().recordPlayButton->click();
         ASSERT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
     }
     SelectRecordRow(GetParam().deletedRow);
     prompter_.confirmAnswers = {true};
-    window_->recordDeleteButton->click();
+    window_->Controls().recordDeleteButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Message));
     EXPECT_THAT(Asked(Kind::Message), ElementsAre(kRecordInUseMessage));
     EXPECT_EQ(ListCaptions().size(), 4u);
@@ -116,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Plays, DeleteDuringPlay,
 
 TEST_F(RecordCommands, CommandsThatNeedASelectedRecordDoNothingWithoutOne) {
     const auto before = TreeLines();
-    window_->recordDeleteButton->click();
-    window_->recordPropertiesButton->click();
-    window_->recordPropertiesItem->trigger();
-    window_->albumsHoldingRecordButton->click();
+    window_->Controls().recordDeleteButton->click();
+    window_->Controls().recordPropertiesButton->click();
+    window_->Controls().recordPropertiesItem->trigger();
+    window_->Controls().albumsHoldingRecordButton->click();
     EXPECT_THAT(prompter_.asked, IsEmpty());
     EXPECT_EQ(TreeLines(), before);
     EXPECT_EQ(ListCaptions().size(), 3u);
@@ -137,7 +139,7 @@ TEST_F(RecordCommands, PropertiesWriteTheRecordAndRebuildListAndTree) {
         edited.ID = 99; // the command writes under the record's own ID whatever comes back
         return std::optional<TMidiProp>(edited);
     };
-    window_->recordPropertiesButton->click();
+    window_->Controls().recordPropertiesButton->click();
 
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Properties));
     const TMidiProp& shown = prompter_.asked[0].record;
@@ -147,7 +149,7 @@ TEST_F(RecordCommands, PropertiesWriteTheRecordAndRebuildListAndTree) {
     EXPECT_EQ(shown.Rating, 1);
 
     TMidiProp stored;
-    ReadMidiData(2, stored);
+    ReadMidiData(Content(), 2, stored);
     EXPECT_EQ(stored.Title, "荒城の月 (独唱)");
     EXPECT_EQ(stored.Artist, "土井晩翠");
     EXPECT_EQ(stored.Rating, 2);
@@ -164,10 +166,10 @@ TEST_F(RecordCommands, PropertiesWriteTheRecordAndRebuildListAndTree) {
 
 TEST_F(RecordCommands, PropertiesCancelledWriteNothing) {
     SelectRecordRow(0);
-    window_->recordPropertiesItem->trigger();
+    window_->Controls().recordPropertiesItem->trigger();
     ASSERT_THAT(prompter_.Kinds(), ElementsAre(Kind::Properties));
     TMidiProp stored;
-    ReadMidiData(1, stored);
+    ReadMidiData(Content(), 1, stored);
     EXPECT_EQ(stored.Title, "春の海");
     EXPECT_EQ(stored.Artist, "宮城道雄");
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月", "さくら"));
@@ -189,7 +191,7 @@ class Selection : public RecordCommands, public ::testing::WithParamInterface<Se
 // artist and title contain the texts; the counts follow, the tree is left alone.
 TEST_P(Selection, MarksAndListsTheChosenRecords) {
     prompter_.selectionAnswers = {GetParam().selection};
-    window_->selectRecordsButton->click();
+    window_->Controls().selectRecordsButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Selection));
     EXPECT_EQ(ListCaptions(), GetParam().listed);
     char marked[8];
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SelectionCase>& param) { return param.param.name; });
 
 TEST_F(RecordCommands, CancelledSelectionLeavesMarksListAndCounts) {
-    window_->selectRecordsButton->click();
+    window_->Controls().selectRecordsButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Selection));
     EXPECT_THAT(ListCaptions(), ElementsAre("春の海", "荒城の月", "さくら"));
     EXPECT_EQ(Panel(6), "     3");
@@ -222,18 +224,18 @@ TEST_F(RecordCommands, CancelledSelectionLeavesMarksListAndCounts) {
 // order, and showing all of them keeps it.
 TEST_F(RecordCommands, OrderingAndShowAll) {
     prompter_.sortAnswers = {TSortChoice{0, false}};
-    window_->sortRecordsButton->click();
+    window_->Controls().sortRecordsButton->click();
     EXPECT_THAT(prompter_.Kinds(), ElementsAre(Kind::Sort));
     EXPECT_THAT(ListCaptions(), ElementsAre("さくら", "荒城の月", "春の海"));
     EXPECT_EQ(Panel(6), "     3");
 
-    window_->showAllRecordsButton->click();
+    window_->Controls().showAllRecordsButton->click();
     EXPECT_THAT(ListCaptions(), ElementsAre("さくら", "雪", "荒城の月", "春の海"));
     EXPECT_EQ(Panel(6), "     4");
     // Album entries keep their order.
     EXPECT_THAT(TreeLines(), ElementsAre("日本の歌[春の海,荒城の月]", "冬[荒城の月,雪]"));
 
-    window_->sortRecordsButton->click(); // cancelled
+    window_->Controls().sortRecordsButton->click(); // cancelled
     EXPECT_THAT(ListCaptions(), ElementsAre("さくら", "雪", "荒城の月", "春の海"));
 }
 
@@ -255,7 +257,7 @@ class DragStart : public RecordCommands, public ::testing::WithParamInterface<Pr
 // the entry the way the list does.
 TEST_P(DragStart, OnlyAPlainLeftPressPreparesADrag) {
     Show();
-    QWidget* viewport = window_->recordList->viewport();
+    QWidget* viewport = window_->Controls().recordList->viewport();
     const QPoint entry = EntryCentre(1);
     if (GetParam().doubleClick) {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, entry);
@@ -263,10 +265,10 @@ TEST_P(DragStart, OnlyAPlainLeftPressPreparesADrag) {
     } else {
         QTest::mousePress(viewport, GetParam().button, GetParam().modifiers, entry);
     }
-    EXPECT_EQ(window_->recordList->DragArmed(), GetParam().armed);
-    EXPECT_EQ(window_->recordList->SelectedData(), std::optional<std::int32_t>(2));
+    EXPECT_EQ(window_->Controls().recordList->DragArmed(), GetParam().armed);
+    EXPECT_EQ(window_->Controls().recordList->SelectedData(), std::optional<std::int32_t>(2));
     QTest::mouseRelease(viewport, GetParam().button, GetParam().modifiers, entry);
-    EXPECT_FALSE(window_->recordList->DragArmed());
+    EXPECT_FALSE(window_->Controls().recordList->DragArmed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,11 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordCommands, APressBesideTheEntriesWithNothingSelectedPreparesNoDrag) {
     Show();
-    QWidget* viewport = window_->recordList->viewport();
+    QWidget* viewport = window_->Controls().recordList->viewport();
     const QPoint below(5, viewport->height() - 5);
-    ASSERT_FALSE(window_->recordList->indexAt(below).isValid());
+    ASSERT_FALSE(window_->Controls().recordList->indexAt(below).isValid());
     QTest::mousePress(viewport, Qt::LeftButton, {}, below);
-    EXPECT_FALSE(window_->recordList->DragArmed());
+    EXPECT_FALSE(window_->Controls().recordList->DragArmed());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
 }
 

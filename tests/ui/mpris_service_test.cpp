@@ -38,12 +38,15 @@ class PropertiesChangedSpy : public QObject {
 public:
     std::deque<QVariantMap> changes;
 
+    std::deque<qlonglong> seeked;
+
 public slots:
     void Receive(const QString& interface, const QVariantMap& changed, const QStringList&) {
         if (interface == kPlayer) {
             changes.push_back(changed);
         }
     }
+    void Seeked(qlonglong position) { seeked.push_back(position); }
 };
 
 QVariant Plain(const QVariant& value) {
@@ -142,7 +145,7 @@ TEST_F(MediaControls, PlayPauseNextAndStopActAsThePlayBarAndThePanelFollows) {
     EXPECT_EQ(NextChange(), (QVariantMap{{"PlaybackStatus", "Paused"}, {"CanPause", false}}));
     EXPECT_EQ(window_->Playback().State(), PlayState::SinglePaused);
     // Resuming needs no selection.
-    window_->recordList->clearSelection();
+    window_->Controls().recordList->clearSelection();
     Command("PlayPause");
     EXPECT_EQ(NextChange().value("PlaybackStatus"), "Playing");
     EXPECT_EQ(window_->Playback().State(), PlayState::SinglePlaying);
@@ -176,6 +179,44 @@ TEST_F(MediaControls, PlayPauseNextAndStopActAsThePlayBarAndThePanelFollows) {
     EXPECT_EQ(change.value("CanGoNext"), false);
     EXPECT_EQ(window_->Playback().State(), PlayState::Stopped);
     ExpectNoMoreChanges();
+}
+
+// Seek moves by an offset, SetPosition to a time in the current track; each move is told with
+// Seeked. A position in another track, or past the end, is ignored, as MPRIS asks.
+TEST_F(MediaControls, SeekAndSetPositionMoveThePlayAndTellWhereItStands) {
+    ASSERT_TRUE(client_.connect(service_->ServiceName(), MprisService::kObjectPath, kPlayer,
+                                QStringLiteral("Seeked"), &spy_, SLOT(Seeked(qlonglong))));
+    EXPECT_EQ(Get(kPlayer, "CanSeek"), true);
+    SelectRecordRow(0);
+    window_->PlaySelectedRecord();
+    device_.SetPosition(PackSmpte24(0, 1, 0, 0));
+    device_.TakeLog();
+    auto nextSeeked = [this] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !spy_.seeked.empty(); }, 5000));
+        const qlonglong position = spy_.seeked.empty() ? -1 : spy_.seeked.front();
+        if (!spy_.seeked.empty()) {
+            spy_.seeked.pop_front();
+        }
+        return position;
+    };
+    Call(kPlayer, "Seek", {qlonglong{5'000'000}});
+    EXPECT_EQ(nextSeeked(), 65'000'000);
+    EXPECT_EQ(Panel(0), "01:05");
+    const QVariant track =
+        QVariant::fromValue(QDBusObjectPath(QStringLiteral("/io/github/velmo/Velmo/Record/1")));
+    Call(kPlayer, "SetPosition", {track, qlonglong{30'000'000}});
+    EXPECT_EQ(nextSeeked(), 30'000'000);
+    EXPECT_THAT(device_.TakeLog(), ::testing::IsSupersetOf({"Seek 65000", "Seek 30000"}));
+
+    const QVariant otherTrack =
+        QVariant::fromValue(QDBusObjectPath(QStringLiteral("/io/github/velmo/Velmo/Record/2")));
+    Call(kPlayer, "SetPosition", {otherTrack, qlonglong{10'000'000}});
+    Call(kPlayer, "SetPosition", {track, qlonglong{300'000'000}});
+    Call(kPlayer, "SetPosition", {track, qlonglong{-1}});
+    QTest::qWait(50);
+    EXPECT_TRUE(spy_.seeked.empty());
+    EXPECT_THAT(device_.TakeLog(),
+                ::testing::Not(::testing::Contains(::testing::StartsWith("Seek"))));
 }
 
 TEST_F(MediaControls, PlayAfterAStopPlaysFromTheViewPlayedLast) {

@@ -6,11 +6,12 @@
 #include "library/albums.h"
 #include "library/database_lifecycle.h"
 #include "library/midi_records.h"
+#include "session/library_session.h"
+#include "session/midi_import.h"
 #include "store/data_item.h"
 #include "store/vessel.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
-#include "ui/window/midi_import.h"
 #include "ui/window/record_list_model.h"
 #include "ui/window/status_bar.h"
 
@@ -41,26 +42,27 @@ std::filesystem::path WindowTest::DataFolder() const {
 
 void WindowTest::StoreLibrary(const std::vector<StoredRecord>& records,
                               const std::vector<StoredAlbum>& albums) {
-    DatabaseLifecycle lifecycle(DataFolder());
+    Library library;
+    DatabaseLifecycle lifecycle(library, DataFolder());
     lifecycle.EnsureLibraryFolder();
     lifecycle.CreateDatabaseContainer();
     lifecycle.LoadDatabase();
     for (const StoredRecord& record : records) {
-        AddMidiData(record.file);
-        WriteMidiData(-1, TMidiProp{-1, record.title, record.artist, "", record.rating});
-        TCheckStringItem& items = GetSourceVessel()->Items();
+        AddMidiData(library, record.file);
+        WriteMidiData(library, -1, TMidiProp{-1, record.title, record.artist, "", record.rating});
+        TCheckStringItem& items = GetSourceVessel(library)->Items();
         items.Children(items.Count() - 1)->SetChecked(record.marked);
     }
     NullAlbumTreeView tree;
     for (const StoredAlbum& album : albums) {
-        AddAlbum(album.title, tree);
-        TCheckStringItem& items = GetUserVessel()->Items();
+        AddAlbum(library, album.title, tree);
+        TCheckStringItem& items = GetUserVessel(library)->Items();
         auto& item = static_cast<TDataItem&>(*items.Children(items.Count() - 1));
         const auto id = static_cast<std::int32_t>(item.ID());
         for (std::int32_t record : album.entries) {
-            AddAlbumEntry(id, record);
+            AddAlbumEntry(library, id, record);
         }
-        SetAlbumExpanded(id, album.expanded ? 1 : 0);
+        SetAlbumExpanded(library, id, album.expanded ? 1 : 0);
         item.SetChecked(album.marked);
     }
     lifecycle.SaveDatabase();
@@ -81,14 +83,21 @@ bool WindowTest::RequestClose() {
 
 void WindowTest::WaitForImport() {
     QCoreApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Import().Busy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Session().Imports().Busy(); }, 20000));
+}
+
+void WindowTest::AddFile(const QString& path) {
+    window_->Session().Import({path}, false);
+    WaitForImport();
 }
 
 QString WindowTest::MakeSourceFile(const std::string& relativePath, const std::string& content) {
-    const QString path = sourceDir_.filePath(QString::fromStdString(relativePath));
-    QDir().mkpath(QFileInfo(path).path());
-    std::ofstream(path.toStdString(), std::ios::binary) << content;
-    return path;
+    // Named with the very bytes given, which need not be UTF-8.
+    const std::filesystem::path path =
+        std::filesystem::path(sourceDir_.path().toStdString()) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return QFile::decodeName(path.c_str());
 }
 
 std::vector<std::string> WindowTest::ListCaptions() const {
@@ -118,7 +127,7 @@ std::vector<std::string> WindowTest::TreeLines() const {
 }
 
 std::string WindowTest::Panel(int panel) const {
-    return window_->statusBar->PanelText(panel).toStdString();
+    return window_->Controls().statusBar->PanelText(panel).toStdString();
 }
 
 std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
@@ -132,12 +141,12 @@ std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
 }
 
 void WindowTest::SelectRecordRow(int row) {
-    window_->recordList->setCurrentIndex(window_->RecordEntries().index(row));
+    window_->Controls().recordList->setCurrentIndex(window_->RecordEntries().index(row));
 }
 
 void WindowTest::SelectTreeNode(int albumRow, int entryRow) {
     const QModelIndex album = window_->AlbumNodes().index(albumRow, 0);
-    window_->albumTree->setCurrentIndex(
+    window_->Controls().albumTree->setCurrentIndex(
         entryRow < 0 ? album : window_->AlbumNodes().index(entryRow, 0, album));
 }
 

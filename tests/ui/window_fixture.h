@@ -4,6 +4,7 @@
 
 #include "scripted_media_device.h"
 #include "scripted_prompter.h"
+#include "session/library_session.h"
 #include "ui/application/qt_notice_poster.h"
 #include "ui/dialogs/open_dialog.h"
 #include "ui/window/main_window.h"
@@ -70,6 +71,9 @@ protected:
     void StoreLibrary(const std::vector<StoredRecord>& records,
                       const std::vector<StoredAlbum>& albums = {});
 
+    // The library the window shows.
+    Library& Content() const { return window_->Session().Content(); }
+
     // Creates the window, which runs its start-up.
     void Start();
     // Asks the window to close, as the close box does; true when it agreed.
@@ -77,6 +81,8 @@ protected:
 
     // Lets the window add what it was given to add, until the last file's copy is made.
     void WaitForImport();
+    // Adds one file through the window's import and waits until its copy is made.
+    void AddFile(const QString& path);
 
     // A file with some bytes in a folder of the test's own, outside the data folder.
     QString MakeSourceFile(const std::string& relativePath, const std::string& content = "MThd");

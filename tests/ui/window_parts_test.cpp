@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../file_bytes.h"
 #include "../non_files.h"
 #include "modal_driver.h"
 #include "session/library_file_copy.h"
@@ -220,11 +221,37 @@ TEST_F(LibraryCopy, OnlyARegularFileIsCopiedAndNothingWaits) {
     EXPECT_EQ(Read("lib/a.mid"), "old");
 }
 
+// The new copy's own name while it is written fits beside any name, the longest ones included.
+TEST_F(LibraryCopy, NamesUpToTheLongestAreCopied) {
+    for (std::size_t length = 249; length <= 255; ++length) {
+        const std::string name = std::string(length - 4, 'n') + ".mid";
+        Write("src/" + name, "MThd");
+        std::filesystem::create_directories(Path("lib"));
+        EXPECT_TRUE(Copy("src/" + name, "lib/" + name)) << length;
+        EXPECT_EQ(Read("lib/" + name), "MThd") << length;
+    }
+}
+
+// A file read past the size it had when it was opened could grow without end: a procfs file
+// has bytes though its size is 0, as a file written to while it is copied has more than it had.
+TEST_F(LibraryCopy, NoMoreIsCopiedThanTheFileHeldWhenItWasOpened) {
+    std::filesystem::create_directories(Path("lib"));
+    std::filesystem::create_symlink("/proc/self/status", Path("status.mid"));
+    ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+    EXPECT_TRUE(Copy("status.mid", "lib/status.mid"));
+    EXPECT_EQ(Read("lib/status.mid"), "");
+}
+
+// A copy onto itself would keep the bytes but make a new file: the file itself must stay.
 TEST_F(LibraryCopy, TheSameFileByAnotherNameIsLeftAlone) {
     Write("lib/a.mid", "kept");
     std::filesystem::create_directory_symlink(Path("lib"), Path("link"));
-    EXPECT_TRUE(Copy("link/a.mid", "lib/a.mid"));
-    EXPECT_TRUE(Copy("lib/../lib/a.mid", "lib/a.mid"));
+    std::filesystem::create_hard_link(Path("lib/a.mid"), Path("lib/hard.mid"));
+    const std::pair<dev_t, ino_t> kept = test::FileIdentity(Path("lib/a.mid"));
+    for (const char* name : {"lib/a.mid", "link/a.mid", "lib/../lib/a.mid", "lib/hard.mid"}) {
+        EXPECT_TRUE(Copy(name, "lib/a.mid")) << name;
+        EXPECT_EQ(test::FileIdentity(Path("lib/a.mid")), kept) << name;
+    }
     EXPECT_EQ(Read("lib/a.mid"), "kept");
 }
 

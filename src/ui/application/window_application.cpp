@@ -28,8 +28,9 @@ void SetUpApplication() {
     LoadQtTranslations();
 }
 
-WindowApplication::WindowApplication(const std::filesystem::path& dataFolder)
-    : device_(MakeSystemMediaDevice(poster_, dataFolder)),
+WindowApplication::WindowApplication(const std::filesystem::path& dataFolder,
+                                     const std::string& midiPort)
+    : device_(MakeSystemMediaDevice(poster_, dataFolder, midiPort)),
       prompter_(nullptr, QString::fromUtf8(kApplicationTitle)),
       window_(std::make_unique<MainWindow>(prompter_, *device_, dataFolder)) {
     // Boxes shown during start-up have no window to sit on yet; later ones open over the window.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace velmo {
 
@@ -20,13 +21,15 @@ inline constexpr const char* kDesktopFileName = "io.github.velmo.Velmo";
 // is made.
 void SetUpApplication();
 
-// The running program: the desktop's boxes and dialogs, the FluidSynth device, whose SoundFont
-// loads in the background, the main window over the data folder and its media controls on the
-// session bus. Destroyed in the reverse order, so that no notice reaches a window or device that
-// is gone.
+// The running program: the desktop's boxes and dialogs, the media device (FluidSynth, whose
+// SoundFont loads in the background, or the MIDI port chosen), the main window over the data folder
+// and its media controls on the session bus. Destroyed in the reverse order, so that no notice
+// reaches a window or device that is gone.
 class WindowApplication {
 public:
-    explicit WindowApplication(const std::filesystem::path& dataFolder);
+    // midiPort: jack:CLIENT:PORT or alsa:CLIENT:PORT; empty for the built-in synthesizer.
+    explicit WindowApplication(const std::filesystem::path& dataFolder,
+                               const std::string& midiPort = {});
     ~WindowApplication();
     WindowApplication(const WindowApplication&) = delete;
     WindowApplication& operator=(const WindowApplication&) = delete;

@@ -11,9 +11,9 @@ QString FindHelpFile(const QString& executableFolder, const QStringList& dataFol
     const QString name = QString::fromUtf8(kHelpFileName);
     QStringList candidates{
         QDir(executableFolder).filePath(name),
-        QDir(executableFolder).filePath(QStringLiteral("../share/doc/velmo/") + name)};
+        QDir(executableFolder).filePath(QStringLiteral("../share/help/ja/velmo/") + name)};
     for (const QString& folder : dataFolders) {
-        candidates.append(QDir(folder).filePath(QStringLiteral("doc/velmo/") + name));
+        candidates.append(QDir(folder).filePath(QStringLiteral("help/ja/velmo/") + name));
     }
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile()) {

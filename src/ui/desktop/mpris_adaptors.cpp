@@ -84,8 +84,12 @@ void MprisPlayerAdaptor::Next() {
 void MprisPlayerAdaptor::Previous() {
     service_.Previous();
 }
-void MprisPlayerAdaptor::Seek(qlonglong) {}
-void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath&, qlonglong) {}
+void MprisPlayerAdaptor::Seek(qlonglong offset) {
+    service_.Seek(offset);
+}
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& track, qlonglong position) {
+    service_.SetPosition(track.path(), position);
+}
 void MprisPlayerAdaptor::OpenUri(const QString& uri) {
     service_.OpenUri(uri);
 }

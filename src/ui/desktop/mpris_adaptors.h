@@ -75,7 +75,7 @@ public:
     bool CanGoPrevious() const;
     bool CanPlay() const;
     bool CanPause() const;
-    bool CanSeek() const { return false; }
+    bool CanSeek() const { return true; }
     bool CanControl() const { return true; }
 
 public slots:
@@ -85,7 +85,7 @@ public slots:
     void Stop();
     void Next();
     void Previous();
-    // Velmo cannot seek; these do nothing, as CanSeek says.
+    // Times in microseconds: Seek moves by offset, SetPosition to position in the given track.
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath& track, qlonglong position);
     void OpenUri(const QString& uri);

@@ -40,7 +40,7 @@ QString TrackPath(std::int32_t recordId) {
 MprisService::MprisService(MainWindow& window, MediaDevice& device, QObject* parent)
     : QObject(parent), window_(window), device_(device) {
     new MprisRootAdaptor(*this);
-    new MprisPlayerAdaptor(*this);
+    player_ = new MprisPlayerAdaptor(*this);
     reported_ = Observe();
     WatchWindow();
 }
@@ -237,6 +237,32 @@ void MprisService::OpenUri(const QString& uri) {
     }
 }
 
+void MprisService::Seek(qlonglong offset) {
+    RunCommand([this, offset] {
+        window_.Playback().SeekBy(offset / 1000);
+        TellSeeked();
+    });
+}
+
+void MprisService::SetPosition(const QString& track, qlonglong position) {
+    RunCommand([this, track, position] {
+        const std::int32_t current = window_.Playback().CurrentRecord();
+        if (current <= 0 || track != TrackPath(current) || position < 0 || !device_.IsOpen() ||
+            position > Smpte24Microseconds(device_.Length())) {
+            return;
+        }
+        window_.Playback().SeekTo(static_cast<std::uint64_t>(position / 1000));
+        TellSeeked();
+    });
+}
+
+void MprisService::TellSeeked() {
+    const PlayState state = window_.Playback().State();
+    if (IsPlaying(state) || IsPaused(state)) {
+        emit player_->Seeked(Position());
+    }
+}
+
 // ---- Changes ----
 
 void MprisService::WatchWindow() {
@@ -253,10 +279,7 @@ void MprisService::WatchWindow() {
         connect(model, &QAbstractItemModel::rowsRemoved, this, refresh);
         connect(model, &QAbstractItemModel::dataChanged, this, refresh);
     }
-    connect(window_.recordList->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            refresh);
-    connect(window_.albumTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            refresh);
+    connect(&window_, &MainWindow::currentEntryChanged, this, refresh);
 }
 
 void MprisService::NoteMode() {

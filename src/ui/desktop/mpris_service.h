@@ -16,6 +16,7 @@ namespace velmo {
 
 class MainWindow;
 class MediaDevice;
+class MprisPlayerAdaptor;
 
 // The window as a media player on the session bus (MPRIS 2), so that media keys and the
 // desktop's player controls reach the play bar's own commands. Commands that come over the bus
@@ -61,6 +62,11 @@ public:
     void Raise();
     void Quit();
     void OpenUri(const QString& uri);
+    // Move the record that plays or is paused, in microseconds: by offset, or to position when
+    // track names that record and position lies within it (else nothing happens, as MPRIS
+    // asks). The move is told with the Seeked signal.
+    void Seek(qlonglong offset);
+    void SetPosition(const QString& track, qlonglong position);
 
 private:
     struct Properties {
@@ -86,9 +92,11 @@ private:
     void NoteMode();
     void ScheduleRefresh();
     void Refresh();
+    void TellSeeked();
 
     MainWindow& window_;
     MediaDevice& device_;
+    MprisPlayerAdaptor* player_; // owned by this object, as Qt's adaptors are
     std::optional<QDBusConnection> connection_;
     QString serviceName_;
     Properties reported_;

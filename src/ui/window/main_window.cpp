@@ -3,12 +3,11 @@
 #include "ui/window/main_window.h"
 
 #include "library/albums.h"
-#include "library/database_container.h"
-#include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "library/record_list.h"
 #include "playback/playback_controller.h"
-#include "session/database_autosave.h"
+#include "session/library_session.h"
+#include "session/midi_import.h"
 #include "session/prompter.h"
 #include "ui/application/application_title.h"
 #include "ui/application/window_font.h"
@@ -21,7 +20,7 @@
 #include "ui/window/accessible_interfaces.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
-#include "ui/window/midi_import.h"
+#include "ui/window/import_progress_box.h"
 #include "ui/window/panel.h"
 #include "ui/window/popup_menu.h"
 #include "ui/window/record_list_model.h"
@@ -47,6 +46,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace velmo {
 
@@ -105,43 +105,43 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
                        QWidget* parent)
     : QWidget(parent), prompter_(prompter), device_(device),
       scale_(DesignScale::ForScreen(nullptr)),
-      database_(std::make_unique<DatabaseLifecycle>(std::move(dataFolder))),
-      openDialog_(std::make_unique<TOpenDialog>()), ratingFaces_(RatingFaces()),
-      toolPictures_(ToolPictures()), albumTreePictures_(AlbumTreePictures()) {
+      session_(std::make_unique<LibrarySession>(std::move(dataFolder), prompter,
+                                                static_cast<ImportListener&>(*this))),
+      library_(session_->Content()), openDialog_(std::make_unique<TOpenDialog>()),
+      ratingFaces_(RatingFaces()), toolPictures_(ToolPictures()),
+      albumTreePictures_(AlbumTreePictures()) {
     StartProgram = [](const QString& program, const QStringList& arguments) {
         return RunProgram(program, arguments);
     };
     HelpFile = FindHelpFile(QCoreApplication::applicationDirPath(),
                             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
     InstallAccessibleInterfaces();
-    midiFileDialog = openDialog_.get();
-    midiFileDialog->DefaultExt = QStringLiteral("mid");
+    controls_.midiFileDialog = openDialog_.get();
+    controls_.midiFileDialog->DefaultExt = QStringLiteral("mid");
 
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(MakeWindowFont(scale_));
     CreateControls();
     resize(scale_(kDesignedClientSize));
+    importProgress_ = new ImportProgressBox(*this, session_->Imports());
 
     playback_ =
         std::make_unique<PlaybackController>(device_, *this, (LibraryFolder() / "").string());
     device_.OnNotify = [this](NoticeKind kind) { Guard([&] { OnDeviceNotice(kind); }); };
     BindEvents();
 
-    elapsedTimer = new QTimer(this);
-    elapsedTimer->setInterval(1000);
-    connect(elapsedTimer, &QTimer::timeout, this, [this] { Guard([this] { ShowElapsedTime(); }); });
-    elapsedTimer->start();
+    controls_.elapsedTimer = new QTimer(this);
+    controls_.elapsedTimer->setInterval(1000);
+    connect(controls_.elapsedTimer, &QTimer::timeout, this,
+            [this] { Guard([this] { ShowElapsedTime(); }); });
+    controls_.elapsedTimer->start();
 
     StartUp();
 }
 
 MainWindow::~MainWindow() {
-    if (import_ != nullptr) {
-        import_->Stop();
-    }
-    if (autosave_) {
-        SetDatabaseChangeListener(nullptr);
-    }
+    // The import tells the window of its end while the window is whole.
+    session_->Imports().Stop();
     if (dropHookInstalled_) {
         qApp->removeEventFilter(this);
     }
@@ -155,29 +155,29 @@ void MainWindow::CreateControls() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    toolBar = MakePanel(QAccessible::ToolBar, this);
-    toolBar->setFixedHeight(scale_(kToolBarHeight));
-    column->addWidget(toolBar);
+    controls_.toolBar = MakePanel(QAccessible::ToolBar, this);
+    controls_.toolBar->setFixedHeight(scale_(kToolBarHeight));
+    column->addWidget(controls_.toolBar);
 
-    playBarSplitter = new QSplitter(Qt::Vertical, this);
-    playBarSplitter->setHandleWidth(scale_(kSplitterWidth));
-    playBarSplitter->setChildrenCollapsible(false);
-    column->addWidget(playBarSplitter, 1);
+    controls_.playBarSplitter = new QSplitter(Qt::Vertical, this);
+    controls_.playBarSplitter->setHandleWidth(scale_(kSplitterWidth));
+    controls_.playBarSplitter->setChildrenCollapsible(false);
+    column->addWidget(controls_.playBarSplitter, 1);
 
-    workArea = MakePanel(QAccessible::Pane, playBarSplitter);
-    workArea->setFrameStyle(QFrame::NoFrame);
+    controls_.workArea = MakePanel(QAccessible::Pane, controls_.playBarSplitter);
+    controls_.workArea->setFrameStyle(QFrame::NoFrame);
     // Room for the captions and a few entries of the views below them.
-    workArea->setMinimumHeight(scale_(3 * kSplitterMinimum));
-    playBar = MakePanel(QAccessible::ToolBar, playBarSplitter);
+    controls_.workArea->setMinimumHeight(scale_(3 * kSplitterMinimum));
+    controls_.playBar = MakePanel(QAccessible::ToolBar, controls_.playBarSplitter);
     // Lower, the status bar would cover the play buttons.
-    playBar->setMinimumHeight(scale_(kPlayBarHeight));
-    playBarSplitter->addWidget(workArea);
-    playBarSplitter->addWidget(playBar);
-    playBarSplitter->setStretchFactor(0, 1);
-    playBarSplitter->setStretchFactor(1, 0);
+    controls_.playBar->setMinimumHeight(scale_(kPlayBarHeight));
+    controls_.playBarSplitter->addWidget(controls_.workArea);
+    controls_.playBarSplitter->addWidget(controls_.playBar);
+    controls_.playBarSplitter->setStretchFactor(0, 1);
+    controls_.playBarSplitter->setStretchFactor(1, 0);
     const int workHeight =
         scale_(kDesignedClientSize.height() - kToolBarHeight - kSplitterWidth - kPlayBarHeight);
-    playBarSplitter->setSizes({workHeight, scale_(kPlayBarHeight)});
+    controls_.playBarSplitter->setSizes({workHeight, scale_(kPlayBarHeight)});
 
     CreateToolBar();
     CreateWorkArea();
@@ -198,134 +198,143 @@ TSpeedButton* MainWindow::AddSpeedButton(QWidget* parent, QPoint designedPlace, 
 }
 
 void MainWindow::CreateToolBar() {
-    QWidget* bar = toolBar;
+    QWidget* bar = controls_.toolBar;
     constexpr int top = 5;
     // Album side: the six buttons over the album tree.
-    newAlbumButton =
+    controls_.newAlbumButton =
         AddSpeedButton(bar, {8, top}, QStringLiteral("アルバムの作成"), {}, &MainWindow::NewAlbum);
-    showAllAlbumsButton = AddSpeedButton(bar, {40, top}, QStringLiteral("すべてを表示"), {},
-                                         &MainWindow::ShowAllAlbums);
-    albumPropertiesButton = AddSpeedButton(bar, {72, top}, QStringLiteral("プロパティ"), {},
-                                           &MainWindow::EditAlbumNode);
-    albumDeleteButton =
+    controls_.showAllAlbumsButton = AddSpeedButton(bar, {40, top}, QStringLiteral("すべてを表示"),
+                                                   {}, &MainWindow::ShowAllAlbums);
+    controls_.albumPropertiesButton = AddSpeedButton(bar, {72, top}, QStringLiteral("プロパティ"),
+                                                     {}, &MainWindow::EditAlbumNode);
+    controls_.albumDeleteButton =
         AddSpeedButton(bar, {104, top}, QStringLiteral("削除"), {}, &MainWindow::DeleteAlbumNode);
-    expandAllButton = AddSpeedButton(bar, {136, top}, QStringLiteral("すべてを開く"),
-                                     ExpandAllPicture(), &MainWindow::ExpandAllAlbums);
-    collapseAllButton = AddSpeedButton(bar, {162, top}, QStringLiteral("すべてを閉じる"),
-                                       CollapseAllPicture(), &MainWindow::CollapseAllAlbums);
+    controls_.expandAllButton = AddSpeedButton(bar, {136, top}, QStringLiteral("すべてを開く"),
+                                               ExpandAllPicture(), &MainWindow::ExpandAllAlbums);
+    controls_.collapseAllButton =
+        AddSpeedButton(bar, {162, top}, QStringLiteral("すべてを閉じる"), CollapseAllPicture(),
+                       &MainWindow::CollapseAllAlbums);
     // Record side.
-    addMidiFilesButton = AddSpeedButton(bar, {264, top}, QStringLiteral("MIDIファイルの追加"),
-                                        MidiDevicePicture(), &MainWindow::AddMidiFiles);
-    selectRecordsButton =
+    controls_.addMidiFilesButton =
+        AddSpeedButton(bar, {264, top}, QStringLiteral("MIDIファイルの追加"), MidiDevicePicture(),
+                       &MainWindow::AddMidiFiles);
+    controls_.selectRecordsButton =
         AddSpeedButton(bar, {296, top}, QStringLiteral("検索"), {}, &MainWindow::SelectRecords);
-    showAllRecordsButton = AddSpeedButton(bar, {322, top}, QStringLiteral("すべてを表示"), {},
-                                          &MainWindow::ShowAllRecords);
-    recordPropertiesButton = AddSpeedButton(bar, {354, top}, QStringLiteral("プロパティ"), {},
-                                            &MainWindow::EditSelectedRecord);
-    recordDeleteButton = AddSpeedButton(bar, {384, top}, QStringLiteral("削除"), {},
-                                        &MainWindow::DeleteSelectedRecord);
-    albumsHoldingRecordButton =
+    controls_.showAllRecordsButton = AddSpeedButton(bar, {322, top}, QStringLiteral("すべてを表示"),
+                                                    {}, &MainWindow::ShowAllRecords);
+    controls_.recordPropertiesButton = AddSpeedButton(bar, {354, top}, QStringLiteral("プロパティ"),
+                                                      {}, &MainWindow::EditSelectedRecord);
+    controls_.recordDeleteButton = AddSpeedButton(bar, {384, top}, QStringLiteral("削除"), {},
+                                                  &MainWindow::DeleteSelectedRecord);
+    controls_.albumsHoldingRecordButton =
         AddSpeedButton(bar, {416, top}, QStringLiteral("アルバム検索"), BinocularsPicture(),
                        &MainWindow::ShowAlbumsHoldingRecord);
-    sortRecordsButton = AddSpeedButton(bar, {448, top}, QStringLiteral("並べ替え"), SortPicture(),
-                                       &MainWindow::SortRecords);
-    bar->setMinimumWidth(sortRecordsButton->geometry().right() + 1 + scale_(kButtonGroupGap));
+    controls_.sortRecordsButton = AddSpeedButton(bar, {448, top}, QStringLiteral("並べ替え"),
+                                                 SortPicture(), &MainWindow::SortRecords);
+    bar->setMinimumWidth(controls_.sortRecordsButton->geometry().right() + 1 +
+                         scale_(kButtonGroupGap));
 }
 
 void MainWindow::CreateWorkArea() {
-    auto* row = new QHBoxLayout(workArea);
+    auto* row = new QHBoxLayout(controls_.workArea);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    sideSplitter = new QSplitter(Qt::Horizontal, workArea);
-    sideSplitter->setHandleWidth(scale_(kSplitterWidth));
-    sideSplitter->setChildrenCollapsible(false);
-    row->addWidget(sideSplitter);
+    controls_.sideSplitter = new QSplitter(Qt::Horizontal, controls_.workArea);
+    controls_.sideSplitter->setHandleWidth(scale_(kSplitterWidth));
+    controls_.sideSplitter->setChildrenCollapsible(false);
+    row->addWidget(controls_.sideSplitter);
 
-    albumSide = MakePanel(QAccessible::Pane, sideSplitter);
-    albumSide->setMinimumWidth(scale_(kSplitterMinimum));
-    albumCaption =
-        MakeCaption(QStringLiteral(" アルバムリスト"), scale_(kAlbumLabelHeight), albumSide);
-    auto* albumColumn = MakeCaptionedColumn(albumSide, albumCaption);
-    albumTree = new TAlbumTreeView(albumSide);
-    albumTree->setIndentation(scale_(kTreeIndent));
+    controls_.albumSide = MakePanel(QAccessible::Pane, controls_.sideSplitter);
+    controls_.albumSide->setMinimumWidth(scale_(kSplitterMinimum));
+    controls_.albumCaption = MakeCaption(QStringLiteral(" アルバムリスト"),
+                                         scale_(kAlbumLabelHeight), controls_.albumSide);
+    auto* albumColumn = MakeCaptionedColumn(controls_.albumSide, controls_.albumCaption);
+    controls_.albumTree = new TAlbumTreeView(controls_.albumSide);
+    controls_.albumTree->setIndentation(scale_(kTreeIndent));
     albumTreeModel_ = new AlbumTreeModel(this);
     albumTreeModel_->SetImages({albumTreePictures_.begin(), albumTreePictures_.end()});
-    albumTree->setModel(albumTreeModel_);
-    albumColumn->addWidget(albumTree, 1);
+    controls_.albumTree->setModel(albumTreeModel_);
+    albumColumn->addWidget(controls_.albumTree, 1);
 
-    recordSide = MakePanel(QAccessible::Pane, sideSplitter);
-    recordSide->setMinimumWidth(scale_(kSplitterMinimum));
-    recordCaption =
-        MakeCaption(QStringLiteral(" アイコンボックス"), scale_(kRecordLabelHeight), recordSide);
-    auto* recordColumn = MakeCaptionedColumn(recordSide, recordCaption);
-    recordList = new TRecordListView(recordSide);
+    controls_.recordSide = MakePanel(QAccessible::Pane, controls_.sideSplitter);
+    controls_.recordSide->setMinimumWidth(scale_(kSplitterMinimum));
+    controls_.recordCaption = MakeCaption(QStringLiteral(" アイコンボックス"),
+                                          scale_(kRecordLabelHeight), controls_.recordSide);
+    auto* recordColumn = MakeCaptionedColumn(controls_.recordSide, controls_.recordCaption);
+    controls_.recordList = new TRecordListView(controls_.recordSide);
     recordListModel_ = new RecordListModel(this);
     recordListModel_->SetImages(
         {ratingFaces_.value(0), ratingFaces_.value(1), ratingFaces_.value(2)});
-    const int entryHeight = std::max(16, recordList->fontMetrics().height()) + scale_(4);
+    const int entryHeight = std::max(16, controls_.recordList->fontMetrics().height()) + scale_(4);
     recordListModel_->SetEntrySize(QSize(scale_(kRecordEntryWidth), entryHeight));
-    recordList->setModel(recordListModel_);
-    recordColumn->addWidget(recordList, 1);
+    controls_.recordList->setModel(recordListModel_);
+    recordColumn->addWidget(controls_.recordList, 1);
 
-    sideSplitter->addWidget(albumSide);
-    sideSplitter->addWidget(recordSide);
-    sideSplitter->setStretchFactor(0, 0);
-    sideSplitter->setStretchFactor(1, 1);
-    sideSplitter->setSizes({scale_(kAlbumSideWidth), scale_(kDesignedClientSize.width() -
-                                                            kAlbumSideWidth - kSplitterWidth)});
+    controls_.sideSplitter->addWidget(controls_.albumSide);
+    controls_.sideSplitter->addWidget(controls_.recordSide);
+    controls_.sideSplitter->setStretchFactor(0, 0);
+    controls_.sideSplitter->setStretchFactor(1, 1);
+    controls_.sideSplitter->setSizes(
+        {scale_(kAlbumSideWidth),
+         scale_(kDesignedClientSize.width() - kAlbumSideWidth - kSplitterWidth)});
 }
 
 void MainWindow::CreatePlayBar() {
-    QWidget* bar = playBar;
+    QWidget* bar = controls_.playBar;
     // Album play in green.
-    albumPlayButton =
+    controls_.albumPlayButton =
         AddSpeedButton(bar, {16, 5}, QStringLiteral("再生"), PlayPicture(PlayColour::Album),
                        &MainWindow::PlaySelectedAlbum);
-    albumPauseButton = AddSpeedButton(bar, {42, 5}, QStringLiteral("一時停止"),
-                                      PausePicture(PlayColour::Album), &MainWindow::PauseAlbum);
-    albumStopButton = AddSpeedButton(bar, {68, 5}, QStringLiteral("停止"),
-                                     StopPicture(PlayColour::Album), &MainWindow::Stop);
-    previousButton = AddSpeedButton(bar, {94, 5}, {}, SkipBackPicture(), &MainWindow::Previous);
-    nextButton = AddSpeedButton(bar, {120, 5}, {}, SkipForwardPicture(), &MainWindow::Next);
-    moveUpButton =
+    controls_.albumPauseButton =
+        AddSpeedButton(bar, {42, 5}, QStringLiteral("一時停止"), PausePicture(PlayColour::Album),
+                       &MainWindow::PauseAlbum);
+    controls_.albumStopButton = AddSpeedButton(bar, {68, 5}, QStringLiteral("停止"),
+                                               StopPicture(PlayColour::Album), &MainWindow::Stop);
+    controls_.previousButton =
+        AddSpeedButton(bar, {94, 5}, {}, SkipBackPicture(), &MainWindow::Previous);
+    controls_.nextButton =
+        AddSpeedButton(bar, {120, 5}, {}, SkipForwardPicture(), &MainWindow::Next);
+    controls_.moveUpButton =
         AddSpeedButton(bar, {153, 5}, {}, UpArrowPicture(), &MainWindow::MoveAlbumNodeUp);
-    moveDownButton =
+    controls_.moveDownButton =
         AddSpeedButton(bar, {179, 5}, {}, DownArrowPicture(), &MainWindow::MoveAlbumNodeDown);
     // Single play in blue.
-    recordPlayButton =
+    controls_.recordPlayButton =
         AddSpeedButton(bar, {280, 5}, QStringLiteral("再生"), PlayPicture(PlayColour::Single),
                        &MainWindow::PlaySelectedRecord);
-    recordPauseButton = AddSpeedButton(bar, {306, 5}, QStringLiteral("一時停止"),
-                                       PausePicture(PlayColour::Single), &MainWindow::PauseRecord);
-    recordStopButton = AddSpeedButton(bar, {332, 5}, QStringLiteral("停止"),
-                                      StopPicture(PlayColour::Single), &MainWindow::Stop);
-    volumeButton = AddSpeedButton(bar, {560, 16}, QStringLiteral("ボリューム"),
-                                  LoudspeakerPicture(), &MainWindow::OpenVolumeControl);
-    helpButton = AddSpeedButton(bar, {592, 16}, QStringLiteral("ヘルプ"), QuestionMarkPicture(),
-                                &MainWindow::ShowHelp);
-    aboutButton = AddSpeedButton(bar, {618, 16}, QStringLiteral("著作権"), LightBulbPicture(),
-                                 &MainWindow::ShowAbout);
+    controls_.recordPauseButton =
+        AddSpeedButton(bar, {306, 5}, QStringLiteral("一時停止"), PausePicture(PlayColour::Single),
+                       &MainWindow::PauseRecord);
+    controls_.recordStopButton = AddSpeedButton(bar, {332, 5}, QStringLiteral("停止"),
+                                                StopPicture(PlayColour::Single), &MainWindow::Stop);
+    controls_.volumeButton = AddSpeedButton(bar, {560, 16}, QStringLiteral("ボリューム"),
+                                            LoudspeakerPicture(), &MainWindow::OpenVolumeControl);
+    controls_.helpButton = AddSpeedButton(bar, {592, 16}, QStringLiteral("ヘルプ"),
+                                          QuestionMarkPicture(), &MainWindow::ShowHelp);
+    controls_.aboutButton = AddSpeedButton(bar, {618, 16}, QStringLiteral("著作権"),
+                                           LightBulbPicture(), &MainWindow::ShowAbout);
 
     // The status bar lies along the bottom edge, inside the panel's border.
     auto* column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
-    statusBar = new TStatusBar(scale_, bar);
-    statusBar->setFixedHeight(scale_(kStatusBarHeight));
-    column->addWidget(statusBar);
+    controls_.statusBar = new TStatusBar(scale_, bar);
+    controls_.statusBar->setFixedHeight(scale_(kStatusBarHeight));
+    column->addWidget(controls_.statusBar);
 
     // The volume, help and About buttons keep to the right edge as the window widens, and the
     // window narrows no further than keeps them clear of the single-play buttons.
     const int designedWidth = scale_(kDesignedClientSize.width());
     auto* rightEdge = new RightEdgeAnchor(bar, designedWidth);
-    for (TSpeedButton* button : {volumeButton, helpButton, aboutButton}) {
+    for (TSpeedButton* button :
+         {controls_.volumeButton, controls_.helpButton, controls_.aboutButton}) {
         rightEdge->Add(button);
     }
-    const int rightGroupWidth = designedWidth - volumeButton->x();
+    const int rightGroupWidth = designedWidth - controls_.volumeButton->x();
     // The buttons are not laid out; a spacer in the bar's column holds their room, so that the
     // bar is as wide as the wider of the buttons and the status bar.
-    const int buttonsWidth =
-        recordStopButton->geometry().right() + 1 + scale_(kButtonGroupGap) + rightGroupWidth;
+    const int buttonsWidth = controls_.recordStopButton->geometry().right() + 1 +
+                             scale_(kButtonGroupGap) + rightGroupWidth;
     column->insertSpacerItem(
         0, new QSpacerItem(buttonsWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
 }
@@ -339,62 +348,69 @@ QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption,
 }
 
 void MainWindow::CreatePopupMenus() {
-    recordMenu = new TPopupMenu(this);
-    recordMenu->setFont(font());
-    recordPlayItem =
-        AddMenuItem(recordMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedRecord);
-    recordPlaySeparator = recordMenu->addSeparator();
-    recordDeleteItem =
-        AddMenuItem(recordMenu, QStringLiteral("削除"), &MainWindow::DeleteSelectedRecord);
-    recordDeleteSeparator = recordMenu->addSeparator();
-    recordPropertiesItem =
-        AddMenuItem(recordMenu, QStringLiteral("プロパティ"), &MainWindow::EditSelectedRecord);
-    recordList->SetPopupMenu(recordMenu);
+    controls_.recordMenu = new TPopupMenu(this);
+    controls_.recordMenu->setFont(font());
+    controls_.recordPlayItem =
+        AddMenuItem(controls_.recordMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedRecord);
+    controls_.recordPlaySeparator = controls_.recordMenu->addSeparator();
+    controls_.recordDeleteItem = AddMenuItem(controls_.recordMenu, QStringLiteral("削除"),
+                                             &MainWindow::DeleteSelectedRecord);
+    controls_.recordDeleteSeparator = controls_.recordMenu->addSeparator();
+    controls_.recordPropertiesItem = AddMenuItem(controls_.recordMenu, QStringLiteral("プロパティ"),
+                                                 &MainWindow::EditSelectedRecord);
+    controls_.recordList->SetPopupMenu(controls_.recordMenu);
 
-    albumMenu = new TPopupMenu(this);
-    albumMenu->setFont(font());
-    albumPlayItem = AddMenuItem(albumMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedAlbum);
-    albumPlaySeparator = albumMenu->addSeparator();
-    albumDeleteItem = AddMenuItem(albumMenu, QStringLiteral("削除"), &MainWindow::DeleteAlbumNode);
-    albumDeleteSeparator = albumMenu->addSeparator();
-    albumPropertiesItem =
-        AddMenuItem(albumMenu, QStringLiteral("プロパティ"), &MainWindow::EditAlbumNode);
-    albumTree->SetPopupMenu(albumMenu);
+    controls_.albumMenu = new TPopupMenu(this);
+    controls_.albumMenu->setFont(font());
+    controls_.albumPlayItem =
+        AddMenuItem(controls_.albumMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedAlbum);
+    controls_.albumPlaySeparator = controls_.albumMenu->addSeparator();
+    controls_.albumDeleteItem =
+        AddMenuItem(controls_.albumMenu, QStringLiteral("削除"), &MainWindow::DeleteAlbumNode);
+    controls_.albumDeleteSeparator = controls_.albumMenu->addSeparator();
+    controls_.albumPropertiesItem =
+        AddMenuItem(controls_.albumMenu, QStringLiteral("プロパティ"), &MainWindow::EditAlbumNode);
+    controls_.albumTree->SetPopupMenu(controls_.albumMenu);
 }
 
 void MainWindow::BindEvents() {
-    recordList->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedRecord(); }); };
-    recordList->OnMouseDown = [this](const ListMouseDown& press) {
+    controls_.recordList->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedRecord(); }); };
+    controls_.recordList->OnMouseDown = [this](const ListMouseDown& press) {
         Guard([&] { StartRecordDrag(press); });
     };
-    albumTree->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedAlbum(); }); };
+    controls_.albumTree->OnDoubleClick = [this] { RunCommand([this] { PlaySelectedAlbum(); }); };
     auto command = [this](void (MainWindow::*handler)()) {
         return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
     };
-    new ViewKeys(recordList, {command(&MainWindow::PlaySelectedRecord),
-                              command(&MainWindow::DeleteSelectedRecord),
-                              command(&MainWindow::EditSelectedRecord),
-                              command(&MainWindow::CopySelectedRecord),
-                              {}});
-    new ViewKeys(albumTree,
+    new ViewKeys(controls_.recordList, {command(&MainWindow::PlaySelectedRecord),
+                                        command(&MainWindow::DeleteSelectedRecord),
+                                        command(&MainWindow::EditSelectedRecord),
+                                        command(&MainWindow::CopySelectedRecord),
+                                        {}});
+    new ViewKeys(controls_.albumTree,
                  {command(&MainWindow::PlaySelectedAlbum), command(&MainWindow::DeleteAlbumNode),
                   command(&MainWindow::EditAlbumNode),
                   command(&MainWindow::CopySelectedEntryRecord),
                   command(&MainWindow::PasteRecordIntoAlbum)});
-    albumTree->OnDragOver = [this](QObject* source, QPoint position, bool& accept) {
+    controls_.albumTree->OnDragOver = [this](QObject* source, QPoint position, bool& accept) {
         if (!Guard([&] { AcceptRecordDrag(source, position, accept); })) {
             accept = false;
         }
     };
-    albumTree->OnDragDrop = [this](QObject* source, QPoint position) {
+    controls_.albumTree->OnDragDrop = [this](QObject* source, QPoint position) {
         Guard([&] { AddDroppedRecordToAlbum(source, position); });
     };
-    connect(albumTree, &QTreeView::expanded, this,
+    connect(controls_.albumTree, &QTreeView::expanded, this,
             [this](const QModelIndex& node) { Guard([&] { RememberAlbumExpanded(node); }); });
-    connect(albumTree, &QTreeView::collapsed, this,
+    connect(controls_.albumTree, &QTreeView::collapsed, this,
             [this](const QModelIndex& node) { Guard([&] { RememberAlbumCollapsed(node); }); });
-    connect(albumTreeModel_, &AlbumTreeModel::expansionsRequested, albumTree,
+    connect(albumTreeModel_, &AlbumTreeModel::expansionsRequested, controls_.albumTree,
             &TAlbumTreeView::ExpandNodes);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(controls_.recordList),
+                                    static_cast<QAbstractItemView*>(controls_.albumTree)}) {
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &MainWindow::currentEntryChanged);
+    }
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager& manager) { CommitData(manager); }, Qt::DirectConnection);
@@ -452,11 +468,7 @@ void MainWindow::ReportError(const std::string& message) {
 void MainWindow::StartUp() {
     Guard([this] {
         CenterOnScreen();
-        database_->EnsureLibraryFolder();
-        database_->CreateDatabaseContainer();
-        database_->LoadDatabase();
-        autosave_ = std::make_unique<DatabaseAutosave>(*database_);
-        SetDatabaseChangeListener([this] { autosave_->NoteChange(); });
+        session_->Open();
         RefreshMidiList();
         ShowCounts();
         RefreshAlbumTree();
@@ -473,7 +485,7 @@ void MainWindow::StartUp() {
 
 void MainWindow::PrepareLookupStep() {
     bool ready = true;
-    Guard([&] { ready = PrepareFindMidiFile(kLookupRecordsPerStep); });
+    Guard([&] { ready = PrepareFindMidiFile(library_, kLookupRecordsPerStep); });
     if (!ready) {
         QTimer::singleShot(0, this, [this] { PrepareLookupStep(); });
     }
@@ -481,20 +493,15 @@ void MainWindow::PrepareLookupStep() {
 
 void MainWindow::PrepareToClose(bool& canClose) {
     // What an import has added is saved, the copies of its records made; the rest is not added.
-    if (import_ != nullptr) {
-        import_->Stop();
-    }
-    // Without a loaded database there is nothing to save, and saving must not replace the
-    // user's file with an empty one.
-    if (autosave_) {
-        autosave_->SaveNow();
-    }
+    session_->EndImports({});
+    session_->SaveNow();
     playback_->ReleaseQueue();
     canClose = true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    AddFilesWaitingToOpen();
+    // Files handed over just before the close are added before it saves, without playing.
+    Guard([this] { session_->EndImports(std::exchange(pendingFiles_, {})); });
     bool canClose = false;
     Guard([&] {
         bool answer = true;
@@ -517,9 +524,7 @@ void MainWindow::CommitData(QSessionManager& manager) {
 
 bool MainWindow::SaveForLogOut(bool mayShowError) {
     try {
-        if (autosave_) {
-            autosave_->SaveNow();
-        }
+        session_->SaveNow();
         return true;
     } catch (const std::exception& error) {
         if (mayShowError) {
@@ -535,9 +540,7 @@ bool MainWindow::SaveForLogOut(bool mayShowError) {
 
 std::optional<std::string> MainWindow::SaveBeforeLostDisplay() {
     try {
-        if (autosave_) {
-            autosave_->SaveUnsaved();
-        }
+        session_->SaveUnsaved();
         return std::nullopt;
     } catch (const std::exception& error) {
         return error.what();
@@ -560,18 +563,17 @@ void MainWindow::CenterOnScreen() {
 }
 
 bool MainWindow::DatabaseLoaded() const {
-    return database_->Container() != nullptr;
+    return session_->IsOpen();
 }
 
 std::filesystem::path MainWindow::LibraryFolder() const {
-    return database_->LibraryFolder();
+    return session_->LibraryFolder();
 }
 
 void MainWindow::SetOpenDialog(std::unique_ptr<TOpenDialog> dialog) {
     openDialog_ = std::move(dialog);
-    InstallAccessibleInterfaces();
-    midiFileDialog = openDialog_.get();
-    midiFileDialog->DefaultExt = QStringLiteral("mid");
+    controls_.midiFileDialog = openDialog_.get();
+    controls_.midiFileDialog->DefaultExt = QStringLiteral("mid");
 }
 
 // ---- Tool-button pictures ----
@@ -586,14 +588,14 @@ void MainWindow::SetUpButtonGlyphs() {
         QPoint offset;
     };
     const Drawn drawings[] = {
-        {selectRecordsButton, toolPictures_.value(0), {0, 0}},
-        {albumPropertiesButton, toolPictures_.value(3), {0, 0}},
-        {albumDeleteButton, toolPictures_.value(2), {-1, -1}},
-        {showAllRecordsButton, toolPictures_.value(1), {0, 0}},
-        {recordPropertiesButton, toolPictures_.value(3), {0, 0}},
-        {showAllAlbumsButton, toolPictures_.value(1), {0, 0}},
-        {recordDeleteButton, toolPictures_.value(2), {-1, -1}},
-        {newAlbumButton, albumTreePictures_.value(0), {-1, -1}},
+        {controls_.selectRecordsButton, toolPictures_.value(0), {0, 0}},
+        {controls_.albumPropertiesButton, toolPictures_.value(3), {0, 0}},
+        {controls_.albumDeleteButton, toolPictures_.value(2), {-1, -1}},
+        {controls_.showAllRecordsButton, toolPictures_.value(1), {0, 0}},
+        {controls_.recordPropertiesButton, toolPictures_.value(3), {0, 0}},
+        {controls_.showAllAlbumsButton, toolPictures_.value(1), {0, 0}},
+        {controls_.recordDeleteButton, toolPictures_.value(2), {-1, -1}},
+        {controls_.newAlbumButton, albumTreePictures_.value(0), {-1, -1}},
     };
     for (const Drawn& drawn : drawings) {
         ButtonGlyph glyph;
@@ -608,40 +610,40 @@ void MainWindow::SetUpButtonGlyphs() {
 void MainWindow::RefreshMidiList() {
     {
         RecordListModel::Batch batch(*recordListModel_);
-        velmo::RefreshMidiList(*recordListModel_);
+        velmo::RefreshMidiList(library_, *recordListModel_);
     }
     // A rebuild leaves no entry current, which the keyboard and a screen reader start from.
-    if (recordList->hasFocus()) {
-        recordList->AnnounceCurrentEntry();
+    if (controls_.recordList->hasFocus()) {
+        controls_.recordList->AnnounceCurrentEntry();
     }
 }
 
 void MainWindow::AppendLastMidi() {
-    velmo::AppendLastMidi(*recordListModel_);
+    velmo::AppendLastMidi(library_, *recordListModel_);
 }
 
 void MainWindow::ShowCounts() {
-    velmo::ShowCounts(*statusBar);
+    velmo::ShowCounts(library_, *controls_.statusBar);
 }
 
 void MainWindow::RefreshAlbumTree() {
     {
         AlbumTreeModel::Batch batch(*albumTreeModel_);
-        velmo::RefreshAlbumTree(*albumTreeModel_);
+        velmo::RefreshAlbumTree(library_, *albumTreeModel_);
     }
-    if (albumTree->hasFocus()) {
-        albumTree->AnnounceCurrentEntry();
+    if (controls_.albumTree->hasFocus()) {
+        controls_.albumTree->AnnounceCurrentEntry();
     }
 }
 
 // ---- What the play logic reaches ----
 
 std::optional<std::int32_t> MainWindow::SelectedRecordId() {
-    return recordList->SelectedData();
+    return controls_.recordList->SelectedData();
 }
 
 std::optional<AlbumNodeSelection> MainWindow::SelectedAlbumNode() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return std::nullopt;
     }
@@ -665,11 +667,11 @@ std::optional<AlbumNodeSelection> MainWindow::SelectedAlbumNode() {
 }
 
 void MainWindow::ReadMidiData(std::int32_t id, TMidiProp& value) {
-    velmo::ReadMidiData(id, value);
+    velmo::ReadMidiData(library_, id, value);
 }
 
 void MainWindow::SetStatusPanel(int panel, const std::string& text) {
-    statusBar->SetPanelText(panel, text);
+    controls_.statusBar->SetPanelText(panel, text);
 }
 
 void MainWindow::ShowMessage(const std::string& text) {

@@ -5,8 +5,10 @@
 #include "library/midi_prop.h"
 #include "playback/media_device.h"
 #include "playback/playback_host.h"
+#include "session/import_listener.h"
 #include "ui/application/design_scale.h"
 #include "ui/window/record_list_widget.h"
+#include "ui/window/window_controls.h"
 
 #include <QIcon>
 #include <QKeySequence>
@@ -21,35 +23,29 @@
 #include <optional>
 
 class QAction;
-class QFrame;
-class QLabel;
+class QDialog;
 class QMenu;
 class QSessionManager;
-class QSplitter;
 class QTimer;
 
 namespace velmo {
 
 class AlbumTreeModel;
-class DatabaseAutosave;
-class MidiImport;
-struct ImportBatch;
-struct ImportedFile;
-struct LibraryCopy;
+class ImportProgressBox;
+class Library;
+class LibrarySession;
 class PlaybackController;
-class DatabaseLifecycle;
 class Prompter;
 class RecordListModel;
-class TAlbumTreeView;
 class TOpenDialog;
 class TSpeedButton;
-class TStatusBar;
 
 // The main window: the album tree on the left, the record list on the right, the tool bar above
 // them, the play bar and the status bar below. Every command of the program is one of its
 // handlers; each is run through Guard, so an error that escapes it is shown in the error box and
-// the window carries on.
-class MainWindow : public QWidget, public PlaybackHost {
+// the window carries on. The library it shows is its session's, which it asks to load, import
+// and save.
+class MainWindow : public QWidget, public PlaybackHost, private ImportListener {
     Q_OBJECT
 
 public:
@@ -86,17 +82,12 @@ public:
     // the close box does, but shows nothing; the error's text when saving failed.
     std::optional<std::string> CloseForShutdown();
 
-    // Adding MIDI files.
+    // Adding MIDI files: the dialog's, the drops' and the outside requests' files, folders
+    // included, all go through the session's import while the window goes on answering.
     void AddMidiFiles();
     bool HandleDropFiles(QObject* target, QEvent* event);
-    // Adds one file at once, copy included, as a batch of its own. Answers the new record's ID,
-    // or 0 when nothing was added.
-    std::int32_t AddMidiFile(const QString& path);
-    // The import that adds the files of the dialog, of drops and of outside requests, folders
-    // included, while the window goes on answering.
-    MidiImport& Import();
-    // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
-    static bool TakesMidiName(const QString& path);
+    // The import's progress box, once it has come up.
+    QDialog* ImportProgress() const;
 
     // Playback.
     void PlaySelectedRecord();
@@ -160,15 +151,17 @@ public:
 
     Prompter& Prompt() const { return prompter_; }
     PlaybackController& Playback() const { return *playback_; }
+    // How far the seek keys move the play.
+    static constexpr std::int64_t kSeekStepMilliseconds = 5000;
     RecordListModel& RecordEntries() const { return *recordListModel_; }
     AlbumTreeModel& AlbumNodes() const { return *albumTreeModel_; }
     const DesignScale& Scale() const { return scale_; }
+    // The library the window shows, its saving and its import.
+    LibrarySession& Session() const { return *session_; }
     // The library folder, where the copies of the added files are kept.
     std::filesystem::path LibraryFolder() const;
     // Whether start-up got as far as loading the database.
     bool DatabaseLoaded() const;
-    // The saves made while the user works; null until the database is loaded.
-    DatabaseAutosave* Autosave() const { return autosave_.get(); }
 
     // The open dialog the add command shows; tests put in one of their own.
     void SetOpenDialog(std::unique_ptr<TOpenDialog> dialog);
@@ -181,63 +174,8 @@ public:
     // to 3.
     const QList<QIcon>& AlbumImages() const { return albumTreePictures_; }
 
-    // The controls.
-    QFrame* workArea = nullptr;
-    QFrame* playBar = nullptr;
-    QFrame* toolBar = nullptr;
-    QFrame* albumSide = nullptr;
-    QFrame* recordSide = nullptr;
-    QSplitter* sideSplitter = nullptr;
-    QSplitter* playBarSplitter = nullptr;
-    QLabel* recordCaption = nullptr;
-    QLabel* albumCaption = nullptr;
-    TAlbumTreeView* albumTree = nullptr;
-    TRecordListView* recordList = nullptr;
-    TStatusBar* statusBar = nullptr;
-    QTimer* elapsedTimer = nullptr;
-    TOpenDialog* midiFileDialog = nullptr;
-
-    QMenu* recordMenu = nullptr;
-    QAction* recordPlayItem = nullptr;
-    QAction* recordPlaySeparator = nullptr;
-    QAction* recordDeleteItem = nullptr;
-    QAction* recordDeleteSeparator = nullptr;
-    QAction* recordPropertiesItem = nullptr;
-    QMenu* albumMenu = nullptr;
-    QAction* albumPlayItem = nullptr;
-    QAction* albumPlaySeparator = nullptr;
-    QAction* albumDeleteItem = nullptr;
-    QAction* albumDeleteSeparator = nullptr;
-    QAction* albumPropertiesItem = nullptr;
-
-    // Tool bar.
-    TSpeedButton* newAlbumButton = nullptr;
-    TSpeedButton* showAllAlbumsButton = nullptr;
-    TSpeedButton* albumPropertiesButton = nullptr;
-    TSpeedButton* albumDeleteButton = nullptr;
-    TSpeedButton* expandAllButton = nullptr;
-    TSpeedButton* collapseAllButton = nullptr;
-    TSpeedButton* addMidiFilesButton = nullptr;
-    TSpeedButton* selectRecordsButton = nullptr;
-    TSpeedButton* showAllRecordsButton = nullptr;
-    TSpeedButton* recordPropertiesButton = nullptr;
-    TSpeedButton* recordDeleteButton = nullptr;
-    TSpeedButton* albumsHoldingRecordButton = nullptr;
-    TSpeedButton* sortRecordsButton = nullptr;
-    // Play bar.
-    TSpeedButton* albumPlayButton = nullptr;
-    TSpeedButton* albumPauseButton = nullptr;
-    TSpeedButton* albumStopButton = nullptr;
-    TSpeedButton* previousButton = nullptr;
-    TSpeedButton* nextButton = nullptr;
-    TSpeedButton* moveUpButton = nullptr;
-    TSpeedButton* moveDownButton = nullptr;
-    TSpeedButton* recordPlayButton = nullptr;
-    TSpeedButton* recordPauseButton = nullptr;
-    TSpeedButton* recordStopButton = nullptr;
-    TSpeedButton* volumeButton = nullptr;
-    TSpeedButton* helpButton = nullptr;
-    TSpeedButton* aboutButton = nullptr;
+    // The controls, for the tests that press and read them; the window alone changes them.
+    const WindowControls& Controls() const { return controls_; }
 
     // What the play logic reaches in the window.
     std::optional<std::int32_t> SelectedRecordId() override;
@@ -247,6 +185,10 @@ public:
     void ShowMessage(const std::string& text) override;
     void ProcessEvents() override;
     void WaitForEvents() override;
+
+signals:
+    // The current entry of the record list or of the album tree changed.
+    void currentEntryChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -275,26 +217,22 @@ private:
     void ReturnFocus(QWidget* focused);
     void AddEachMidiFile(const QStringList& paths);
     void OpenPendingFiles();
-    // Files handed over just before a close are added before it saves, without playing.
-    void AddFilesWaitingToOpen();
     void PlayAddedRecord(std::int32_t id);
-    // One file's record, made as the one-at-a-time loop makes it; the copy it needs. The views
-    // that a replacement changes are left for the caller to rebuild.
-    std::optional<LibraryCopy> MakeMidiRecord(ImportBatch& batch, const ImportedFile& source);
-    bool AnswersReplace(ImportBatch& batch, const std::string& question);
-    void BeginImportBatch(ImportBatch& batch);
-    // Brings the views up to date with what the import made; last at the end of the batch.
-    void ShowImportedRecords(ImportBatch& batch, bool last);
-    void EndImportBatch(ImportBatch& batch);
-    bool LibraryFolderHolds(const QString& fileName) const;
-    void CopyIntoLibraryFolder(const LibraryCopy& copy);
+
+    // What the window shows of the session's import.
+    bool MayMakeRecords() override;
+    void RecordAdded() override;
+    void ShowAddedRecords(bool rebuildViews) override;
+    void ImportProgressed() override;
+    void ImportEnded(const ImportEnd& end) override;
+    void ReportError(std::exception_ptr error) override;
 
     Prompter& prompter_;
     MediaDevice& device_;
     DesignScale scale_;
-    std::unique_ptr<DatabaseLifecycle> database_;
-    // After database_, so that it is gone, its write done, before the database is.
-    std::unique_ptr<DatabaseAutosave> autosave_;
+    std::unique_ptr<LibrarySession> session_;
+    Library& library_;
+    WindowControls controls_;
     RecordListModel* recordListModel_ = nullptr;
     AlbumTreeModel* albumTreeModel_ = nullptr;
     std::unique_ptr<PlaybackController> playback_;
@@ -306,7 +244,7 @@ private:
     // Files handed to OpenFiles that wait for the window to take input.
     QStringList pendingFiles_;
     QTimer* openFilesTimer_ = nullptr;
-    MidiImport* import_ = nullptr;
+    ImportProgressBox* importProgress_ = nullptr;
     // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
     std::optional<std::int32_t> copiedRecord_;
     // Whether the album tree had the focus after the record list did.

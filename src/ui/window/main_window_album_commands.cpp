@@ -43,20 +43,20 @@ void MainWindow::NewAlbum() {
     const std::optional<std::string> title = prompter_.InputQuery("New", kAlbumTitlePrompt, "");
     const bool created = title && !title->empty();
     if (created) {
-        AddAlbum(*title, *albumTreeModel_);
+        AddAlbum(library_, *title, *albumTreeModel_);
     }
     RefreshAlbumTree();
     ShowCounts();
     // A new album is marked and last in album order, so its node stands last in the tree.
     if (created) {
         const QModelIndex album = albumTreeModel_->index(albumTreeModel_->rowCount() - 1, 0);
-        albumTree->setCurrentIndex(album);
-        albumTree->scrollTo(album);
+        controls_.albumTree->setCurrentIndex(album);
+        controls_.albumTree->scrollTo(album);
     }
 }
 
 void MainWindow::EditAlbumNode() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -67,13 +67,13 @@ void MainWindow::EditAlbumNode() {
     }
     if (const std::optional<std::string> title =
             prompter_.InputQuery("変更", kAlbumTitlePrompt, NodeText(node))) {
-        RenameAlbum(id, *title);
+        RenameAlbum(library_, id, *title);
         RefreshAlbumTree();
     }
 }
 
 void MainWindow::DeleteAlbumNode() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -84,7 +84,7 @@ void MainWindow::DeleteAlbumNode() {
     if (!prompter_.ConfirmYesNo(NodeText(node) + kDeleteQuestion)) {
         return;
     }
-    DeleteAlbumItem(album, index);
+    DeleteAlbumItem(library_, album, index);
     RefreshAlbumTree();
     ShowCounts();
 }
@@ -94,23 +94,23 @@ void MainWindow::AcceptRecordDrag(QObject* source, QPoint, bool& accept) {
 }
 
 void MainWindow::AddDroppedRecordToAlbum(QObject*, QPoint) {
-    QModelIndex target = albumTree->DropTarget();
+    QModelIndex target = controls_.albumTree->DropTarget();
     if (!target.isValid()) {
         return;
     }
     if (IsEntry(target)) {
         target = target.parent();
     }
-    const std::optional<std::int32_t> record = recordList->FocusedData();
+    const std::optional<std::int32_t> record = controls_.recordList->FocusedData();
     if (!record) {
         return;
     }
-    AddAlbumEntry(AlbumTreeModel::NodeData(target), *record);
+    AddAlbumEntry(library_, AlbumTreeModel::NodeData(target), *record);
     RefreshAlbumTree();
 }
 
 void MainWindow::MoveAlbumNodeUp() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
@@ -118,22 +118,22 @@ void MainWindow::MoveAlbumNodeUp() {
         if (node.row() == 0) {
             return;
         }
-        MoveEntryUp(AlbumTreeModel::NodeData(node.parent()), node.row());
+        MoveEntryUp(library_, AlbumTreeModel::NodeData(node.parent()), node.row());
     } else {
-        MoveAlbumUp(AlbumTreeModel::NodeData(node));
+        MoveAlbumUp(library_, AlbumTreeModel::NodeData(node));
     }
     RefreshAlbumTree();
 }
 
 void MainWindow::MoveAlbumNodeDown() {
-    const QModelIndex node = albumTree->Selected();
+    const QModelIndex node = controls_.albumTree->Selected();
     if (!node.isValid()) {
         return;
     }
     if (IsEntry(node)) {
-        MoveEntryDown(AlbumTreeModel::NodeData(node.parent()), node.row());
+        MoveEntryDown(library_, AlbumTreeModel::NodeData(node.parent()), node.row());
     } else {
-        MoveAlbumDown(AlbumTreeModel::NodeData(node));
+        MoveAlbumDown(library_, AlbumTreeModel::NodeData(node));
     }
     RefreshAlbumTree();
 }
@@ -141,36 +141,36 @@ void MainWindow::MoveAlbumNodeDown() {
 // Only album nodes have children; an entry node's data is a record ID, never an album's.
 void MainWindow::RememberAlbumExpanded(const QModelIndex& node) {
     if (node.isValid() && !IsEntry(node)) {
-        SetAlbumExpanded(AlbumTreeModel::NodeData(node), 1);
+        SetAlbumExpanded(library_, AlbumTreeModel::NodeData(node), 1);
     }
 }
 
 void MainWindow::RememberAlbumCollapsed(const QModelIndex& node) {
     if (node.isValid() && !IsEntry(node)) {
-        SetAlbumExpanded(AlbumTreeModel::NodeData(node), 0);
+        SetAlbumExpanded(library_, AlbumTreeModel::NodeData(node), 0);
     }
 }
 
 void MainWindow::ExpandAllAlbums() {
-    albumTree->ExpandNodes(AlbumsWithEntries(*albumTreeModel_));
+    controls_.albumTree->ExpandNodes(AlbumsWithEntries(*albumTreeModel_));
 }
 
 void MainWindow::CollapseAllAlbums() {
-    albumTree->CollapseNodes(AlbumsWithEntries(*albumTreeModel_));
+    controls_.albumTree->CollapseNodes(AlbumsWithEntries(*albumTreeModel_));
 }
 
 void MainWindow::ShowAlbumsHoldingRecord() {
-    const std::optional<std::int32_t> record = recordList->SelectedData();
+    const std::optional<std::int32_t> record = controls_.recordList->SelectedData();
     if (!record) {
         return;
     }
-    CheckAlbumsHolding(*record);
+    CheckAlbumsHolding(library_, *record);
     RefreshAlbumTree();
     ShowCounts();
 }
 
 void MainWindow::ShowAllAlbums() {
-    CheckAllAlbums();
+    CheckAllAlbums(library_);
     RefreshAlbumTree();
     ShowCounts();
 }

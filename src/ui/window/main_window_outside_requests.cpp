@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/playback_controller.h"
+#include "session/library_session.h"
 #include "ui/window/main_window.h"
-#include "ui/window/midi_import.h"
 #include "ui/window/record_list_model.h"
 
 #include <QTimer>
@@ -36,19 +36,7 @@ void MainWindow::OpenPendingFiles() {
         return;
     }
     // They wait their turn behind an import that runs, and for any box or dialog to close.
-    Import().Add(std::exchange(pendingFiles_, {}), true);
-}
-
-void MainWindow::AddFilesWaitingToOpen() {
-    if (pendingFiles_.isEmpty() || !DatabaseLoaded()) {
-        return;
-    }
-    const QStringList paths = std::exchange(pendingFiles_, {});
-    Guard([&] {
-        for (const QString& path : paths) {
-            AddMidiFile(path);
-        }
-    });
+    session_->Import(std::exchange(pendingFiles_, {}), true);
 }
 
 void MainWindow::PlayAddedRecord(std::int32_t id) {
@@ -56,8 +44,8 @@ void MainWindow::PlayAddedRecord(std::int32_t id) {
     const RecordListModel& entries = RecordEntries();
     for (int row = entries.rowCount() - 1; row >= 0; --row) {
         if (entries.EntryData(row) == id) {
-            recordList->setCurrentIndex(entries.index(row));
-            recordList->scrollTo(entries.index(row));
+            controls_.recordList->setCurrentIndex(entries.index(row));
+            controls_.recordList->scrollTo(entries.index(row));
             // The play command would resume the paused record instead of playing this one.
             if (Playback().State() == PlayState::SinglePaused) {
                 Stop();

@@ -22,17 +22,17 @@ std::string SelectedCaption(const TRecordListView& list) {
 } // namespace
 
 void MainWindow::DeleteSelectedRecord() {
-    const std::optional<std::int32_t> id = recordList->SelectedData();
+    const std::optional<std::int32_t> id = controls_.recordList->SelectedData();
     if (!id) {
         return;
     }
     if (!playback_->CanDeleteMidi(*id)) {
         return;
     }
-    if (!prompter_.ConfirmYesNo(SelectedCaption(*recordList) + kDeleteQuestion)) {
+    if (!prompter_.ConfirmYesNo(SelectedCaption(*controls_.recordList) + kDeleteQuestion)) {
         return;
     }
-    DeleteMidiData(*id);
+    DeleteMidiData(library_, *id);
     RefreshMidiList();
     RefreshAlbumTree();
     // The counts would otherwise go on counting the deleted record.
@@ -40,20 +40,20 @@ void MainWindow::DeleteSelectedRecord() {
 }
 
 void MainWindow::EditSelectedRecord() {
-    if (const std::optional<std::int32_t> id = recordList->SelectedData()) {
+    if (const std::optional<std::int32_t> id = controls_.recordList->SelectedData()) {
         EditMidiProperties(*id);
     }
 }
 
 void MainWindow::EditMidiProperties(std::int32_t id) {
     TMidiProp record;
-    velmo::ReadMidiData(id, record);
+    velmo::ReadMidiData(library_, id, record);
     std::optional<TMidiProp> edited = prompter_.EditItemProperties(record);
     if (!edited) {
         return;
     }
     edited->ID = id;
-    WriteMidiData(id, *edited);
+    WriteMidiData(library_, id, *edited);
     RefreshMidiList();
     RefreshAlbumTree();
 }
@@ -63,28 +63,28 @@ void MainWindow::SelectRecords() {
     if (!selection) {
         return;
     }
-    UncheckAllMidi();
+    UncheckAllMidi(library_);
     const auto& [rating0, rating1, rating2] = selection->RatingFlags;
-    CheckByRating(rating0, rating1, rating2);
+    CheckByRating(library_, rating0, rating1, rating2);
     if (!selection->ArtistText.empty()) {
-        FilterByArtist(selection->ArtistText);
+        FilterByArtist(library_, selection->ArtistText);
     }
     if (!selection->TitleText.empty()) {
-        FilterByTitle(selection->TitleText);
+        FilterByTitle(library_, selection->TitleText);
     }
     RefreshMidiList();
     ShowCounts();
 }
 
 void MainWindow::ShowAllRecords() {
-    CheckAllMidi();
+    CheckAllMidi(library_);
     RefreshMidiList();
     ShowCounts();
 }
 
 void MainWindow::SortRecords() {
     if (const std::optional<TSortChoice> order = prompter_.ChooseSortOrder()) {
-        SortMidiData(order->SortKey, order->Ascending);
+        SortMidiData(library_, order->SortKey, order->Ascending);
         RefreshMidiList();
     }
 }
@@ -94,9 +94,9 @@ void MainWindow::StartRecordDrag(const ListMouseDown& press) {
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const bool leftAlone = press.button == Qt::LeftButton && press.buttons == Qt::LeftButton &&
                            (press.modifiers & held) == Qt::NoModifier && !press.doubleClick;
-    if (leftAlone && recordList->SelectedData()) {
+    if (leftAlone && controls_.recordList->SelectedData()) {
         // The list starts the drag once the mouse has moved by the drag distance.
-        recordList->BeginDrag();
+        controls_.recordList->BeginDrag();
     }
 }
 

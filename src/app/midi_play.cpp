@@ -1,0 +1,160 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/midi_sound_commands.h"
+#include "app/tool_error_text.h"
+#include "playback/panel_time.h"
+#include "playback/smf_error.h"
+#include "playback/smf_reader.h"
+#include "playback/system_media_device.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <unistd.h>
+
+namespace velmo {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t endingSignal = 0;
+
+void KeepEndingSignal(int signal) {
+    endingSignal = signal;
+}
+
+// While it lives, an ending signal is kept for the play loop instead of ending the process at
+// once, so that the notes are released first. A signal ignored before (nohup) stays ignored.
+class EndingSignals {
+public:
+    EndingSignals() {
+        endingSignal = 0;
+        struct sigaction handler {};
+        handler.sa_handler = &KeepEndingSignal;
+        sigemptyset(&handler.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            ::sigaction(kEndingSignals[i], &handler, &previous_[i]);
+            if (previous_[i].sa_handler == SIG_IGN) {
+                ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+            }
+        }
+    }
+    ~EndingSignals() {
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+        }
+    }
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+    static int Received() { return endingSignal; }
+    // Ends the process as the signal would have.
+    [[noreturn]] static void EndAsSignalled(int signal) {
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(signal, &standard, nullptr);
+        ::raise(signal);
+        ::_exit(128 + signal);
+    }
+
+private:
+    struct sigaction previous_[std::size(kEndingSignals)]{};
+};
+
+// The device's notices, run by the play loop.
+class WaitingPoster final : public NoticePoster {
+public:
+    void Post(std::function<void()> task) override {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        posted_.notify_one();
+    }
+    // Runs what was posted, waiting at most that long for something to be.
+    void RunFor(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        posted_.wait_for(lock, limit, [this] { return !tasks_.empty(); });
+        while (!tasks_.empty()) {
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+// How far the play has come: one line rewritten on a terminal, else a line each second.
+void ShowElapsed(std::ostream& out, bool terminal, PackedTime elapsed, PackedTime length) {
+    out << (terminal ? "\r" : "") << "elapsed: " << FormatPanelTime(elapsed) << " of "
+        << FormatPanelTime(length) << (terminal ? "" : "\n") << std::flush;
+}
+
+} // namespace
+
+int PlayMidiFiles(const MidiPlayRequest& request, std::ostream& out, std::ostream& err) {
+    const bool terminal = request.terminal;
+    WaitingPoster poster;
+    const EndingSignals signals;
+    std::unique_ptr<MediaDevice> device =
+        MakeSystemMediaDevice(poster, request.dataFolder, request.port);
+    std::atomic<bool> ended = false;
+    device->OnNotify = [&ended](NoticeKind kind) {
+        ended = ended || kind == NoticeKind::Successful;
+    };
+    device->SetTimeFormat(TimeFormat::Smpte24);
+    int status = 0;
+    for (const std::string& file : request.files) {
+        try {
+            ReadSmfFile(file); // a file that cannot be played is passed over for the next
+        } catch (const SmfError& error) {
+            status = ReportMidiFileError(err, file, error);
+            continue;
+        }
+        device->SetFileName(file);
+        try {
+            device->Open();
+        } catch (const EMCIDeviceError& error) {
+            // The device cannot play any file: its text names the port, or is about the
+            // built-in synthesizer's SoundFont.
+            return ReportToolError(err, request.port.empty() ? file : request.port, error.what(),
+                                   EnglishOfPlayerText(error.what()));
+        }
+        const PackedTime length = device->Length();
+        out << "playing: " << file << '\n';
+        ended = false;
+        device->Play();
+        auto nextShown = std::chrono::steady_clock::now();
+        while (!ended) {
+            if (const int signal = EndingSignals::Received()) {
+                device.reset(); // stops the play and waits for the release to go out
+                out << (terminal ? "\n" : "") << std::flush;
+                EndingSignals::EndAsSignalled(signal);
+            }
+            if (std::chrono::steady_clock::now() >= nextShown) {
+                ShowElapsed(out, terminal, device->Position(), length);
+                nextShown += 1s;
+            }
+            poster.RunFor(50ms);
+        }
+        ShowElapsed(out, terminal, length, length);
+        if (terminal) {
+            out << '\n';
+        }
+    }
+    return status;
+}
+
+} // namespace velmo

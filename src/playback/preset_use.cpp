@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playback/preset_use.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velmo {
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kBankSelect = 0;
+
+// Reads the events of the one track of a playable file (explicit status bytes throughout).
+class TrackEvents {
+public:
+    explicit TrackEvents(const std::vector<std::uint8_t>& smf) : bytes_(smf) {
+        // The header chunk (14 bytes), then the track chunk's own header (8 bytes).
+        at_ = std::min<std::size_t>(22, bytes_.size());
+    }
+
+    // Calls onChannel(status, data1, data2) and onText(text) for each event, in order.
+    template <typename OnChannel, typename OnText> void Each(OnChannel onChannel, OnText onText) {
+        while (at_ < bytes_.size()) {
+            VariableLength(); // the delta time
+            const std::uint8_t status = Next();
+            if (status == 0xFF) {
+                const std::uint8_t type = Next();
+                const std::size_t length = VariableLength();
+                const std::size_t begin = std::min(at_, bytes_.size());
+                at_ = std::min(begin + length, bytes_.size());
+                if (type == 0x01) {
+                    onText(std::string(bytes_.begin() + begin, bytes_.begin() + at_));
+                }
+            } else if (status == 0xF0 || status == 0xF7) {
+                at_ += VariableLength();
+            } else if (status >= 0x80) {
+                const bool oneByte = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
+                const std::uint8_t first = Next();
+                const std::uint8_t second = oneByte ? 0 : Next();
+                onChannel(status, first, second);
+            }
+        }
+    }
+
+private:
+    std::uint8_t Next() { return at_ < bytes_.size() ? bytes_[at_++] : 0; }
+    std::size_t VariableLength() {
+        std::size_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint8_t byte = Next();
+            value = (value << 7) | (byte & 0x7F);
+            if ((byte & 0x80) == 0) {
+                break;
+            }
+        }
+        return value;
+    }
+
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t at_ = 0;
+};
+
+class PresetList {
+public:
+    explicit PresetList(const std::function<bool(PresetKey)>& exists) : exists_(exists) {}
+
+    // As the synthesizer's program change finds a preset, falling back when it is missing.
+    void AddMelodic(int bank, int program) {
+        for (const PresetKey key : {PresetKey{bank, program}, PresetKey{0, program}, PresetKey{}}) {
+            if (exists_(key)) {
+                Add(key);
+                return;
+            }
+        }
+    }
+    void AddDrums(int program) {
+        for (const PresetKey key : {PresetKey{kDrumBank, program}, PresetKey{kDrumBank, 0}}) {
+            if (exists_(key)) {
+                Add(key);
+                return;
+            }
+        }
+    }
+    std::vector<PresetKey> Take() { return std::move(keys_); }
+
+private:
+    void Add(PresetKey key) {
+        if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) {
+            keys_.push_back(key);
+        }
+    }
+
+    const std::function<bool(PresetKey)>& exists_;
+    std::vector<PresetKey> keys_;
+};
+
+} // namespace
+
+std::vector<PresetKey> PresetsPlayedBy(const SmfFile& file,
+                                       const std::function<bool(PresetKey)>& exists) {
+    // Parts that a message makes drums or a normal part may be either.
+    std::array<bool, kChannels> mayBeDrums{}, mayBeMelodic{};
+    mayBeMelodic.fill(true);
+    mayBeDrums[kDrumChannel] = true;
+    mayBeMelodic[kDrumChannel] = false;
+    for (const SystemMessage& message : file.systemMessages) {
+        if (message.kind == SystemMessage::Kind::RhythmPart) {
+            mayBeDrums[message.channel % kChannels] = true;
+            mayBeMelodic[message.channel % kChannels] = true;
+        }
+    }
+    PresetList presets(exists);
+    // A new play starts from a reset synthesizer: the first program of the first bank everywhere
+    // but on the drum channel.
+    presets.AddMelodic(0, 0);
+    presets.AddDrums(0);
+    std::array<int, kChannels> bank{};
+    std::array<int, kChannels> program{};
+    TrackEvents(file.playable)
+        .Each(
+            [&](std::uint8_t status, std::uint8_t first, std::uint8_t second) {
+                const int channel = status & 0x0F;
+                if ((status & 0xF0) == 0xB0 && first == kBankSelect) {
+                    bank[channel] = second;
+                } else if ((status & 0xF0) == 0xC0) {
+                    program[channel] = first;
+                    if (mayBeMelodic[channel]) {
+                        presets.AddMelodic(bank[channel], first);
+                    }
+                    if (mayBeDrums[channel]) {
+                        presets.AddDrums(first);
+                    }
+                }
+            },
+            [&](const std::string& text) {
+                // A system message's number: a part made a drum part keeps its program.
+                const std::size_t number = std::stoul(text);
+                if (number >= file.systemMessages.size()) {
+                    return;
+                }
+                const SystemMessage& message = file.systemMessages[number];
+                if (message.kind == SystemMessage::Kind::SystemOn) {
+                    bank.fill(0);
+                    program.fill(0);
+                } else if (message.kind == SystemMessage::Kind::RhythmPart) {
+                    const int channel = message.channel % kChannels;
+                    presets.AddDrums(program[channel]);
+                    presets.AddMelodic(bank[channel], program[channel]);
+                }
+            });
+    return presets.Take();
+}
+
+} // namespace velmo

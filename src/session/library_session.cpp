@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/library_session.h"
+
+#include "library/database_lifecycle.h"
+#include "session/database_autosave.h"
+#include "session/midi_import.h"
+
+#include <utility>
+
+namespace velmo {
+
+LibrarySession::LibrarySession(std::filesystem::path dataFolder, Prompter& prompter,
+                               ImportListener& listener)
+    : database_(std::make_unique<DatabaseLifecycle>(library_, std::move(dataFolder))),
+      import_(
+          std::make_unique<MidiImport>(library_, database_->LibraryFolder(), prompter, listener)) {}
+
+LibrarySession::~LibrarySession() {
+    import_->Stop();
+    library_.SetChangeListener(nullptr);
+}
+
+void LibrarySession::Open() {
+    database_->EnsureLibraryFolder();
+    database_->CreateDatabaseContainer();
+    database_->LoadDatabase();
+    autosave_ = std::make_unique<DatabaseAutosave>(*database_, library_);
+    library_.SetChangeListener([this] { autosave_->NoteChange(); });
+}
+
+bool LibrarySession::IsOpen() const {
+    return database_->Container() != nullptr;
+}
+
+void LibrarySession::Import(const QStringList& paths, bool playFirst) {
+    import_->Add(paths, playFirst);
+}
+
+void LibrarySession::EndImports(const QStringList& lastFiles) {
+    import_->Stop();
+    if (!lastFiles.isEmpty() && IsOpen()) {
+        import_->AddNow(lastFiles);
+    }
+}
+
+void LibrarySession::SaveNow() {
+    if (autosave_) {
+        autosave_->SaveNow();
+    }
+}
+
+void LibrarySession::SaveUnsaved() {
+    if (autosave_) {
+        autosave_->SaveUnsaved();
+    }
+}
+
+const std::filesystem::path& LibrarySession::DataFolder() const {
+    return database_->DataFolder();
+}
+
+std::filesystem::path LibrarySession::LibraryFolder() const {
+    return database_->LibraryFolder();
+}
+
+} // namespace velmo

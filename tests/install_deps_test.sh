@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs install-deps.sh against stand-ins for dpkg-query, apt-get and id: which packages count as
+# installed, and how it waits while another apt holds its lock.
+# Usage: install_deps_test.sh INSTALL_DEPS
+set -uo pipefail
+install_deps=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/shell_expect.sh"
+
+mkdir "$work/bin"
+# dpkg-query -W -f=FORMAT PACKAGE: the state in $work/state, the same for every package, in the
+# form FORMAT asks for.
+cat >"$work/bin/dpkg-query" <<'STUB'
+#!/usr/bin/env bash
+state=$(cat "$STUB_DIR/state")
+case "$state" in
+"ii ") long="install ok installed" ;;
+"it ") long="install ok triggers-pending" ;;
+"iW ") long="install ok triggers-awaited" ;;
+"hi ") long="hold ok installed" ;;
+*) long="unknown ok not-installed" ;;
+esac
+case "$2" in
+*Status-Abbrev*) printf '%s' "$state" ;;
+*) printf '%s' "$long" ;;
+esac
+STUB
+# apt-get: notes its words; "update" fails with a held lock while $work/locked_updates says so.
+cat >"$work/bin/apt-get" <<'STUB'
+#!/usr/bin/env bash
+echo "$*" | sed 's/^-o DPkg::Lock::Timeout=[0-9]* //' >>"$STUB_DIR/calls"
+if [ "${*: -2:1}" = update ] || [ "${*: -1}" = update ]; then
+    locked=$(cat "$STUB_DIR/locked_updates")
+    if [ "$locked" = always ] || [ "$locked" -gt 0 ]; then
+        [ "$locked" = always ] || echo $((locked - 1)) >"$STUB_DIR/locked_updates"
+        echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 1 (apt-get)" >&2
+        exit 100
+    fi
+    [ -e "$STUB_DIR/offline" ] && { echo "E: Failed to fetch" >&2; exit 100; }
+fi
+exit 0
+STUB
+printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
+printf '#!/bin/sh\nexec /bin/sleep 0.1\n' >"$work/bin/sleep"
+chmod +x "$work/bin/"*
+
+run() { # state, held lock on how many updates ("always": every one), offline (yes/no), lock wait
+    echo "$1" >"$work/state"
+    echo "$2" >"$work/locked_updates"
+    rm -f "$work/calls" "$work/offline"
+    touch "$work/calls"
+    [ "$3" = yes ] && touch "$work/offline"
+    STUB_DIR=$work VELMO_APT_LOCK_WAIT=$4 PATH="$work/bin:$PATH" \
+        "$install_deps" run >"$work/out" 2>&1
+}
+
+for state in "ii " "it " "iW " "hi "; do
+    run "$state" 0 no 600
+    expect "state [$state]: status" 0 $?
+    expect "state [$state]: counted as installed, apt-get not run" "" "$(cat "$work/calls")"
+done
+
+run "un " 0 no 600
+expect "missing packages: status" 0 $?
+expect "missing packages: apt-get updates, then installs" "update -q" "$(head -n 1 "$work/calls")"
+expect "missing packages: all of the run set asked for" yes \
+    "$(grep -q '^install -y -q --no-install-recommends build-essential .* xdg-utils$' "$work/calls" && echo yes)"
+
+run "un " 2 no 600
+expect "lock held twice: status" 0 $?
+expect "lock held twice: tried three times, then installed" "3 1" \
+    "$(grep -c '^update' "$work/calls") $(grep -c '^install' "$work/calls")"
+expect "lock held twice: says it waits" yes "$(grep -q 'holds its lock' "$work/out" && echo yes)"
+
+run "un " always no 1
+expect "lock held for good: gives up" 1 $?
+expect "lock held for good: installs nothing" 0 "$(grep -c '^install' "$work/calls")"
+
+run "un " 0 yes 600
+expect "another error: fails" 1 $?
+expect "another error: not tried again" 1 "$(grep -c '^update' "$work/calls")"
+
+echo "install-deps checks: $passed passed, $failures failed"
+[ "$failures" -eq 0 ]

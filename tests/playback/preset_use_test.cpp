@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playback/preset_use.h"
+#include "smf_bytes.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace velmo {
+
+void PrintTo(const PresetKey& key, std::ostream* out) {
+    *out << key.bank << ':' << key.program;
+}
+
+namespace {
+
+using test::Bytes;
+
+// The presets of a small SoundFont: no 0:99, no 8:4... as listed.
+const std::vector<PresetKey> kSoundFont = {{0, 0}, {0, 4}, {0, 5},   {0, 16},   {0, 40},
+                                           {8, 5}, {8, 6}, {128, 0}, {128, 16}, {128, 25}};
+const std::vector<PresetKey> kReset = {{0, 0}, {128, 0}};
+
+// GS: part 1 (the first channel) becomes a drum part.
+const Bytes kFirstPartDrums = {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12,
+                               0x40, 0x11, 0x15, 0x01, 0x19, 0xF7};
+const Bytes kGsReset = {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+
+struct PresetCase {
+    const char* name;
+    Bytes events;                 // delta times and events, before the end of the track
+    std::vector<PresetKey> added; // after those of a reset synthesizer
+};
+
+void PrintTo(const PresetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PresetsOfAFile : public ::testing::TestWithParam<PresetCase> {};
+
+TEST_P(PresetsOfAFile, AreThoseItsProgramChangesSelect) {
+    // A note closes each file, since one that lasts no time is not played at all.
+    const Bytes note = {0x00, 0x93, 0x3C, 0x64, 0x60, 0x83, 0x3C, 0x00};
+    const Bytes file =
+        test::Join({test::Header(0, 1, 96),
+                    test::Track(test::Join({GetParam().events, note, test::kEndOfTrack}))});
+    std::vector<PresetKey> expected = kReset;
+    expected.insert(expected.end(), GetParam().added.begin(), GetParam().added.end());
+    EXPECT_EQ(PresetsPlayedBy(ReadSmf(file),
+                              [](PresetKey key) {
+                                  return std::find(kSoundFont.begin(), kSoundFont.end(), key) !=
+                                         kSoundFont.end();
+                              }),
+              expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PresetsOfAFile,
+    ::testing::Values(
+        PresetCase{"NoProgramChange", {}, {}},
+        PresetCase{"EachProgramOnce",
+                   {0x00, 0xC0, 40, 0x00, 0xC1, 4, 0x60, 0xC0, 40, 0x00, 0xC2, 0},
+                   {{0, 40}, {0, 4}}},
+        PresetCase{"BankSelectedBefore", {0x00, 0xB0, 0x00, 8, 0x00, 0xC0, 5}, {{8, 5}}},
+        PresetCase{
+            "MissingBankFallsBackToTheFirst", {0x00, 0xB0, 0x00, 8, 0x00, 0xC0, 4}, {{0, 4}}},
+        PresetCase{"MissingProgramFallsBackToTheFirstPreset", {0x00, 0xC0, 99}, {}},
+        PresetCase{"DrumChannelTakesADrumKit", {0x00, 0xC9, 25, 0x00, 0xC9, 30}, {{128, 25}}},
+        PresetCase{"PartMadeDrumsCountsBothWays",
+                   test::Join({{0x00}, kFirstPartDrums, {0x00, 0xC0, 16}}),
+                   {{0, 16}, {128, 16}}},
+        PresetCase{"SystemResetForgetsTheBank",
+                   test::Join({{0x00, 0xB0, 0x00, 8, 0x00}, kGsReset, {0x00, 0xC0, 5}}),
+                   {{0, 5}}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+} // namespace velmo

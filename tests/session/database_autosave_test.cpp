@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 The Velmo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "../file_bytes.h"
+#include "library/database_lifecycle.h"
+#include "library/library.h"
+#include "library/midi_records.h"
+#include "session/database_autosave.h"
+#include "store/data_module.h"
+#include "store/database_file.h"
+#include "store/vessel.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <future>
+#include <gmock/gmock.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The library is saved a short while after each change, in the background, as the close saves.
+
+namespace velmo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FileBytes;
+using ::testing::ElementsAre;
+
+constexpr int kWaitMilliseconds = 10000;
+
+class Autosave : public ::testing::Test {
+protected:
+    Autosave() : database_(library_, dataDir_.path().toStdString()) {
+        database_.EnsureLibraryFolder();
+        database_.CreateDatabaseContainer();
+        database_.LoadDatabase();
+    }
+    ~Autosave() override { library_.SetChangeListener(nullptr); }
+
+    void Start(std::chrono::milliseconds quiet, std::chrono::milliseconds longest,
+               DatabaseAutosave::Writer write = {}) {
+        saves_ = std::make_unique<DatabaseAutosave>(database_, library_, std::move(write));
+        saves_->SetDelays(quiet, longest);
+        library_.SetChangeListener([this] { saves_->NoteChange(); });
+    }
+    std::filesystem::path DatabaseFile() const { return database_.DataFolder() / "Velmo.Dfm"; }
+    bool WaitUntilSaved() const {
+        return QTest::qWaitFor([this] { return !saves_->HasUnsavedChanges(); }, kWaitMilliseconds);
+    }
+    // The record titles of the saved file, read aside from the library's container.
+    std::vector<std::string> SavedTitles() const {
+        TDataModule container(nullptr);
+        ReadDatabaseFile(DatabaseFile().string(), container);
+        std::vector<std::string> titles;
+        const auto* records = static_cast<TVessel*>(container.FindOwnedComponent("SourceVessel"));
+        for (int i = 0; i < records->Items().Count(); ++i) {
+            titles.emplace_back(records->Items().Children(i)->Caption());
+        }
+        return titles;
+    }
+
+    QTemporaryDir dataDir_;
+    Library library_;
+    DatabaseLifecycle database_;
+    std::unique_ptr<DatabaseAutosave> saves_;
+};
+
+TEST_F(Autosave, ABurstOfChangesIsSavedOnceAfterTheQuietTime) {
+    Start(300ms, 10s);
+    for (const char* name : {"a.mid", "b.mid", "c.mid", "d.mid", "e.mid"}) {
+        AddMidiData(library_, name);
+    }
+    EXPECT_TRUE(saves_->HasUnsavedChanges());
+    EXPECT_FALSE(std::filesystem::exists(DatabaseFile()));
+
+    ASSERT_TRUE(WaitUntilSaved());
+    QTest::qWait(600);
+    EXPECT_EQ(saves_->BackgroundSaves(), 1);
+    EXPECT_THAT(SavedTitles(), ElementsAre("a.mid", "b.mid", "c.mid", "d.mid", "e.mid"));
+}
+
+TEST_F(Autosave, ChangesThatKeepComingAreSavedAtTheLongestWait) {
+    Start(400ms, 1000ms);
+    for (int i = 0; i < 25; ++i) {
+        AddMidiData(library_, "song" + std::to_string(i) + ".mid");
+        QTest::qWait(100);
+    }
+    // 2.5 s of changes 100 ms apart: never quiet, saved about every second.
+    EXPECT_GE(saves_->BackgroundSaves(), 2);
+    ASSERT_TRUE(WaitUntilSaved());
+    EXPECT_EQ(SavedTitles().size(), 25u);
+}
+
+// The first write is held until the second change has been made and its quiet time is over.
+TEST_F(Autosave, AChangeMadeWhileASaveIsWrittenIsKeptForTheNext) {
+    AddMidiData(library_, "a.mid");
+    AddMidiData(library_, "b.mid");
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> writes = 0;
+    Start(50ms, 10s, [&](const DatabasePieces& bytes) {
+        if (writes++ == 0) {
+            released.wait();
+        }
+        database_.WriteSavedBytes(bytes);
+    });
+    WriteMidiData(library_, 1, {1, "first change", "???", "", 1});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, kWaitMilliseconds));
+    WriteMidiData(library_, 2, {2, "second change", "???", "", 1});
+    QTest::qWait(300);
+    EXPECT_EQ(saves_->BackgroundSaves(), 1) << "one write at a time";
+    release.set_value();
+
+    ASSERT_TRUE(WaitUntilSaved());
+    EXPECT_EQ(saves_->BackgroundSaves(), 2);
+    EXPECT_THAT(SavedTitles(), ElementsAre("first change", "second change"));
+}
+
+TEST_F(Autosave, WritesWhatTheCloseWouldWrite) {
+    AddMidiData(library_, "a.mid");
+    Start(50ms, 10s);
+    AddMidiData(library_, "b.mid");
+    ASSERT_TRUE(WaitUntilSaved());
+    const std::string autosaved = FileBytes(DatabaseFile());
+    saves_->SaveNow();
+    EXPECT_EQ(FileBytes(DatabaseFile()), autosaved);
+}
+
+TEST_F(Autosave, AFailedBackgroundSaveIsTriedAgainAndLeavesNoTemporaryFile) {
+    Start(50ms, 300ms);
+    // A folder with something in it where the database file goes cannot be replaced by a file.
+    std::filesystem::create_directories(DatabaseFile() / "in the way");
+    AddMidiData(library_, "song.mid");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return saves_->BackgroundSaves() >= 2; }, 5000));
+    EXPECT_TRUE(saves_->HasUnsavedChanges());
+
+    std::filesystem::remove_all(DatabaseFile());
+    ASSERT_TRUE(WaitUntilSaved());
+    EXPECT_THAT(SavedTitles(), ElementsAre("song.mid"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(database_.DataFolder())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_THAT(files, ElementsAre("MidiFile", "Velmo.Dfm"));
+}
+
+} // namespace
+} // namespace velmo
