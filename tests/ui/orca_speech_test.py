@@ -88,8 +88,10 @@ class Session:
         wait_for(lambda: os.path.exists(socket), "speech-dispatcher")
 
     def start_orca(self):
-        self.orca = self.start(["orca", "--replace", "--user-prefs", self.path("orca"),
-                                "--debug-file", self.orca_log], stderr=subprocess.DEVNULL)
+        # Orca itself, without the command's check for other Orcas of the same user, which
+        # refuses to start beside another test's (or kills it, with --replace).
+        self.orca = self.start([sys.executable, "-c", ORCA_LAUNCH, self.path("orca"),
+                                self.orca_log], stderr=subprocess.DEVNULL)
 
     def start_velmo(self, files):
         environment = dict(self.environment, QT_ACCESSIBILITY="1",
@@ -110,6 +112,20 @@ class Session:
 
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+ORCA_LAUNCH = """
+import sys
+from orca import debug
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(sys.argv[2], "w")
+from orca import orca
+manager = orca.getSettingsManager()
+manager.activate(sys.argv[1], {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
+"""
 
 
 def wait_for(condition, what, seconds=20.0):

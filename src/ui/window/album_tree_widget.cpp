@@ -27,6 +27,21 @@ TAlbumTreeView::TAlbumTreeView(QWidget* parent) : QTreeView(parent) {
     // Every node is one picture and one line. The view then places a node without measuring
     // every node above it, which for the last of ten thousand albums took a quarter second.
     setUniformRowHeights(true);
+    connect(this, &QTreeView::expanded, this, &TAlbumTreeView::AnnounceExpansion);
+    connect(this, &QTreeView::collapsed, this, &TAlbumTreeView::AnnounceExpansion);
+}
+
+// The arrow keys open and close albums. Screen readers are told of a node's new state only as it
+// takes the focus, so the focus is told again, the tree's and then, once a screen reader has
+// taken that in (it passes over a focus that moves on at once), the node's.
+void TAlbumTreeView::AnnounceExpansion(const QModelIndex& node) {
+    constexpr int kNodeFocusDelayMilliseconds = 250;
+    if (!hasFocus() || node != currentIndex()) {
+        return;
+    }
+    QAccessibleEvent treeFocus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&treeFocus);
+    QTimer::singleShot(kNodeFocusDelayMilliseconds, this, [this] { AnnounceCurrentEntry(); });
 }
 
 QModelIndex TAlbumTreeView::Selected() const {
