@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace velmo::test {
 
@@ -24,6 +26,16 @@ inline std::pair<dev_t, ino_t> FileIdentity(const std::filesystem::path& file) {
         return {0, 0};
     }
     return {found.st_dev, found.st_ino};
+}
+
+// The names of the entries of a folder, sorted.
+inline std::vector<std::string> SortedNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace velmo::test

@@ -275,6 +275,54 @@ BENCHMARK(BM_ResumeToFirstBlock)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576;
+}
+
+// The memory the device holds with the large SoundFont: once it is ready and has played nothing,
+// and once it has played a file, its samples read on demand (range(0) 1) or all as it loads (0).
+// Each is measured on its own, its samples freed before the next.
+void BM_ResidentBeforeAndAfterAPlay(benchmark::State& state) {
+    const bool onDemand = state.range(0) != 0;
+    double before = 0, idle = 0, played = 0;
+    for (auto _ : state) {
+        before = ResidentMegabytes();
+        DropNotices notices;
+        ManualAudioOutput* output = nullptr;
+        FluidMediaDevice device(notices, {kSoundFonts[1]},
+                                [&output](fluid_settings_t*, RenderFunction render) {
+                                    auto manual =
+                                        std::make_unique<ManualAudioOutput>(std::move(render));
+                                    output = manual.get();
+                                    return manual;
+                                },
+                                {.samplesOnDemand = onDemand});
+        device.WaitUntilReady();
+        idle = ResidentMegabytes() - before;
+        device.SetFileName(kFile.string());
+        device.Open();
+        device.Play();
+        std::vector<float> left(FluidMediaDevice::kBlockFrames),
+            right(FluidMediaDevice::kBlockFrames);
+        for (int block = 0;
+             block < 20 * FluidMediaDevice::kSampleRate / FluidMediaDevice::kBlockFrames; ++block) {
+            output->Render(left, right);
+        }
+        played = ResidentMegabytes() - before;
+    }
+    state.counters["idle_MB"] = idle;
+    state.counters["after_play_MB"] = played;
+    state.SetLabel(onDemand ? "samples on demand" : "all samples loaded");
+}
+BENCHMARK(BM_ResidentBeforeAndAfterAPlay)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // stress-ng --cpu on every core, for as long as it lives.
 class CpuLoad {
 public:

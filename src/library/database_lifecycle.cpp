@@ -5,6 +5,7 @@
 #include "library/folder_error_text.h"
 #include "library/in_out_error.h"
 #include "library/library.h"
+#include "library/records_left_out.h"
 #include "store/atomic_file.h"
 #include "store/class_registry.h"
 #include "store/data_item.h"
@@ -167,17 +168,22 @@ void DatabaseLifecycle::SetAsideUnreadableDatabase(const fs::path& database) {
     }
 }
 
-void DatabaseLifecycle::SaveDatabase() {
+void DatabaseLifecycle::SaveDatabase(const std::vector<std::int32_t>& leftOut) {
     if (!container_) {
         return;
     }
+    const RecordsLeftOut outOfTheSave(library_, leftOut);
     // Written to the file as it is made, so a large library's bytes are never held whole.
     WriteDatabaseFile(DatabasePath(), *container_,
                       [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
 }
 
-DatabasePieces DatabaseLifecycle::SavedBytes() const {
-    return container_ ? WriteDatabasePieces(*container_) : DatabasePieces();
+DatabasePieces DatabaseLifecycle::SavedBytes(const std::vector<std::int32_t>& leftOut) {
+    if (!container_) {
+        return DatabasePieces();
+    }
+    const RecordsLeftOut outOfTheSave(library_, leftOut);
+    return WriteDatabasePieces(*container_);
 }
 
 void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {

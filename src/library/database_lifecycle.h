@@ -63,12 +63,13 @@ public:
     // is complete on disk, so a failed save leaves the previous file as it was; a link to a
     // regular file is saved through. A "Velmo.Dfm" that could not be read at load (or the file
     // its link leads to) is first renamed aside ("Velmo.Dfm.unreadable", numbered when taken).
-    // Raises the store's error when writing fails.
-    void SaveDatabase();
+    // Raises the store's error when writing fails. The records of leftOut are not saved (their
+    // files are not in the library folder yet).
+    void SaveDatabase(const std::vector<std::int32_t>& leftOut = {});
     // SaveDatabase in two halves: the bytes of the container as it is now, then their writing,
     // which touches no container and so may run on another thread while the library changes.
     // One write at a time.
-    DatabasePieces SavedBytes() const;
+    DatabasePieces SavedBytes(const std::vector<std::int32_t>& leftOut = {});
     void WriteSavedBytes(const DatabasePieces& bytes);
 
     TDataModule* Container() const { return container_.get(); }

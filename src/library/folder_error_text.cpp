@@ -6,9 +6,7 @@
 
 namespace velmo {
 
-namespace {
-
-std::string Reason(int errorCode) {
+std::string JapaneseReason(int errorCode) {
     switch (errorCode) {
     case EEXIST:
         return "同じ名前のファイルがあります";
@@ -31,10 +29,8 @@ std::string Reason(int errorCode) {
     }
 }
 
-} // namespace
-
 std::string CannotCreateFolderText(const std::filesystem::path& folder, int errorCode) {
-    return folder.string() + " を作成できません: " + Reason(errorCode);
+    return folder.string() + " を作成できません: " + JapaneseReason(errorCode);
 }
 
 } // namespace velmo

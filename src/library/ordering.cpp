@@ -89,12 +89,13 @@ void BuildKeys(const std::vector<TCheckStringItem*>& records, int first, int las
 }
 
 // Collation keys take most of an ordering's time; a large library builds them in parallel
-// parts, each with a collator of its own, while the records are only read.
+// parts, each with a collator of its own, while the records are only read. The collator keeps
+// a processor busy rather than waiting for memory, so more parts than elsewhere pay.
 std::vector<SortEntry> SortEntries(const std::vector<TCheckStringItem*>& records, std::int32_t key,
                                    std::int32_t artist,
                                    std::vector<std::vector<std::uint8_t>>& keyBuffers) {
     const int count = static_cast<int>(records.size());
-    const int parts = PartCount(count, 8192);
+    const int parts = PartCount(count, 8192, 16);
     std::vector<SortEntry> entries(records.size());
     keyBuffers.assign(static_cast<std::size_t>(parts), {});
     std::vector<CaseInsensitiveCollation> collations(static_cast<std::size_t>(parts));

@@ -10,6 +10,7 @@
 #include "playback/time_packing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -312,11 +313,12 @@ int FluidMediaDevice::OnPlayerEvent(void* data, fluid_midi_event_t* event) {
     } else if (type == kProgramChange) {
         music.state->ProgramChange(fluid_midi_event_get_channel(event));
     }
+    // The text events of a play that hold a number stand for system messages; an empty one
+    // bridges a gap wider than one delta holds.
     if (type != kTextEvent || fluid_midi_event_get_text(event, &text, &size) != FLUID_OK ||
-        size == 0) {
+        size == 0 || std::isdigit(*static_cast<const unsigned char*>(text)) == 0) {
         return fluid_synth_handle_midi_event(music.synth, event);
     }
-    // The only text events in a play stand for system messages.
     const std::size_t number = std::stoul(std::string(static_cast<const char*>(text), size));
     if (number < device->systemMessages_.size()) {
         music.state->Apply(device->systemMessages_[number]);

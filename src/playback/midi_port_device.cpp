@@ -12,6 +12,7 @@
 #include <cmath>
 #include <new>
 #include <thread>
+#include <utility>
 
 namespace velmo {
 
@@ -44,8 +45,14 @@ MidiPortDevice::~MidiPortDevice() {
 void MidiPortDevice::Cycles::RunCycle(std::uint32_t units, MidiPortSequencer::Send send) {
     Notices notices;
     {
-        std::lock_guard lock(device_.mutex_);
-        if (device_.sequencer_.Cycle(units, send)) {
+        // The output's thread may be the server's real-time one: it never waits for the
+        // window's. A cycle missed so is made up in the next, which keeps the time.
+        std::unique_lock lock(device_.mutex_, std::try_to_lock);
+        if (!lock) {
+            missed_ += units;
+            return;
+        }
+        if (device_.sequencer_.Cycle(std::exchange(missed_, 0), units, send)) {
             device_.EndPendingPlayLocked(NoticeKind::Successful, notices);
         }
     }

@@ -62,6 +62,7 @@ private:
 
     private:
         MidiPortDevice& device_;
+        std::uint64_t missed_ = 0; // units of cycles that found the device busy
     };
 
     enum class Halt { Stop, Pause, Rewind };

@@ -265,11 +265,12 @@ bool MidiPortSequencer::SendEvent(const MidiEventList::Event& event, std::uint32
     return true;
 }
 
-bool MidiPortSequencer::Cycle(std::uint32_t units, Send send) {
+bool MidiPortSequencer::Cycle(std::uint64_t late, std::uint32_t units, Send send) {
     const bool roomLeft = SendPending(0, send);
     if (!playing_) {
         return false;
     }
+    position_ += late;
     const std::uint64_t cycleEnd = position_ + units;
     const auto& events = events_.Events();
     while (roomLeft && cursor_ < events.size()) {

@@ -54,8 +54,9 @@ public:
     std::uint64_t LengthMicroseconds() const;
     bool AtEnd() const { return position_ >= endUnit_ && cursor_ >= events_.Events().size(); }
 
-    // One cycle of the output's clock. Answers whether the play reached its end in it.
-    bool Cycle(std::uint32_t units, Send send);
+    // One cycle of the output's clock, after late units of cycles that could not run (their
+    // messages go first, at offset 0). Answers whether the play reached its end in it.
+    bool Cycle(std::uint64_t late, std::uint32_t units, Send send);
 
 private:
     std::uint64_t UnitsOf(double microseconds) const;

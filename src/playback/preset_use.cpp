@@ -121,6 +121,7 @@ std::vector<PresetKey> PresetsPlayedBy(const SmfFile& file,
     presets.AddDrums(0);
     std::array<int, kChannels> bank{};
     std::array<int, kChannels> program{};
+    SystemMessage::System system = SystemMessage::System::Gm;
     TrackEvents(file.playable)
         .Each(
             [&](std::uint8_t status, std::uint8_t first, std::uint8_t second) {
@@ -129,16 +130,25 @@ std::vector<PresetKey> PresetsPlayedBy(const SmfFile& file,
                     bank[channel] = second;
                 } else if ((status & 0xF0) == 0xC0) {
                     program[channel] = first;
-                    if (mayBeMelodic[channel]) {
+                    // After a GM2 or XG system on, the bank makes the part drums or not.
+                    // and it stays so for the program changes after it.
+                    const DrumBank made = DrumBankOf(system, bank[channel]);
+                    mayBeDrums[channel] = mayBeDrums[channel] || made == DrumBank::Drums;
+                    mayBeMelodic[channel] = mayBeMelodic[channel] || made == DrumBank::Melodic;
+                    if (mayBeMelodic[channel] && made != DrumBank::Drums) {
                         presets.AddMelodic(bank[channel], first);
                     }
-                    if (mayBeDrums[channel]) {
+                    if (mayBeDrums[channel] && made != DrumBank::Melodic) {
                         presets.AddDrums(first);
                     }
                 }
             },
             [&](const std::string& text) {
-                // A system message's number: a part made a drum part keeps its program.
+                // A system message's number: a part made a drum part keeps its program. An
+                // empty text only bridges a gap wider than one delta holds.
+                if (text.empty()) {
+                    return;
+                }
                 const std::size_t number = std::stoul(text);
                 if (number >= file.systemMessages.size()) {
                     return;
@@ -147,6 +157,7 @@ std::vector<PresetKey> PresetsPlayedBy(const SmfFile& file,
                 if (message.kind == SystemMessage::Kind::SystemOn) {
                     bank.fill(0);
                     program.fill(0);
+                    system = message.system;
                 } else if (message.kind == SystemMessage::Kind::RhythmPart) {
                     const int channel = message.channel % kChannels;
                     presets.AddDrums(program[channel]);

@@ -89,12 +89,18 @@ std::string InTrack(int number, std::size_t offset) {
 }
 
 void EventCollector::Add(std::uint64_t tick, std::initializer_list<std::uint8_t> head, Bytes body) {
+    if (!keep_) {
+        return;
+    }
     events_.push_back({tick, pool_.size(), head.size() + body.size()});
     pool_.insert(pool_.end(), head.begin(), head.end());
     pool_.insert(pool_.end(), body.begin(), body.end());
 }
 
 void EventCollector::AddSysEx(std::uint64_t tick, Bytes body) {
+    if (!keep_) {
+        return;
+    }
     const std::size_t start = pool_.size();
     pool_.push_back(0xF0);
     AppendVariableLength(pool_, static_cast<std::uint32_t>(body.size()));
@@ -103,6 +109,9 @@ void EventCollector::AddSysEx(std::uint64_t tick, Bytes body) {
 }
 
 void EventCollector::AddSystemMessage(const SystemMessage& message) {
+    if (!keep_) {
+        return;
+    }
     const std::string number = std::to_string(systemMessages_.size());
     Add(message.tick, {0xFF, 0x01, static_cast<std::uint8_t>(number.size())},
         Bytes(reinterpret_cast<const std::uint8_t*>(number.data()), number.size()));
@@ -110,6 +119,9 @@ void EventCollector::AddSystemMessage(const SystemMessage& message) {
 }
 
 void EventCollector::AddTempo(std::uint64_t tick, std::uint32_t tempo) {
+    if (!keep_) {
+        return;
+    }
     Add(tick, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(tempo >> 16),
                static_cast<std::uint8_t>(tempo >> 8), static_cast<std::uint8_t>(tempo)});
     tempos_.push_back({tick, tempo});
@@ -326,7 +338,7 @@ TrackParser::Ahead TrackParser::ReadAhead(std::size_t from, bool withoutDelta,
     probe.ignoredAt_ = ignoredAt;
     probe.runningStatus_ = runningStatus_;
     probe.inDividedSysEx_ = inDividedSysEx_;
-    EventCollector events;
+    EventCollector events(false);
     DamageNotes skipped(0);
     std::vector<DeltaAfterSkip> deltas;
     std::uint64_t damage = 0;
@@ -344,6 +356,17 @@ bool TrackParser::SkipsStrayInside(std::size_t leadAt, std::size_t strayAt,
     if (probing_ || strayAt + 1 >= place_.limit || file_[strayAt + 1] >= 0x80) {
         return false;
     }
+    // A stray met as the last one was is read as that one was.
+    const std::uint32_t pattern = static_cast<std::uint32_t>(file_[leadAt]) << 24 |
+                                  file_[strayAt] << 16 | file_[strayAt + 1] << 8 | statusBefore;
+    if (pattern != lastStrayInside_.pattern) {
+        lastStrayInside_ = {pattern, WeighStrayInside(leadAt, strayAt, statusBefore)};
+    }
+    return lastStrayInside_.skipped;
+}
+
+bool TrackParser::WeighStrayInside(std::size_t leadAt, std::size_t strayAt,
+                                   std::uint8_t statusBefore) const {
     // Whichever reading meets less damage in the events that follow is taken.
     const std::uint64_t skippingStray = ReadAhead(leadAt, true, strayAt).damage;
     const std::uint64_t startingWithStray = ReadAhead(strayAt, true, ignoredAt_).damage;

@@ -19,6 +19,9 @@ namespace velmo {
 // Collects the events worth playing, each encoded whole, from every track of a file.
 class EventCollector {
 public:
+    // keep: false for a reader that only looks ahead, which keeps nothing.
+    explicit EventCollector(bool keep = true) : keep_(keep) {}
+
     void Add(std::uint64_t tick, std::initializer_list<std::uint8_t> head,
              std::span<const std::uint8_t> body = {});
     void AddSysEx(std::uint64_t tick, std::span<const std::uint8_t> body);
@@ -43,6 +46,7 @@ private:
     std::vector<SystemMessage> systemMessages_;
     std::vector<std::uint8_t> pool_;
     std::vector<TempoMap::Change> tempos_;
+    bool keep_;
 };
 
 // A track's tag at `at`, or one with a byte damaged, with room for its length.
@@ -94,6 +98,7 @@ private:
     // stray inside that event rather than the start of the next one; statusBefore: the running
     // status before the event.
     bool SkipsStrayInside(std::size_t leadAt, std::size_t strayAt, std::uint8_t statusBefore) const;
+    bool WeighStrayInside(std::size_t leadAt, std::size_t strayAt, std::uint8_t statusBefore) const;
     // Whether the stray system byte just passed over stood where the next event's status was
     // due, so that the event has no delta of its own.
     bool EventFollowsStrayAt();
@@ -133,6 +138,11 @@ private:
         bool eventFollows = false;
     };
     StrayReading lastStray_;
+    struct StrayInsideReading {
+        std::uint32_t pattern = UINT32_MAX; // the event's first byte, the stray, the one after
+        bool skipped = false;
+    };
+    mutable StrayInsideReading lastStrayInside_;
 };
 
 } // namespace velmo

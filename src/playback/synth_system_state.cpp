@@ -13,13 +13,6 @@ constexpr int kBankSelect = 0;
 // out of the way of a file's own tunings (MIDI Tuning Standard messages use banks from 0).
 constexpr int kSystemTuningBank = 127;
 
-// The bank MSBs that choose drum kits (or return to normal voices) after a system on.
-constexpr int kGm2RhythmBank = 120;
-constexpr int kGm2MelodyBank = 121;
-constexpr int kXgSfxKitBank = 126;
-constexpr int kXgDrumKitBank = 127;
-constexpr int kXgNormalVoiceBank = 0;
-
 } // namespace
 
 SynthSystemState::SynthSystemState(fluid_synth_t* synth)
@@ -99,13 +92,8 @@ void SynthSystemState::ProgramChange(int channel) {
     if (static_cast<std::size_t>(channel) >= bankMsb_.size()) {
         return;
     }
-    const int msb = bankMsb_[channel];
-    using System = SystemMessage::System;
-    if (system_ == System::Gm2 && (msb == kGm2RhythmBank || msb == kGm2MelodyBank)) {
-        SetChannelType(channel, msb == kGm2RhythmBank);
-    } else if (system_ == System::Xg &&
-               (msb == kXgSfxKitBank || msb == kXgDrumKitBank || msb == kXgNormalVoiceBank)) {
-        SetChannelType(channel, msb != kXgNormalVoiceBank);
+    if (const DrumBank bank = DrumBankOf(system_, bankMsb_[channel]); bank != DrumBank::Unchanged) {
+        SetChannelType(channel, bank == DrumBank::Drums);
     }
 }
 

@@ -100,6 +100,21 @@ std::optional<SystemMessage> RecogniseMeaning(std::uint64_t tick, Bytes body) {
 
 } // namespace
 
+DrumBank DrumBankOf(SystemMessage::System system, int bankMsb) {
+    using System = SystemMessage::System;
+    if (system == System::Gm2) {
+        return bankMsb == 120   ? DrumBank::Drums
+               : bankMsb == 121 ? DrumBank::Melodic
+                                : DrumBank::Unchanged;
+    }
+    if (system == System::Xg) {
+        return bankMsb == 126 || bankMsb == 127 ? DrumBank::Drums
+               : bankMsb == 0                   ? DrumBank::Melodic
+                                                : DrumBank::Unchanged;
+    }
+    return DrumBank::Unchanged;
+}
+
 std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick, Bytes body) {
     std::optional<SystemMessage> message = RecogniseMeaning(tick, body);
     if (message) {

@@ -41,6 +41,12 @@ struct SystemMessage {
     std::vector<std::uint8_t> body; // as in the file: the bytes after F0, up to its F7
 };
 
+// What a program change's bank (MSB) makes its part under a system: after a GM2 system on, 120
+// drums and 121 a normal part; after an XG system on, 126 and 127 drums and 0 a normal part.
+// Other banks, and every bank under GM and GS, leave the part as it is.
+enum class DrumBank { Drums, Melodic, Unchanged };
+DrumBank DrumBankOf(SystemMessage::System system, int bankMsb);
+
 // The message among those above that body (the bytes after F0, up to its closing F7) holds.
 std::optional<SystemMessage> RecogniseSystemMessage(std::uint64_t tick,
                                                     std::span<const std::uint8_t> body);

@@ -3,6 +3,7 @@
 #include "session/database_autosave.h"
 
 #include "library/library.h"
+#include "session/save_failure.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -36,6 +37,38 @@ void DatabaseAutosave::SetDelays(std::chrono::milliseconds quiet,
     longest_ = longest;
 }
 
+void DatabaseAutosave::SetCopies(Copies copies) {
+    copies_ = std::move(copies);
+}
+
+void DatabaseAutosave::SetFailureListener(FailureListener listener) {
+    failureListener_ = std::move(listener);
+}
+
+std::vector<std::int32_t> DatabaseAutosave::Awaiting() const {
+    return copies_.awaiting ? copies_.awaiting() : std::vector<std::int32_t>();
+}
+
+std::vector<std::int32_t> DatabaseAutosave::Noted() const {
+    return copies_.noted ? copies_.noted() : std::vector<std::int32_t>();
+}
+
+void DatabaseAutosave::Succeeded(const std::vector<std::int32_t>& noted) {
+    if (copies_.saved) {
+        copies_.saved(noted);
+    }
+    if (std::exchange(lastWriteFailed_, false) && failureListener_) {
+        failureListener_(nullptr);
+    }
+}
+
+void DatabaseAutosave::Failed(const std::string& failure) {
+    // Once for a run of failures, which a full disk or a folder gone would repeat.
+    if (!std::exchange(lastWriteFailed_, true) && failureListener_) {
+        failureListener_(&failure);
+    }
+}
+
 void DatabaseAutosave::NoteChange() {
     if (!firstUnsaved_.isValid()) {
         firstUnsaved_.start();
@@ -64,7 +97,9 @@ void DatabaseAutosave::BeginSave() {
     firstUnsaved_.invalidate();
     DatabasePieces bytes;
     try {
-        bytes = database_.SavedBytes();
+        // Made before the bytes: a copy that lands meanwhile is not counted as saved.
+        writingNoted_ = Noted();
+        bytes = database_.SavedBytes(Awaiting());
     } catch (const std::exception& error) {
         // Memory ran short, most likely; the close tries again, and so does this later.
         std::fprintf(stderr, "velmo: %s\n", error.what());
@@ -77,10 +112,11 @@ void DatabaseAutosave::BeginSave() {
     writer_ = std::thread([this, bytes = std::move(bytes)] {
         try {
             write_(bytes);
-        } catch (const std::exception& error) {
-            writeError_ = error.what();
         } catch (...) {
-            writeError_ = std::string();
+            const SaveFailure failure = DescribeSaveFailure(
+                database_.DataFolder() / kDatabaseFileName, std::current_exception());
+            writeError_ = failure.Line();
+            writeJapanese_ = failure.japanese;
         }
         QMetaObject::invokeMethod(this, &DatabaseAutosave::CollectWrite, Qt::QueuedConnection);
     });
@@ -94,16 +130,16 @@ void DatabaseAutosave::CollectWrite() {
     if (writeError_) {
         // Once for a run of failures, which a full disk or a folder gone would repeat.
         if (!lastWriteFailed_) {
-            std::fprintf(stderr, "velmo: %s\n", writeError_->c_str());
+            std::fprintf(stderr, "%s\n", writeError_->c_str());
         }
-        lastWriteFailed_ = true;
+        Failed(writeJapanese_);
         if (!firstUnsaved_.isValid()) {
             firstUnsaved_.start();
         }
         timer_->start(longest_);
         return;
     }
-    lastWriteFailed_ = false;
+    Succeeded(writingNoted_);
     savedCount_ = std::max(savedCount_, writingCount_);
     if (std::exchange(saveWhenWritten_, false)) {
         BeginSave();
@@ -120,9 +156,16 @@ void DatabaseAutosave::FinishWriting() {
 void DatabaseAutosave::SaveNow() {
     FinishWriting();
     const std::uint64_t count = library_.ChangeCount();
-    database_.SaveDatabase();
+    const std::vector<std::int32_t> noted = Noted();
+    try {
+        database_.SaveDatabase(Awaiting());
+    } catch (...) {
+        // The caller tells of it; the next save that succeeds is told.
+        lastWriteFailed_ = true;
+        throw;
+    }
     savedCount_ = count;
-    lastWriteFailed_ = false;
+    Succeeded(noted);
     firstUnsaved_.invalidate();
     timer_->stop();
 }

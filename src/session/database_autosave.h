@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QTimer;
 
@@ -24,8 +25,9 @@ class Library;
 // after the first change no save holds yet. The bytes are made on the user-interface thread,
 // where the library changes; a thread of its own writes them, syncs them and puts them in
 // place, one write at a time. A change made while a write is under way is kept for the next.
-// A background save that fails is reported on standard error and tried again later; the close
-// still saves and reports as ever.
+// A background save that fails is reported on standard error, in Japanese and English, and to
+// the listener, once for a run of failures, and tried again later; the next save that succeeds
+// is told as well. The close still saves and reports as ever.
 class DatabaseAutosave : public QObject {
 public:
     static constexpr std::chrono::milliseconds kQuietTime{2000};
@@ -44,6 +46,20 @@ public:
     DatabaseAutosave& operator=(const DatabaseAutosave&) = delete;
 
     void SetDelays(std::chrono::milliseconds quiet, std::chrono::milliseconds longest);
+
+    // What a save must know of the copies an import makes: the records it leaves out, as their
+    // copies are not complete; those it holds whose copies are noted; and that a save holding
+    // these is on disk.
+    struct Copies {
+        std::function<std::vector<std::int32_t>()> awaiting;
+        std::function<std::vector<std::int32_t>()> noted;
+        std::function<void(const std::vector<std::int32_t>&)> saved;
+    };
+    void SetCopies(Copies copies);
+    // Hears that saving failed (failure: what went wrong, in Japanese) and, with null, that a
+    // save succeeded after a failure.
+    using FailureListener = std::function<void(const std::string* failure)>;
+    void SetFailureListener(FailureListener listener);
     // Called after each change to the database.
     void NoteChange();
 
@@ -63,6 +79,11 @@ private:
     void Schedule();
     void BeginSave();
     void CollectWrite();
+    std::vector<std::int32_t> Awaiting() const;
+    std::vector<std::int32_t> Noted() const;
+    // A save is on disk, holding the noted copies.
+    void Succeeded(const std::vector<std::int32_t>& noted);
+    void Failed(const std::string& failure);
 
     DatabaseLifecycle& database_;
     const Library& library_;
@@ -77,7 +98,11 @@ private:
     bool lastWriteFailed_ = false;
     int backgroundSaves_ = 0;
     std::thread writer_;
-    std::optional<std::string> writeError_; // set by the writer before it ends
+    std::optional<std::string> writeError_; // set by the writer before it ends, both languages
+    std::string writeJapanese_;             // and in Japanese alone
+    Copies copies_;
+    std::vector<std::int32_t> writingNoted_; // the noted copies the write under way holds
+    FailureListener failureListener_;
 };
 
 } // namespace velmo

@@ -20,9 +20,12 @@ namespace {
 
 // The first size bytes, or fewer when the file is shorter by now: a file that grows while it
 // is copied is copied as it was when it was opened.
-bool CopyUpTo(int from, std::uint64_t size, AtomicFile& to) {
+bool CopyUpTo(int from, std::uint64_t size, AtomicFile& to, const std::atomic<bool>* abort) {
     std::array<std::byte, 64 * 1024> buffer;
     while (size > 0) {
+        if (abort != nullptr && *abort) {
+            return false;
+        }
         const ssize_t got =
             ::read(from, buffer.data(),
                    static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size())));
@@ -42,7 +45,8 @@ bool CopyUpTo(int from, std::uint64_t size, AtomicFile& to) {
 
 } // namespace
 
-bool CopyIntoLibrary(const QString& source, const QString& destination) {
+bool CopyIntoLibrary(const QString& source, const QString& destination,
+                     const std::atomic<bool>* abort) {
     // Opened so that a FIFO or a device swapped in for the file cannot hold the window.
     const ReadableFile input = ReadableFile::Open(QFile::encodeName(source).toStdString());
     struct stat from {};
@@ -61,7 +65,7 @@ bool CopyIntoLibrary(const QString& source, const QString& destination) {
     AtomicFile output(target, AtomicFile::Target::Name, AtomicFile::Durability::Unsynced,
                       AtomicFile::Naming::Short);
     return output.IsOpen() &&
-           CopyUpTo(input.Descriptor(), static_cast<std::uint64_t>(from.st_size), output) &&
+           CopyUpTo(input.Descriptor(), static_cast<std::uint64_t>(from.st_size), output, abort) &&
            output.Finish() && output.Replace();
 }
 

@@ -3,6 +3,8 @@
 #include "session/library_session.h"
 
 #include "library/database_lifecycle.h"
+#include "library/midi_records.h"
+#include "session/copy_journal.h"
 #include "session/database_autosave.h"
 #include "session/midi_import.h"
 
@@ -13,8 +15,9 @@ namespace velmo {
 LibrarySession::LibrarySession(std::filesystem::path dataFolder, Prompter& prompter,
                                ImportListener& listener)
     : database_(std::make_unique<DatabaseLifecycle>(library_, std::move(dataFolder))),
-      import_(
-          std::make_unique<MidiImport>(library_, database_->LibraryFolder(), prompter, listener)) {}
+      journal_(std::make_unique<CopyJournal>(database_->DataFolder())),
+      import_(std::make_unique<MidiImport>(library_, database_->LibraryFolder(), *journal_,
+                                           prompter, listener)) {}
 
 LibrarySession::~LibrarySession() {
     import_->Stop();
@@ -25,7 +28,15 @@ void LibrarySession::Open() {
     database_->EnsureLibraryFolder();
     database_->CreateDatabaseContainer();
     database_->LoadDatabase();
+    // What an import that ended with its process copied, no save holding its records, goes.
+    CopyJournal::RemoveCopiesWithoutRecords(
+        database_->DataFolder(), database_->LibraryFolder(),
+        [this](const std::string& fileName) { return FindMidiFile(library_, fileName) > 0; });
     autosave_ = std::make_unique<DatabaseAutosave>(*database_, library_);
+    autosave_->SetCopies(
+        {[this] { return import_->RecordsAwaitingCopies(); },
+         [this] { return import_->CopiedRecordsToSave(); },
+         [this](const std::vector<std::int32_t>& records) { import_->Saved(records); }});
     library_.SetChangeListener([this] { autosave_->NoteChange(); });
 }
 

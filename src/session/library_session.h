@@ -10,6 +10,7 @@
 
 namespace velmo {
 
+class CopyJournal;
 class DatabaseAutosave;
 class DatabaseLifecycle;
 class ImportListener;
@@ -30,9 +31,10 @@ public:
     LibrarySession(const LibrarySession&) = delete;
     LibrarySession& operator=(const LibrarySession&) = delete;
 
-    // EnsureLibraryFolder, then the container and LoadDatabase; from then on each change is
-    // saved a short while after it. Raises what EnsureLibraryFolder raises, and the session
-    // stays closed then.
+    // EnsureLibraryFolder, then the container and LoadDatabase, and the copies an import that
+    // ended with its process left without records removed; from then on each change is saved a
+    // short while after it, each record once its copy is in the library folder. Raises what
+    // EnsureLibraryFolder raises, and the session stays closed then.
     void Open();
     // Whether Open got as far as loading the database.
     bool IsOpen() const;
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<DatabaseLifecycle> database_;
     // After database_, so that it is gone, its write done, before the database is.
     std::unique_ptr<DatabaseAutosave> autosave_;
+    std::unique_ptr<CopyJournal> journal_;
     std::unique_ptr<MidiImport> import_;
 };
 

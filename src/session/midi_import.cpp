@@ -3,9 +3,11 @@
 #include "session/midi_import.h"
 
 #include "library/folder_files.h"
+#include "library/library.h"
 #include "library/library_items.h"
 #include "library/midi_file_messages.h"
 #include "library/midi_records.h"
+#include "session/copy_journal.h"
 #include "session/import_listener.h"
 #include "session/library_file_copy.h"
 #include "session/prompter.h"
@@ -125,10 +127,10 @@ std::int32_t LastRecordId(Library& library) {
 
 } // namespace
 
-MidiImport::MidiImport(Library& library, std::filesystem::path libraryFolder, Prompter& prompter,
-                       ImportListener& listener)
-    : library_(library), libraryFolder_(std::move(libraryFolder)), prompter_(prompter),
-      listener_(listener) {
+MidiImport::MidiImport(Library& library, std::filesystem::path libraryFolder, CopyJournal& journal,
+                       Prompter& prompter, ImportListener& listener)
+    : library_(library), libraryFolder_(std::move(libraryFolder)), journal_(journal),
+      prompter_(prompter), listener_(listener) {
     sliceTimer_ = new QTimer(this);
     sliceTimer_->setSingleShot(true);
     connect(sliceTimer_, &QTimer::timeout, this, &MidiImport::AddSlice);
@@ -188,9 +190,15 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
         LibraryCopy copy;
         {
             std::unique_lock lock(shared.lock);
-            shared.copying = 0;
-            shared.changed.wait(lock,
-                                [&] { return !shared.copies.empty() || shared.noMoreCopies; });
+            shared.changed.wait(lock, [&] {
+                return !shared.copies.empty() || shared.noMoreCopies || shared.abortCopies;
+            });
+            if (shared.abortCopies) {
+                shared.droppedCopies.insert(shared.droppedCopies.end(), shared.copies.begin(),
+                                            shared.copies.end());
+                shared.copies.clear();
+                break;
+            }
             if (shared.copies.empty()) {
                 break;
             }
@@ -198,13 +206,35 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
             shared.copies.pop_front();
             shared.copying = copy.record;
         }
-        if (!CopyIntoLibrary(copy.source, copy.destination)) {
+        const bool copied =
+            copier_ ? copier_(copy.source, copy.destination, &shared.abortCopies)
+                    : CopyIntoLibrary(copy.source, copy.destination, &shared.abortCopies);
+        bool tell = false;
+        {
             const std::lock_guard lock(shared.lock);
-            shared.failedCopies.append(copy.fileName);
+            if (copied) {
+                ++shared.copiesDone;
+                copiedInto = QFileInfo(copy.destination).path();
+            } else if (shared.abortCopies) {
+                shared.droppedCopies.push_back(copy);
+            } else {
+                shared.failedCopies.push_back(copy);
+            }
+            shared.copying = 0;
+            tell = !std::exchange(shared.landingTold, true);
         }
-        copiedInto = QFileInfo(copy.destination).path();
+        if (tell) {
+            QMetaObject::invokeMethod(
+                this, [this, serial = running.serial] { CopiesLanded(serial); },
+                Qt::QueuedConnection);
+        }
     }
     SyncFolder(copiedInto);
+    {
+        const std::lock_guard lock(shared.lock);
+        shared.readerDone = true;
+    }
+    shared.changed.notify_all();
     QMetaObject::invokeMethod(
         this, [this, serial = running.serial] { Finish(serial); }, Qt::QueuedConnection);
 }
@@ -247,9 +277,7 @@ void MidiImport::AddSlice() {
         Guarded([&] { copy = MakeRecord(batch, file); });
         ++running->next;
         if (copy) {
-            const std::lock_guard lock(running->shared.lock);
-            running->shared.copies.push_back(std::move(*copy));
-            running->shared.changed.notify_one();
+            QueueCopy(*running, std::move(*copy));
         }
     }
     inSlice_ = false;
@@ -267,11 +295,61 @@ void MidiImport::AddSlice() {
     }
 }
 
+void MidiImport::QueueCopy(Running& running, LibraryCopy copy) {
+    // Noted before the reader may begin it.
+    journal_.Note(copy.record, copy.fileName.toStdString());
+    const std::lock_guard lock(running.shared.lock);
+    running.shared.copies.push_back(std::move(copy));
+    running.shared.changed.notify_all();
+}
+
 void MidiImport::CloseCopies() {
     Shared& shared = current_->shared;
     const std::lock_guard lock(shared.lock);
     shared.noMoreCopies = true;
-    shared.changed.notify_one();
+    shared.changed.notify_all();
+}
+
+void MidiImport::CopiesLanded(std::uint64_t serial) {
+    for (Running* running : {current_.get(), abandoned_.get()}) {
+        if (running != nullptr && running->serial == serial) {
+            const std::lock_guard lock(running->shared.lock);
+            running->shared.landingTold = false;
+        }
+    }
+    // The next save holds the records whose copies are complete now.
+    library_.NoteChange();
+    listener_.ImportProgressed();
+}
+
+QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
+    std::vector<LibraryCopy> failed;
+    std::vector<LibraryCopy> dropped;
+    {
+        const std::lock_guard lock(running.shared.lock);
+        failed = std::move(running.shared.failedCopies);
+        dropped = std::move(running.shared.droppedCopies);
+        running.shared.failedCopies.clear();
+        running.shared.droppedCopies.clear();
+    }
+    QStringList failedNames;
+    for (const std::vector<LibraryCopy>* copies : {&failed, &dropped}) {
+        for (const LibraryCopy& copy : *copies) {
+            if (copies == &failed) {
+                failedNames.append(copy.fileName);
+            }
+            // An older file of that name serves the record as it served the one replaced.
+            if (LibraryFolderHolds(copy.fileName)) {
+                continue;
+            }
+            DeleteMidiData(library_, copy.record);
+            running.batch.viewsOutOfDate = true;
+            if (running.batch.firstAdded == copy.record) {
+                running.batch.firstAdded = 0;
+            }
+        }
+    }
+    return failedNames;
 }
 
 void MidiImport::Finish(std::uint64_t serial) {
@@ -280,9 +358,11 @@ void MidiImport::Finish(std::uint64_t serial) {
     }
     current_->thread.join();
     std::unique_ptr<Running> done = std::move(current_);
+    QStringList failedCopies;
+    Guarded([&] { failedCopies = DropRecordsWithoutFiles(*done); });
     listener_.ImportProgressed();
     if (done->filesKnown) {
-        Guarded([&] { EndBatch(done->batch, done->shared.failedCopies); });
+        Guarded([&] { EndBatch(done->batch, failedCopies); });
     }
     StartNext();
 }
@@ -293,6 +373,11 @@ void MidiImport::Cancel() {
     }
     current_->cancelled = true;
     current_->shared.stop = true;
+    {
+        const std::lock_guard lock(current_->shared.lock);
+        current_->shared.abortCopies = true;
+        current_->shared.changed.notify_all();
+    }
     // A slice under way closes them itself once its file is done; one that has not yet known its
     // files closes them when they come.
     if (current_->filesKnown && !inSlice_) {
@@ -309,8 +394,22 @@ void MidiImport::Stop() {
     current_->cancelled = true;
     current_->shared.stop = true;
     CloseCopies();
-    // The copies of the records already made are finished before the library is saved.
+    // The copies of the records already made are finished before the library is saved, as far
+    // as they are done in a bounded time; the rest are given up, and their records not kept.
+    Shared& shared = current_->shared;
+    {
+        std::unique_lock lock(shared.lock);
+        shared.changed.wait_for(lock, kCopiesWait, [&] { return shared.readerDone; });
+        shared.abortCopies = true;
+        shared.changed.notify_all();
+    }
     current_->thread.join();
+    Guarded([&] {
+        DropRecordsWithoutFiles(*current_);
+        if (current_->batch.viewsOutOfDate) {
+            ShowRecords(current_->batch, true);
+        }
+    });
     if (inSlice_) {
         abandoned_ = std::move(current_);
     } else {
@@ -332,8 +431,14 @@ void MidiImport::AddNow(const QStringList& paths) {
         if (!copy) {
             continue;
         }
+        journal_.Note(copy->record, copy->fileName.toStdString());
         if (!CopyIntoLibrary(copy->source, copy->destination)) {
             failedCopies.append(copy->fileName);
+            if (!LibraryFolderHolds(copy->fileName)) {
+                Guarded([&] { DeleteMidiData(library_, copy->record); });
+                batch.viewsOutOfDate = true;
+            }
+            continue;
         }
         copiedInto = QFileInfo(copy->destination).path();
     }
@@ -348,7 +453,13 @@ std::optional<ImportProgress> MidiImport::Progress() const {
     ImportProgress progress;
     progress.filesKnown = current_->filesKnown;
     progress.total = static_cast<int>(current_->batch.files.size());
-    progress.done = static_cast<int>(current_->next);
+    // A file counts once its copy is in the library folder.
+    std::size_t copiesToCome = 0;
+    {
+        const std::lock_guard lock(current_->shared.lock);
+        copiesToCome = current_->shared.copies.size() + (current_->shared.copying != 0 ? 1 : 0);
+    }
+    progress.done = static_cast<int>(current_->next - std::min(current_->next, copiesToCome));
     if (current_->next > 0) {
         progress.lastPath = current_->batch.files[current_->next - 1].path;
     }
@@ -365,11 +476,35 @@ std::vector<std::int32_t> MidiImport::RecordsAwaitingCopies() const {
         if (running->shared.copying != 0) {
             records.push_back(running->shared.copying);
         }
+        // Those whose copies failed or were given up are not saved either until the window's
+        // thread has seen to them.
         for (const LibraryCopy& copy : running->shared.copies) {
             records.push_back(copy.record);
         }
+        for (const std::vector<LibraryCopy>* copies :
+             {&running->shared.failedCopies, &running->shared.droppedCopies}) {
+            for (const LibraryCopy& copy : *copies) {
+                records.push_back(copy.record);
+            }
+        }
     }
     return records;
+}
+
+std::vector<std::int32_t> MidiImport::CopiedRecordsToSave() const {
+    const std::vector<std::int32_t> awaiting = RecordsAwaitingCopies();
+    const std::unordered_set<std::int32_t> left(awaiting.begin(), awaiting.end());
+    std::vector<std::int32_t> records;
+    for (const std::int32_t record : journal_.Noted()) {
+        if (!left.contains(record)) {
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+void MidiImport::Saved(const std::vector<std::int32_t>& copiedRecords) {
+    journal_.Saved(copiedRecords);
 }
 
 // ---- Making the records ----

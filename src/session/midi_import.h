@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,7 @@ class QTimer;
 
 namespace velmo {
 
+class CopyJournal;
 class ImportListener;
 class Library;
 class Prompter;
@@ -60,14 +62,16 @@ struct ImportProgress {
 // below the chosen folders, checks what each chosen path is and copies the files into the
 // library folder; the records are made on the window's thread, in slices short enough that it
 // keeps answering, file after file in the order of the request, asking through the prompter what
-// has to be asked, and a file is copied only once its record is made. Requests made while one
-// runs wait their turn.
+// has to be asked, and a file is copied only once its record is made. A record is saved only
+// once its copy is complete, and one whose copy never arrives (cancelled, stopped, failed) is
+// not kept, unless the library folder holds a file of its name. Requests made while one runs
+// wait their turn.
 class MidiImport : public QObject {
 public:
-    // The records are made in library, the copies in libraryFolder; library, prompter and
-    // listener outlive the import.
-    MidiImport(Library& library, std::filesystem::path libraryFolder, Prompter& prompter,
-               ImportListener& listener);
+    // The records are made in library, the copies in libraryFolder and noted in journal until
+    // a save holds their records; library, journal, prompter and listener outlive the import.
+    MidiImport(Library& library, std::filesystem::path libraryFolder, CopyJournal& journal,
+               Prompter& prompter, ImportListener& listener);
     ~MidiImport() override;
     MidiImport(const MidiImport&) = delete;
     MidiImport& operator=(const MidiImport&) = delete;
@@ -83,13 +87,26 @@ public:
     bool Runs() const { return current_ != nullptr; }
     // The running batch's progress; nothing when none runs or it was cancelled.
     std::optional<ImportProgress> Progress() const;
-    // Stops the running batch after the file being added; its records and their copies stay.
+    // Stops the running batch after the file being added, and its copies at once; the records
+    // whose copies were made stay.
     void Cancel();
-    // Cancels everything, waits for the copies of the records already made, and makes no record
-    // any more: for the window's close.
+    // Cancels everything, waits for the copies of the records already made, at most
+    // kCopiesWait, and makes no record any more: for the window's close and a process's end.
+    // The records whose copies did not arrive by then are not kept.
     void Stop();
-    // The records whose copies into the library folder are still to be made or under way.
+    static constexpr std::chrono::milliseconds kCopiesWait{5000};
+    // The records whose copies into the library folder are still to be made or under way: a
+    // save leaves them out.
     std::vector<std::int32_t> RecordsAwaitingCopies() const;
+    // The records a save made now holds whose copies are noted in the journal, and the same
+    // once that save is on disk.
+    std::vector<std::int32_t> CopiedRecordsToSave() const;
+    void Saved(const std::vector<std::int32_t>& copiedRecords);
+
+    // How a copy is made, on the reader thread: CopyIntoLibrary unless set, while no batch runs.
+    using Copier = std::function<bool(const QString& source, const QString& destination,
+                                      const std::atomic<bool>* abort)>;
+    void SetCopier(Copier copier) { copier_ = std::move(copier); }
 
     // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
     static bool TakesMidiName(const QString& path);
@@ -124,8 +141,17 @@ private:
         std::deque<LibraryCopy> copies;
         std::int32_t copying = 0; // the record whose copy the reader is making
         bool noMoreCopies = false;
-        QStringList failedCopies;
+        bool readerDone = false;
+        // Copies that failed, and those given up: their records stay only when the library
+        // folder has a file of their name.
+        std::vector<LibraryCopy> failedCopies;
+        std::vector<LibraryCopy> droppedCopies;
+        int copiesDone = 0;
+        // A call to CopiesLanded is on its way to the window's thread.
+        bool landingTold = false;
         std::atomic<bool> stop = false;
+        // Set, the copy under way is given up and the rest are not made.
+        std::atomic<bool> abortCopies = false;
     };
     struct Running {
         std::uint64_t serial = 0;
@@ -142,7 +168,11 @@ private:
     void TakeFiles(std::uint64_t serial, std::vector<ImportedFile> files);
     void AddSlice();
     void CloseCopies();
+    void CopiesLanded(std::uint64_t serial);
     void Finish(std::uint64_t serial);
+    // The records of copies that never arrived, removed unless the library folder holds their
+    // files; answers the failed ones' names.
+    QStringList DropRecordsWithoutFiles(Running& running);
 
     void BeginBatch(Batch& batch);
     // One file's record, made as adding files one at a time makes it; the copy it needs.
@@ -150,12 +180,16 @@ private:
     bool AnswersReplace(Batch& batch, const std::string& question);
     void ShowRecords(Batch& batch, bool last);
     void EndBatch(Batch& batch, const QStringList& failedCopies);
+    // The records made and their copies noted, the copy queued for the reader.
+    void QueueCopy(Running& running, LibraryCopy copy);
     bool LibraryFolderHolds(const QString& fileName) const;
     // Runs a step of record making; an error escaping it goes to the listener.
     template <typename Step> void Guarded(const Step& step);
 
     Library& library_;
     std::filesystem::path libraryFolder_;
+    CopyJournal& journal_;
+    Copier copier_;
     Prompter& prompter_;
     ImportListener& listener_;
     std::deque<Request> waiting_;

@@ -6,18 +6,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace velmo {
 
 namespace {
 
-constexpr std::uint32_t kEmpty = 0;
-constexpr std::uint32_t kErased = 1;
-constexpr std::uint32_t kLive = 0x80000000u; // capacities stay below it, so marks give slots
+static_assert(sizeof(std::uintptr_t) == 8, "a slot keeps its mark above a 48-bit address");
 
-std::uint32_t MarkOf(std::size_t hash) {
-    return kLive | static_cast<std::uint32_t>(hash);
+constexpr std::uintptr_t kEmpty = 0;
+constexpr std::uintptr_t kErased = 1; // no component lies at an odd address
+constexpr int kAddressBits = 48;
+constexpr std::uintptr_t kAddress = (std::uintptr_t{1} << kAddressBits) - 1;
+
+// The top 16 bits of the hash: the slot is chosen by its low bits.
+std::uintptr_t MarkOf(std::size_t hash) {
+    return static_cast<std::uintptr_t>(hash) >> kAddressBits << kAddressBits;
+}
+
+TComponent* ComponentIn(std::uintptr_t slot) {
+    return reinterpret_cast<TComponent*>(slot & kAddress);
+}
+
+bool IsLive(std::uintptr_t slot) {
+    return slot != kEmpty && slot != kErased;
 }
 
 // At most three quarters of the slots in use: the marks keep long probes cheap.
@@ -51,7 +64,7 @@ std::size_t ComponentNameIndex::Hash(std::string_view name) {
 
 void ComponentNameIndex::Insert(TComponent* component) {
     EnterDeferred();
-    Place(component, MarkOf(Hash(component->Name())));
+    Place(component, Hash(component->Name()));
 }
 
 void ComponentNameIndex::MakeRoom() {
@@ -62,48 +75,54 @@ void ComponentNameIndex::MakeRoom() {
     }
 }
 
-void ComponentNameIndex::Place(TComponent* component, std::uint32_t mark) {
+void ComponentNameIndex::Place(TComponent* component, std::size_t hash) {
     MakeRoom();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = mark & mask;; i = (i + 1) & mask) {
-        if (slots_[i].mark == kEmpty || slots_[i].mark == kErased) {
-            Occupy(i, component, mark);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (!IsLive(slots_[i])) {
+            Occupy(i, component, hash);
             return;
         }
     }
 }
 
-void ComponentNameIndex::Occupy(std::size_t slot, TComponent* component, std::uint32_t mark) {
-    if (slots_[slot].mark == kEmpty) {
+void ComponentNameIndex::Occupy(std::size_t slot, TComponent* component, std::size_t hash) {
+    if (slots_[slot] == kEmpty) {
         ++used_;
     }
-    slots_[slot] = {mark, component};
+    const auto address = reinterpret_cast<std::uintptr_t>(component);
+    if ((address & ~kAddress) != 0) {
+        throw std::bad_alloc(); // beyond the addresses a slot holds
+    }
+    slots_[slot] = MarkOf(hash) | address;
     ++live_;
 }
 
 TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::string_view name) {
     if (deferring_) {
-        deferred_.push_back({MarkOf(Hash(name)), component});
+        deferred_.push_back({Hash(name), component});
         return nullptr;
     }
-    return InsertUnlessTaken(component, MarkOf(Hash(name)), [name] { return name; });
+    return InsertUnlessTaken(component, Hash(name), [name] { return name; });
 }
 
 template <class NameOf>
-TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::uint32_t mark,
+TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::size_t hash,
                                                   NameOf nameOf) {
     MakeRoom();
+    const std::uintptr_t mark = MarkOf(hash);
     const std::size_t mask = slots_.size() - 1;
     std::size_t free = slots_.size();
-    std::size_t i = mark & mask;
-    for (; slots_[i].mark != kEmpty; i = (i + 1) & mask) {
-        if (slots_[i].mark == kErased) {
+    std::size_t i = hash & mask;
+    for (; slots_[i] != kEmpty; i = (i + 1) & mask) {
+        if (slots_[i] == kErased) {
             free = std::min(free, i);
-        } else if (slots_[i].mark == mark && SameTextAscii(slots_[i].component->Name(), nameOf())) {
-            return slots_[i].component;
+        } else if ((slots_[i] & ~kAddress) == mark &&
+                   SameTextAscii(ComponentIn(slots_[i])->Name(), nameOf())) {
+            return ComponentIn(slots_[i]);
         }
     }
-    Occupy(free != slots_.size() ? free : i, component, mark);
+    Occupy(free != slots_.size() ? free : i, component, hash);
     return nullptr;
 }
 
@@ -112,11 +131,11 @@ void ComponentNameIndex::Erase(const TComponent* component, std::string_view nam
     if (slots_.empty()) {
         return;
     }
-    const std::uint32_t mark = MarkOf(Hash(name));
+    const std::size_t hash = Hash(name);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = mark & mask; slots_[i].mark != kEmpty; i = (i + 1) & mask) {
-        if (slots_[i].mark == mark && slots_[i].component == component) {
-            slots_[i] = {kErased, nullptr};
+    for (std::size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+        if (ComponentIn(slots_[i]) == component && slots_[i] != kErased) {
+            slots_[i] = kErased;
             --live_;
             return;
         }
@@ -128,11 +147,13 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
     if (slots_.empty() || name.empty()) {
         return nullptr;
     }
-    const std::uint32_t mark = MarkOf(Hash(name));
+    const std::size_t hash = Hash(name);
+    const std::uintptr_t mark = MarkOf(hash);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = mark & mask; slots_[i].mark != kEmpty; i = (i + 1) & mask) {
-        if (slots_[i].mark == mark && SameTextAscii(slots_[i].component->Name(), name)) {
-            return slots_[i].component;
+    for (std::size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+        if (IsLive(slots_[i]) && (slots_[i] & ~kAddress) == mark &&
+            SameTextAscii(ComponentIn(slots_[i])->Name(), name)) {
+            return ComponentIn(slots_[i]);
         }
     }
     return nullptr;
@@ -140,12 +161,14 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
 
 void ComponentNameIndex::Rehash(std::size_t capacity) {
     std::vector<Slot> oldSlots = std::move(slots_);
-    slots_.assign(capacity, Slot{kEmpty, nullptr});
+    slots_.assign(capacity, kEmpty);
     live_ = 0;
     used_ = 0;
-    for (const Slot& slot : oldSlots) {
-        if ((slot.mark & kLive) != 0) {
-            Place(slot.component, slot.mark);
+    // The slots keep too few bits of their hashes to place them again: the names are hashed
+    // anew, which reading a database never needs, as it sizes the table first.
+    for (const Slot slot : oldSlots) {
+        if (IsLive(slot)) {
+            Place(ComponentIn(slot), Hash(ComponentIn(slot)->Name()));
         }
     }
 }
@@ -160,7 +183,7 @@ void ComponentNameIndex::EnterDeferred() {
     if (deferred_.empty()) {
         return;
     }
-    const TrivialVector<Slot> noted = std::move(deferred_);
+    const TrivialVector<Noted> noted = std::move(deferred_);
     // Room for all at once, then the components in the order of the slots their names hash to,
     // by a stable counting sort on the slot's upper bits: equal names keep the order they were
     // noted in, so the first one is entered and the later ones found taken.
@@ -177,20 +200,20 @@ void ComponentNameIndex::EnterDeferred() {
         ++shift;
     }
     std::vector<std::uint32_t> firstOfBucket((mask >> shift) + 2, 0);
-    for (const Slot& slot : noted) {
-        ++firstOfBucket[((slot.mark & mask) >> shift) + 1];
+    for (const Noted& each : noted) {
+        ++firstOfBucket[((each.hash & mask) >> shift) + 1];
     }
     for (std::size_t bucket = 1; bucket < firstOfBucket.size(); ++bucket) {
         firstOfBucket[bucket] += firstOfBucket[bucket - 1];
     }
     std::vector<std::uint32_t> order(noted.size());
     for (std::size_t i = 0; i < noted.size(); ++i) {
-        order[firstOfBucket[(noted[i].mark & mask) >> shift]++] = static_cast<std::uint32_t>(i);
+        order[firstOfBucket[(noted[i].hash & mask) >> shift]++] = static_cast<std::uint32_t>(i);
     }
     std::size_t firstDuplicateAt = noted.size();
     for (const std::uint32_t i : order) {
         TComponent* component = noted[i].component;
-        if (InsertUnlessTaken(component, noted[i].mark,
+        if (InsertUnlessTaken(component, noted[i].hash,
                               [component] { return component->Name(); }) != nullptr) {
             firstDuplicateAt = std::min<std::size_t>(firstDuplicateAt, i);
         }

@@ -55,8 +55,8 @@ public:
 private:
     static std::size_t Hash(std::string_view name);
     void MakeRoom();
-    void Place(TComponent* component, std::uint32_t mark);
-    void Occupy(std::size_t slot, TComponent* component, std::uint32_t mark);
+    void Place(TComponent* component, std::size_t hash);
+    void Occupy(std::size_t slot, TComponent* component, std::size_t hash);
     void Rehash(std::size_t capacity);
     void EnterDeferred();
     // Entering noted components leaves what lookups answer as it is, so const lookups may.
@@ -65,25 +65,27 @@ private:
             const_cast<ComponentNameIndex*>(this)->EnterDeferred();
         }
     }
-    // InsertUnlessTaken once the probe's mark is known; nameOf() gives the name, asked for only
+    // InsertUnlessTaken once the name's hash is known; nameOf() gives the name, asked for only
     // when another component's mark matches.
     template <class NameOf>
-    TComponent* InsertUnlessTaken(TComponent* component, std::uint32_t mark, NameOf nameOf);
+    TComponent* InsertUnlessTaken(TComponent* component, std::size_t hash, NameOf nameOf);
 
-    // Each slot's mark is kEmpty, kErased, or the low bits of the name's hash with kLive set. A
-    // probe reads another component's name only when the marks match, and growing the table
-    // needs no name at all: the components are not touched. Mark and component share a slot, so
-    // that a probe costs one cache line, not two.
-    struct Slot {
-        std::uint32_t mark;
-        TComponent* component;
-    };
+    // A slot is kEmpty, kErased, or a component's address with a mark in the 16 bits above it
+    // that addresses leave free: bits of the name's hash other than those that choose the slot.
+    // A probe reads another component's name only when the marks match; one word a slot keeps
+    // the table of a million names at 16 MB.
+    using Slot = std::uintptr_t;
     std::vector<Slot> slots_;
     std::size_t live_ = 0;
     std::size_t used_ = 0; // live and erased slots
     bool deferring_ = false;
-    // Noted while deferring, and the first one met that took a name again.
-    TrivialVector<Slot> deferred_;
+    // Noted while deferring with their names' hashes, and the first one met that took a name
+    // again.
+    struct Noted {
+        std::size_t hash;
+        TComponent* component;
+    };
+    TrivialVector<Noted> deferred_;
     std::optional<TakenAgain> takenAgain_;
 };
 

@@ -113,6 +113,7 @@ private:
 // library's records.
 constexpr int kChildrenPerPart = 2048;
 constexpr std::size_t kItemsPerChunk = 4096;
+constexpr int kMostWriters = 16;
 
 void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out);
 
@@ -161,8 +162,10 @@ std::vector<int> ChunkStarts(const std::vector<const TComponent*>& children,
 // few chunks held at a time.
 void WriteChildren(const std::vector<const TComponent*>& children, const TComponent& root,
                    ValueWriter& out) {
+    // The window waits for the writing and its threads only read: every processor helps.
     const int count = static_cast<int>(children.size());
-    const int workers = count < 2 * kChildrenPerPart ? 1 : PartCount(count, kChildrenPerPart);
+    const int workers =
+        count < 2 * kChildrenPerPart ? 1 : PartCount(count, kChildrenPerPart, kMostWriters);
     if (workers == 1) {
         for (const TComponent* child : children) {
             WriteComponent(*child, root, out);

@@ -5,22 +5,45 @@
 #include "property_filer.h"
 #include "string_list.h"
 
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace velmo {
 
+namespace {
+
+// The binary values of the items that have some, by item. Changed on the store's thread only;
+// the writer's threads only look up.
+std::unordered_map<const TDataItem*, std::unique_ptr<TDataItemBinaryValues>>& BinaryValuesOf() {
+    // Never destroyed: items may still be freed while the program ends.
+    static auto* values =
+        new std::unordered_map<const TDataItem*, std::unique_ptr<TDataItemBinaryValues>>();
+    return *values;
+}
+
+} // namespace
+
 TDataItem::TDataItem(TComponent* owner) : TCheckStringItem(owner) {}
 
-const TDataItemBinaryValues& TDataItem::NoBinaryValues() {
-    static const TDataItemBinaryValues none{};
-    return none;
+TDataItem::~TDataItem() {
+    if (hasBinaryValues_) {
+        BinaryValuesOf().erase(this);
+    }
 }
 
 TDataItemBinaryValues& TDataItem::Binary() {
-    if (!binary_) {
-        binary_ = std::make_unique<TDataItemBinaryValues>();
+    std::unique_ptr<TDataItemBinaryValues>& values = BinaryValuesOf()[this];
+    if (!values) {
+        values = std::make_unique<TDataItemBinaryValues>();
+        hasBinaryValues_ = true;
     }
-    return *binary_;
+    return *values;
+}
+
+const TDataItemBinaryValues& TDataItem::BinaryValues() const {
+    static const TDataItemBinaryValues none{};
+    return hasBinaryValues_ ? *BinaryValuesOf().find(this)->second : none;
 }
 
 void TDataItem::AddText(std::string_view name, std::string_view text) {

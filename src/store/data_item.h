@@ -10,7 +10,6 @@
 #include "text_name_list.h"
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 namespace velmo {
@@ -32,6 +31,7 @@ public:
     static void operator delete(void* block, std::size_t size) { FreePooled(block, size); }
 
     explicit TDataItem(TComponent* owner);
+    ~TDataItem() override;
 
     std::uint32_t ID() const { return id_; }
     void SetID(std::uint32_t id) { id_ = id; }
@@ -63,16 +63,15 @@ public:
     void ListPublishedProperties(TPropertyFiler& filer) override;
 
 private:
-    static const TDataItemBinaryValues& NoBinaryValues();
     TDataItemBinaryValues& Binary();
-    const TDataItemBinaryValues& BinaryValues() const {
-        return binary_ ? *binary_ : NoBinaryValues();
-    }
+    const TDataItemBinaryValues& BinaryValues() const;
 
     std::uint32_t id_ = 0;
+    // Whether the item has binary values, which are kept aside: a pointer to them in each of a
+    // million records would cost 8 MB (this flag fills padding).
+    bool hasBinaryValues_ = false;
     CompactString template_;
     TStringsCollection textList_;
-    std::unique_ptr<TDataItemBinaryValues> binary_;
 };
 
 } // namespace velmo

@@ -27,8 +27,8 @@ int UsableProcessors() {
 
 } // namespace
 
-int PartCount(int count, int perPart) {
-    return std::clamp(count / std::max(1, perPart), 1, std::min(UsableProcessors(), 8));
+int PartCount(int count, int perPart, int most) {
+    return std::clamp(count / std::max(1, perPart), 1, std::min(UsableProcessors(), most));
 }
 
 void RunInParts(int count, int parts,

@@ -11,9 +11,9 @@ namespace velmo {
 // Large read-only passes over the library (collation keys, record lookups, the writing of a
 // save) wait mostly for memory, so they are split into parts that run side by side.
 
-// How many parts count items make with at least perPart items in each: 1 to 8, never more
+// How many parts count items make with at least perPart items in each: 1 to most, never more
 // than the processors this process may use.
-int PartCount(int count, int perPart);
+int PartCount(int count, int perPart, int most = 8);
 
 // Runs work(part, first, last) for each of parts equal slices of [0, count): part 0 on the
 // calling thread, the others on threads of their own, or here as well when no thread can be

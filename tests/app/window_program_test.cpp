@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "library/database_lifecycle.h"
 #include "library/library.h"
+#include "library/library_items.h"
 #include "library/midi_records.h"
 #include "store/vessel.h"
 
@@ -101,6 +102,43 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // Every saved record has its file in the library folder, every file there its record, and
+    // nothing half-made is left.
+    void ExpectSavedRecordsAndFilesAgree() const {
+        const fs::path library = DataFolder() / "MidiFile";
+        Library records;
+        DatabaseLifecycle database(records, DataFolder());
+        database.CreateDatabaseContainer();
+        database.LoadDatabase();
+        long files = 0;
+        for (const fs::directory_entry& file : fs::directory_iterator(library)) {
+            ++files;
+            EXPECT_GT(FindMidiFile(records, file.path().filename().string()), 0) << file.path();
+        }
+        const TVessel* saved = GetSourceVessel(records);
+        const int savedRecords = saved != nullptr ? saved->Items().Count() : 0;
+        for (int i = 0; i < savedRecords; ++i) {
+            TMidiProp record;
+            ReadMidiData(records, ItemID(*saved->Items().Children(i)), record);
+            EXPECT_TRUE(fs::is_regular_file(library / record.File)) << record.File;
+        }
+        EXPECT_EQ(savedRecords, files);
+        for (const fs::directory_entry& entry : fs::directory_iterator(DataFolder())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("Velmo.Dfm.tmp-"));
+        }
+        EXPECT_FALSE(fs::exists(DataFolder() / "Velmo.copies"));
+    }
+    // count files holding content in the source folder's sub-folder name.
+    void MakeManySourceFiles(const std::string& name, int count,
+                             const std::string& content = std::string(4096, 'M')) const {
+        fs::create_directories(SourceFile(name));
+        for (int i = 0; i < count; ++i) {
+            // Appended rather than added up: GCC 12 warns wrongly of overlapping copies otherwise.
+            std::ofstream(SourceFile(name) /
+                          std::string("f").append(std::to_string(i)).append(".mid"))
+                << content;
+        }
     }
     void Touch(const std::string& name) const {
         std::ofstream(DataFolder() / name) << "left by a save that never ended";
@@ -286,6 +324,30 @@ TEST_P(DisplayLossTest, TheDisplayGoingAwaySavesAndGivesTheFolderUp) {
     EXPECT_FALSE(fs::exists(DataFolder() / kInstanceLockFileName));
 }
 
+// The display gone while a folder's copies are made: the save before the end waits for them a
+// bounded time and holds no record whose file is not in the library folder.
+TEST_P(DisplayLossTest, TheDisplayGoingAwayDuringCopiesLeavesRecordsAndFilesAgreeing) {
+    MakeManySourceFiles("many", 3000);
+    QProcess server;
+    const std::optional<Display> display = GetParam().start(server, runtimeDir_.path());
+    if (!display) {
+        GTEST_SKIP() << "the display server did not start";
+    }
+    QProcess& window = LaunchWindow({}, *display);
+    EXPECT_EQ(ExitCode(Launch({"many"}, *display)), 0);
+    QTest::qWait(300);
+    server.kill();
+    server.waitForFinished();
+    EXPECT_NE(ExitCode(window), 0);
+    EXPECT_FALSE(fs::exists(DataFolder() / kInstanceLockFileName));
+
+    QProcess& next = LaunchWindow({});
+    QTest::qWait(300);
+    Signal(next, SIGTERM);
+    EXPECT_EQ(ExitCode(next), 0);
+    ExpectSavedRecordsAndFilesAgree();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Servers, DisplayLossTest,
     ::testing::Values(DisplayServerCase{"X11", &StartXvfb, "X11 connection broke"},
@@ -306,13 +368,7 @@ TEST_F(WindowProgram, AFailedSaveAtASignalIsReportedAndTheStatusIsNotZero) {
 // the import with a record for every file it copied.
 TEST_F(WindowProgram, ALaterStartDuringAnImportIsHandedOverAndASignalSavesWhatWasCopied) {
     constexpr int kFiles = 6000;
-    fs::create_directories(SourceFile("many"));
-    for (int i = 0; i < kFiles; ++i) {
-        // Appended rather than added up: GCC 12 warns wrongly of overlapping copies otherwise.
-        std::ofstream(SourceFile("many") /
-                      std::string("f").append(std::to_string(i)).append(".mid"))
-            << "MThd";
-    }
+    MakeManySourceFiles("many", kFiles, "MThd");
     const fs::path library = DataFolder() / "MidiFile";
     const auto copies = [&] {
         std::error_code missing;
@@ -340,6 +396,77 @@ TEST_F(WindowProgram, ALaterStartDuringAnImportIsHandedOverAndASignalSavesWhatWa
     }
     EXPECT_EQ(GetSourceVessel(records)->Items().Count(), copied);
 }
+
+// A moment of an import at which the window is killed, by what the data folder shows.
+struct KillCase {
+    const char* name;
+    // Whether the moment has come; copies: the files in the library folder so far.
+    bool (*due)(const fs::path& dataFolder, long copies);
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr int kKilledImportFiles = 3000;
+
+bool HasSaveUnderWay(const fs::path& dataFolder) {
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder, missing)) {
+        if (entry.path().filename().string().starts_with("Velmo.Dfm.tmp-")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class KilledImport : public WindowProgram, public ::testing::WithParamInterface<KillCase> {};
+
+// Killed at any moment of an import, the window leaves a data folder whose next window shows
+// every saved record with its file and no file without its record, and nothing half-made.
+TEST_P(KilledImport, TheNextStartFindsRecordsAndFilesAgreeing) {
+    MakeManySourceFiles("many", kKilledImportFiles);
+    const fs::path library = DataFolder() / "MidiFile";
+    const auto copies = [&] {
+        std::error_code missing;
+        return static_cast<long>(
+            std::distance(fs::directory_iterator(library, missing), fs::directory_iterator()));
+    };
+    QProcess& window = LaunchWindow({"many"});
+    QElapsedTimer clock;
+    clock.start();
+    while (!GetParam().due(DataFolder(), copies()) && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents();
+    }
+    ::kill(static_cast<pid_t>(window.processId()), SIGKILL);
+    window.waitForFinished();
+
+    // The next window tidies up as it starts; its close saves what it found.
+    QProcess& next = LaunchWindow({});
+    QTest::qWait(300);
+    Signal(next, SIGTERM);
+    EXPECT_EQ(ExitCode(next), 0);
+
+    ExpectSavedRecordsAndFilesAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, KilledImport,
+    ::testing::Values(
+        KillCase{"BeforeTheFirstRecord", [](const fs::path&, long) { return true; }},
+        KillCase{"WithCopiesInFlight",
+                 [](const fs::path&, long copies) {
+                     return copies > 10 && copies < kKilledImportFiles / 2;
+                 }},
+        KillCase{"WhenTheLastCopyIsMade",
+                 [](const fs::path&, long copies) { return copies >= kKilledImportFiles; }},
+        KillCase{"DuringASave", [](const fs::path& data, long) { return HasSaveUnderWay(data); }},
+        KillCase{"AfterTheSave",
+                 [](const fs::path& data, long copies) {
+                     return copies >= kKilledImportFiles && fs::exists(data / "Velmo.Dfm") &&
+                            !fs::exists(data / "Velmo.copies");
+                 }}),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(WindowProgram, AWindowThatDoesNotAnswerIsReportedAndNothingIsTouched) {
     QProcess& window = LaunchWindow();

@@ -225,6 +225,20 @@ TEST_F(DeviceOnTestClock, SeekMovesPlayingAndPausedFilesAndToTheEndEndsThePlay) 
     EXPECT_EQ(device_->Position(), device_->Length());
 }
 
+// A silence wider than one delta holds is bridged in the play by an empty text event, which the
+// player hands on like the numbered ones that stand for system messages.
+TEST_F(DeviceOnTestClock, PlayGoesOnAcrossAGapWiderThanOneDelta) {
+    OpenFile(WriteFixture(test::Join(
+        {Header(0, 1, 96), Track({0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 'x', 0xFF, 0xFF, 0xFF,
+                                  0x7F, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00})})));
+    // The bridge stands at 0x0FFFFFFF ticks: 1398101.328 s at 96 ticks of 0.5 s.
+    device_->Seek(1398101000);
+    device_->Play();
+    RenderMilliseconds(1000);
+    EXPECT_NEAR(static_cast<double>(device_->PositionMilliseconds()), 1398102000, 20);
+    EXPECT_TRUE(device_->IsPlaying());
+}
+
 // The volume scales the synthesizer's sound from silence to its own level, for plays to come and
 // for the play in progress.
 TEST_F(DeviceOnTestClock, VolumeScalesTheSoundFromSilenceToFull) {

@@ -49,7 +49,7 @@ public:
         int ends = 0;
         for (std::uint64_t done = 0; done < milliseconds * kRate / 1000; done += kCycle) {
             ends += sequencer.Cycle(
-                kCycle, [this](std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+                0, kCycle, [this](std::uint32_t offset, std::span<const std::uint8_t> bytes) {
                     EXPECT_LT(offset, kCycle);
                     sent.push_back({clock + offset, Bytes(bytes.begin(), bytes.end())});
                     return true;
@@ -104,6 +104,27 @@ TEST(MidiPortSequencer, SendsEachMessageAtItsTimeAndEndsAtTheLength) {
     EXPECT_EQ(run.sent, expected);
     EXPECT_FALSE(run.sequencer.Playing());
     EXPECT_EQ(run.sequencer.PositionMicroseconds(), 3'000'000u);
+}
+
+TEST(MidiPortSequencer, CyclesThatCouldNotRunAreMadeUpWithoutLosingTime) {
+    SequencerRun run(Scale());
+    run.sequencer.Start();
+    run.For(240);
+    // Two cycles missed around the second note (250 ms): it goes at the start of the next.
+    const std::uint64_t missedFrom = run.clock;
+    run.clock += 2 * kCycle;
+    run.sequencer.Cycle(
+        2 * kCycle, kCycle, [&run](std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+            run.sent.push_back({run.clock + offset, Bytes(bytes.begin(), bytes.end())});
+            return true;
+        });
+    run.clock += kCycle;
+    ASSERT_LT(missedFrom, Units(250));
+    ASSERT_GE(missedFrom + 2 * kCycle, Units(250));
+    run.For(300);
+    ASSERT_GE(run.sent.size(), 4u);
+    EXPECT_EQ(run.sent[2], (Sent{missedFrom + 2 * kCycle, {0x90, 62, 0x64}}));
+    EXPECT_EQ(run.sent[3], (Sent{Units(500), {0x80, 62, 0x00}})); // on time again
 }
 
 TEST(MidiPortSequencer, NotesHeldAtTheEndGetTheirNoteOff) {

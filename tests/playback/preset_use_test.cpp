@@ -25,6 +25,8 @@ const std::vector<PresetKey> kReset = {{0, 0}, {128, 0}};
 // GS: part 1 (the first channel) becomes a drum part.
 const Bytes kFirstPartDrums = {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12,
                                0x40, 0x11, 0x15, 0x01, 0x19, 0xF7};
+const Bytes kGm2SystemOn = {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x03, 0xF7};
+const Bytes kXgSystemOn = {0xF0, 0x08, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
 const Bytes kGsReset = {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
 
 struct PresetCase {
@@ -70,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
         PresetCase{"PartMadeDrumsCountsBothWays",
                    test::Join({{0x00}, kFirstPartDrums, {0x00, 0xC0, 16}}),
                    {{0, 16}, {128, 16}}},
+        PresetCase{"Gm2RhythmBankTakesADrumKit",
+                   test::Join({{0x00}, kGm2SystemOn, {0x00, 0xB0, 0x00, 120, 0x00, 0xC0, 16}}),
+                   {{128, 16}}},
+        PresetCase{"XgBanksTakeDrumKitsAndNormalVoices",
+                   test::Join({{0x00},
+                               kXgSystemOn,
+                               {0x00, 0xB1, 0x00, 127, 0x00, 0xC1, 25, 0x00, 0xB9, 0x00, 0x00, 0x00,
+                                0xC9, 40}}),
+                   {{128, 25}, {0, 40}}},
+        PresetCase{"DrumBankWithoutASystemOnIsAMissingBank",
+                   {0x00, 0xB0, 0x00, 120, 0x00, 0xC0, 16},
+                   {{0, 16}}},
+        PresetCase{"ProgramAfterAGapWiderThanOneDelta",
+                   // a text event, which does not play, between the two longest deltas
+                   {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 'x', 0xFF, 0xFF, 0xFF, 0x7F, 0xC0, 5},
+                   {{0, 5}}},
         PresetCase{"SystemResetForgetsTheBank",
                    test::Join({{0x00, 0xB0, 0x00, 8, 0x00}, kGsReset, {0x00, 0xC0, 5}}),
                    {{0, 5}}}),

@@ -4,7 +4,10 @@
 #include "library/library_items.h"
 #include "library/midi_records.h"
 #include "scripted_prompter.h"
+#include "session/copy_journal.h"
+#include "session/database_autosave.h"
 #include "session/import_listener.h"
+#include "session/library_file_copy.h"
 #include "session/library_session.h"
 #include "session/midi_import.h"
 #include "store/data_item.h"
@@ -13,15 +16,20 @@
 #include "store/vessel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The session's import without a window: what a close in the middle of it keeps.
@@ -31,6 +39,7 @@ namespace {
 
 using test::FileBytes;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // A window that is always ready for records and shows nothing of them.
 class UnseenViews : public ImportListener {
@@ -81,14 +90,7 @@ protected:
         ReadDatabaseFile(DatabaseFile().string(), container);
         return FilesOf(*static_cast<TVessel*>(container.FindOwnedComponent("SourceVessel")));
     }
-    std::vector<std::string> LibraryFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> LibraryFiles() const { return test::SortedNames(LibraryFolder()); }
 
     QTemporaryDir dataDir_;
     QTemporaryDir sourceDir_;
@@ -122,6 +124,139 @@ TEST_F(SessionImport, ACloseDuringAnImportSavesWhatWasAdded) {
                 ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
     EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "old");
     EXPECT_EQ(views_.errors, 0);
+}
+
+// Makes each copy only once the test lets it, and gives it up when the import says so.
+class GatedCopier {
+public:
+    bool Copy(const QString& source, const QString& destination, const std::atomic<bool>* abort) {
+        std::unique_lock lock(mutex_);
+        while (allowed_ == 0) {
+            if (*abort) {
+                return false;
+            }
+            changed_.wait_for(lock, std::chrono::milliseconds(5));
+        }
+        --allowed_;
+        lock.unlock();
+        return CopyIntoLibrary(source, destination, abort);
+    }
+    void Allow(int copies) {
+        const std::lock_guard lock(mutex_);
+        allowed_ += copies;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int allowed_ = 0;
+};
+
+class CopiesInFlight : public SessionImport {
+protected:
+    CopiesInFlight() {
+        session_.Imports().SetCopier([this](const QString& source, const QString& destination,
+                                            const std::atomic<bool>* abort) {
+            return copier_.Copy(source, destination, abort);
+        });
+        session_.Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
+        for (const char* name : {"a.mid", "b.mid", "c.mid"}) {
+            MakeSourceFile(std::string("abc/") + name, name);
+        }
+    }
+    // The three records made, the copy of the first one alone done.
+    void ImportWithOneCopyDone() {
+        copier_.Allow(1);
+        session_.Import({SourcePath("abc")}, false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto progress = session_.Imports().Progress();
+                return RecordFiles().size() == 3 && progress && progress->done == 1;
+            },
+            10000));
+    }
+    std::vector<std::string> TemporaryFiles() const {
+        std::vector<std::string> names;
+        for (const std::string& name : LibraryFiles()) {
+            if (name.starts_with(".velmo-")) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    GatedCopier copier_;
+};
+
+// A save made while copies run holds only the records whose copies are done; the next save
+// after the others land holds them too, and the copies noted for a start after a crash are
+// forgotten once saved.
+TEST_F(CopiesInFlight, ASaveHoldsARecordOnlyOnceItsCopyIsDone) {
+    ImportWithOneCopyDone();
+    session_.SaveNow();
+    EXPECT_THAT(SavedRecordFiles(), ElementsAre("a.mid"));
+    EXPECT_THAT(RecordFiles(), ElementsAre("a.mid", "b.mid", "c.mid"));
+    EXPECT_EQ(FileBytes(session_.DataFolder() / CopyJournal::kFileName), "b.mid\nc.mid\n");
+
+    session_.Autosave()->SetDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    copier_.Allow(2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !session_.Imports().Busy() && !session_.Autosave()->HasUnsavedChanges(); },
+        10000));
+    session_.Autosave()->FinishWriting();
+    EXPECT_THAT(SavedRecordFiles(), ElementsAre("a.mid", "b.mid", "c.mid"));
+    EXPECT_FALSE(std::filesystem::exists(session_.DataFolder() / CopyJournal::kFileName));
+}
+
+// Cancelled once every record is made: the copies still to come are not made, and their
+// records go with them.
+TEST_F(CopiesInFlight, ACancelWhenEveryRecordIsMadeStopsTheCopies) {
+    ImportWithOneCopyDone();
+    const auto progress = session_.Imports().Progress();
+    EXPECT_EQ(progress->total, 3);
+    session_.Imports().Cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session_.Imports().Busy(); }, 10000));
+    EXPECT_THAT(RecordFiles(), ElementsAre("a.mid"));
+    EXPECT_THAT(LibraryFiles(), ElementsAre("a.mid"));
+}
+
+// The close (and a process that must end: a signal, the display gone) waits for the copies a
+// bounded time, then saves without the records whose copies did not come.
+TEST_F(CopiesInFlight, TheCloseWaitsForCopiesABoundedTimeAndKeepsNoRecordWithoutItsFile) {
+    ImportWithOneCopyDone();
+    QElapsedTimer clock;
+    clock.start();
+    session_.EndImports({});
+    EXPECT_LT(clock.elapsed(), MidiImport::kCopiesWait.count() + 2000);
+    session_.SaveNow();
+    EXPECT_THAT(RecordFiles(), ElementsAre("a.mid"));
+    EXPECT_THAT(SavedRecordFiles(), ElementsAre("a.mid"));
+    EXPECT_THAT(LibraryFiles(), ElementsAre("a.mid"));
+    EXPECT_FALSE(std::filesystem::exists(session_.DataFolder() / CopyJournal::kFileName));
+}
+
+// What a process that ended in the middle of an import left: each copy it noted that no saved
+// record names is removed; every other file stays.
+TEST(CopyJournalLeftovers, CopiesNoRecordNamesAreRemovedAndTheRestStay) {
+    QTemporaryDir dataDir;
+    const std::filesystem::path data = dataDir.path().toStdString();
+    const std::filesystem::path library = data / "MidiFile";
+    std::filesystem::create_directories(library);
+    for (const char* name : {"copied.mid", "saved.mid", "users.mid"}) {
+        std::ofstream(library / name) << name;
+    }
+    std::ofstream(data / CopyJournal::kFileName)
+        << "copied.mid\nsaved.mid\nnever.mid\n../users.mid\n";
+    CopyJournal::RemoveCopiesWithoutRecords(
+        data, library, [](const std::string& name) { return name == "saved.mid"; });
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(library)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_THAT(left, ElementsAre("saved.mid", "users.mid"));
+    EXPECT_FALSE(std::filesystem::exists(data / CopyJournal::kFileName));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "store/vessel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmo::test {
@@ -160,6 +162,24 @@ TEST(BinaryNameListTest, SetValueCopiesAllBytesAndNoneEmpties) {
     EXPECT_TRUE(item.BinaryNames().ValueAt(0).empty());
     EXPECT_EQ(item.BinaryNames().ValueAt(1), ten);
     EXPECT_EQ(item.BinaryNames().NameAt(1), "Data");
+}
+
+// Binary values are kept beside the items that have them: each keeps its own, and a freed
+// item's go with it, whatever item takes its memory next.
+TEST(DataItemTest, BinaryValuesStayWithTheirItemAndGoWithIt) {
+    const std::vector<std::uint8_t> bytes = {1, 2, 3};
+    TDataItem kept(nullptr);
+    kept.BinaryNames().AddNamedValue("Kept", &bytes);
+    for (int i = 0; i < 3; ++i) {
+        auto freed = std::make_unique<TDataItem>(nullptr);
+        EXPECT_EQ(freed->BinaryList().Count(), 0);
+        freed->BinaryNames().AddNamedValue("Freed", &bytes);
+    }
+    auto next = std::make_unique<TDataItem>(nullptr);
+    EXPECT_EQ(next->BinaryNames().EntryCount(), 0);
+    EXPECT_EQ(std::as_const(*next).BinaryList().Count(), 0);
+    ASSERT_EQ(kept.BinaryNames().EntryCount(), 1);
+    EXPECT_EQ(kept.BinaryNames().NameAt(0), "Kept");
 }
 
 TEST(DataItemTest, AssigningACollectionCopiesItsEntries) {

@@ -251,12 +251,16 @@ TEST_F(AddingFiles, AFileFromTheLibraryFolderIsNotCopiedOntoItself) {
     EXPECT_THAT(prompter_.asked, IsEmpty());
 }
 
-TEST_F(AddingFiles, AFailedCopyKeepsTheRecordAndTellsTheUser) {
+// A record whose copy failed could never play: it is not kept. (One whose older file of its name
+// is there to play stays: see the cancelled import.)
+TEST_F(AddingFiles, AFailedCopyKeepsNoRecordWithoutAFileAndTellsTheUser) {
+    StoreLibrary({{"old.mid", "古い"}});
     Start();
     // A folder of the file's name in the library folder takes no copy.
     std::filesystem::create_directories(LibraryFolder() / "song.mid" / "inside");
     AddFile(MakeSourceFile("song.mid"));
-    EXPECT_THAT(ListCaptions(), ElementsAre("song.mid"));
+    EXPECT_THAT(ListCaptions(), ElementsAre("古い"));
+    EXPECT_EQ(Panel(7), "/    1");
     EXPECT_THAT(Asked(Kind::Message),
                 ElementsAre("song.mid\r\nライブラリフォルダにコピーできませんでした。"));
 }

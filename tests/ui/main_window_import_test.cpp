@@ -72,14 +72,7 @@ protected:
         }
         return files;
     }
-    std::vector<std::string> LibraryFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> LibraryFiles() const { return test::SortedNames(LibraryFolder()); }
     QString SourcePath(const std::string& relative) const {
         return sourceDir_.filePath(QString::fromStdString(relative));
     }
@@ -266,7 +259,8 @@ void PrintTo(const CancelWay& c, std::ostream* out) {
 class Cancelling : public Importing, public ::testing::WithParamInterface<CancelWay> {};
 
 // Cancelled while k05.mid is being added: the files before it and k05.mid itself are in, each
-// with its record, and nothing after it.
+// with its record, and nothing after it. The copy of k05.mid comes after the cancel, so it is
+// not made: the library's older k05.mid serves its record.
 TEST_P(Cancelling, StopsAfterTheCurrentFile) {
     StoreLibrary({{"k05.mid", "五"}});
     std::ofstream(LibraryFolder() / "k05.mid", std::ios::binary) << "old";
@@ -293,7 +287,7 @@ TEST_P(Cancelling, StopsAfterTheCurrentFile) {
                 ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
     EXPECT_THAT(LibraryFiles(),
                 ElementsAre("k00.mid", "k01.mid", "k02.mid", "k03.mid", "k04.mid", "k05.mid"));
-    EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "new");
+    EXPECT_EQ(FileBytes(LibraryFolder() / "k05.mid"), "old");
     EXPECT_EQ(window_->ImportProgress(), nullptr);
 }
 

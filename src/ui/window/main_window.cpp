@@ -3,12 +3,15 @@
 #include "ui/window/main_window.h"
 
 #include "library/albums.h"
+#include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "library/record_list.h"
 #include "playback/playback_controller.h"
+#include "session/database_autosave.h"
 #include "session/library_session.h"
 #include "session/midi_import.h"
 #include "session/prompter.h"
+#include "session/save_failure.h"
 #include "ui/application/application_title.h"
 #include "ui/application/window_font.h"
 #include "ui/desktop/help_file.h"
@@ -469,6 +472,14 @@ void MainWindow::StartUp() {
     Guard([this] {
         CenterOnScreen();
         session_->Open();
+        session_->Autosave()->SetFailureListener([this](const std::string* failure) {
+            if (failure != nullptr) {
+                saveNotice_.ShowFailure(QString::fromStdString(*failure));
+            } else {
+                saveNotice_.ShowSaved(
+                    QString::fromStdString((session_->DataFolder() / kDatabaseFileName).string()));
+            }
+        });
         RefreshMidiList();
         ShowCounts();
         RefreshAlbumTree();
@@ -540,13 +551,20 @@ bool MainWindow::SaveForLogOut(bool mayShowError) {
 
 std::optional<std::string> MainWindow::SaveBeforeLostDisplay() {
     try {
+        // The copies under way are waited for a bounded time; records without theirs are not
+        // saved.
+        session_->EndImports({});
         session_->SaveUnsaved();
         return std::nullopt;
-    } catch (const std::exception& error) {
-        return error.what();
     } catch (...) {
-        return kUnknownErrorMessage;
+        return SaveFailureText(std::current_exception());
     }
+}
+
+std::string MainWindow::SaveFailureText(std::exception_ptr error) const {
+    const SaveFailure failure =
+        DescribeSaveFailure(session_->DataFolder() / kDatabaseFileName, std::move(error));
+    return failure.japanese + " / " + failure.english;
 }
 
 // The window is centred with the frame the window manager will give it; it has not been shown

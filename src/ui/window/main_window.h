@@ -7,6 +7,7 @@
 #include "playback/playback_host.h"
 #include "session/import_listener.h"
 #include "ui/application/design_scale.h"
+#include "ui/dialogs/save_notice.h"
 #include "ui/window/record_list_widget.h"
 #include "ui/window/window_controls.h"
 
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QMessageBox;
 class QSessionManager;
 class QTimer;
 
@@ -65,6 +68,8 @@ public:
     // Saves what is not saved yet, showing nothing, for a process that ends without a close
     // (its display has gone); the error's text when saving failed.
     std::optional<std::string> SaveBeforeLostDisplay();
+    // A save's failure for standard error, in Japanese and English, naming the file and why.
+    std::string SaveFailureText(std::exception_ptr error) const;
 
     // Tool-button pictures, help, volume control, About.
     void SetUpButtonGlyphs();
@@ -88,6 +93,8 @@ public:
     bool HandleDropFiles(QObject* target, QEvent* event);
     // The import's progress box, once it has come up.
     QDialog* ImportProgress() const;
+    // The notice that a background save failed, or succeeded again, while it is shown.
+    QMessageBox* SaveNoticeBox() const { return saveNotice_.Box(); }
 
     // Playback.
     void PlaySelectedRecord();
@@ -245,6 +252,7 @@ private:
     QStringList pendingFiles_;
     QTimer* openFilesTimer_ = nullptr;
     ImportProgressBox* importProgress_ = nullptr;
+    SaveNotice saveNotice_{this};
     // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
     std::optional<std::int32_t> copiedRecord_;
     // Whether the album tree had the focus after the record list did.

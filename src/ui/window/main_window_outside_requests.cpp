@@ -61,10 +61,8 @@ std::optional<std::string> MainWindow::CloseForShutdown() {
         bool canClose = true;
         PrepareToClose(canClose);
         return std::nullopt;
-    } catch (const std::exception& error) {
-        return error.what();
     } catch (...) {
-        return kUnknownErrorMessage;
+        return SaveFailureText(std::current_exception());
     }
 }
 
