@@ -23,6 +23,7 @@
 #include "ui/window/accessible_interfaces.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
+#include "ui/window/focus_mark_delegate.h"
 #include "ui/window/import_progress_box.h"
 #include "ui/window/panel.h"
 #include "ui/window/popup_menu.h"
@@ -254,6 +255,7 @@ void MainWindow::CreateWorkArea() {
     auto* albumColumn = MakeCaptionedColumn(controls_.albumSide, controls_.albumCaption);
     controls_.albumTree = new TAlbumTreeView(controls_.albumSide);
     controls_.albumTree->setIndentation(scale_(kTreeIndent));
+    controls_.albumTree->setItemDelegate(new FocusMarkDelegate(controls_.albumTree));
     albumTreeModel_ = new AlbumTreeModel(this);
     albumTreeModel_->SetImages({albumTreePictures_.begin(), albumTreePictures_.end()});
     controls_.albumTree->setModel(albumTreeModel_);
@@ -265,6 +267,7 @@ void MainWindow::CreateWorkArea() {
                                           scale_(kRecordLabelHeight), controls_.recordSide);
     auto* recordColumn = MakeCaptionedColumn(controls_.recordSide, controls_.recordCaption);
     controls_.recordList = new TRecordListView(controls_.recordSide);
+    controls_.recordList->setItemDelegate(new FocusMarkDelegate(controls_.recordList));
     recordListModel_ = new RecordListModel(this);
     recordListModel_->SetImages(
         {ratingFaces_.value(0), ratingFaces_.value(1), ratingFaces_.value(2)});
