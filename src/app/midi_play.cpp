@@ -127,6 +127,9 @@ int PlayMidiFiles(const MidiPlayRequest& request, std::ostream& out, std::ostrea
         try {
             device->Open();
         } catch (const EMCIDeviceError& error) {
+            if (const int signal = EndingSignals::Received()) {
+                EndingSignals::EndAsSignalled(signal); // came while the port was sought
+            }
             // The device cannot play any file: its text names the port, or is about the
             // built-in synthesizer's SoundFont.
             return ReportToolError(err, request.port.empty() ? file : request.port, error.what(),

@@ -90,9 +90,10 @@ int ReportMidiFileError(std::ostream& err, std::string_view file, const SmfError
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 5> kPortReasons{{
+constexpr std::array<std::pair<const char*, const char*>, 6> kPortReasons{{
     {kMidiPortFormMessage, "name the port as jack:CLIENT:PORT or alsa:CLIENT:PORT"},
     {kJackServerMissingMessage, "no JACK server is running"},
+    {kJackServerSilentMessage, "the JACK server does not answer"},
     {kMidiPortMissingMessage, "there is no such port"},
     {kMidiPortRefusedMessage, "the port cannot be connected to"},
     {kAlsaSequencerMissingMessage, "the ALSA sequencer cannot be opened"},

@@ -82,6 +82,18 @@ AlsaMidiOutput::~AlsaMidiOutput() {
     if (feeder_.joinable()) {
         feeder_.join();
     }
+    if (sequencer_ != nullptr) {
+        // The queue goes with the client: what it still holds (the release of the notes at a
+        // stop) is let out first, for a little while at most.
+        snd_seq_queue_status_t* status = nullptr;
+        snd_seq_queue_status_alloca(&status);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (snd_seq_get_queue_status(sequencer_, queue_, status) >= 0 &&
+               snd_seq_queue_status_get_events(status) > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     if (encoder_ != nullptr) {
         snd_midi_event_free(encoder_);
     }

@@ -7,10 +7,14 @@
 #include "playback/playback_messages.h"
 #include "playback/sound_library_logs.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <jack/midiport.h>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace velmo {
 
@@ -33,7 +37,15 @@ void RouteJackLogs() {
     });
 }
 
-jack_client_t* OpenJackClient() {
+// How long a server has to take a client in.
+constexpr auto kServerAnswerWait = std::chrono::seconds(2);
+
+struct OpenedClient {
+    jack_client_t* client;
+    bool serverAnswered;
+};
+
+OpenedClient OpenJackClient() {
     RouteJackLogs();
     // libjack writes to the server's socket: a server that goes away would end the program
     // with SIGPIPE instead of failing the write.
@@ -43,8 +55,37 @@ jack_client_t* OpenJackClient() {
     if (::sigaction(SIGPIPE, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL) {
         ::sigaction(SIGPIPE, &ignore, nullptr);
     }
-    jack_status_t status{};
-    return jack_client_open(kClientName, JackNoStartServer, &status);
+    // A server that does not answer (stopped, stuck) keeps jack_client_open waiting for
+    // good: it runs on a thread of its own, given up after a while, which closes the client
+    // should it come after all.
+    struct Opening {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        jack_client_t* client = nullptr;
+    };
+    const auto opening = std::make_shared<Opening>();
+    std::thread([opening] {
+        jack_status_t status{};
+        jack_client_t* const client = jack_client_open(kClientName, JackNoStartServer, &status);
+        std::lock_guard lock(opening->mutex);
+        if (opening->abandoned) {
+            if (client != nullptr) {
+                jack_client_close(client);
+            }
+            return;
+        }
+        opening->client = client;
+        opening->finished = true;
+        opening->done.notify_all();
+    }).detach();
+    std::unique_lock lock(opening->mutex);
+    if (!opening->done.wait_for(lock, kServerAnswerWait, [&] { return opening->finished; })) {
+        opening->abandoned = true;
+        return {nullptr, false};
+    }
+    return {opening->client, true};
 }
 
 } // namespace
@@ -74,9 +115,10 @@ void JackMidiOutput::CloseClient() {
 void JackMidiOutput::OpenClient() {
     CloseClient();
     shutDown_ = false;
-    client_ = OpenJackClient();
+    const OpenedClient opened = OpenJackClient();
+    client_ = opened.client;
     if (client_ == nullptr) {
-        Unreachable(kJackServerMissingMessage);
+        Unreachable(opened.serverAnswered ? kJackServerMissingMessage : kJackServerSilentMessage);
     }
     port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     if (port_ == nullptr || jack_set_process_callback(client_, &Process, this) != 0) {
@@ -128,7 +170,7 @@ void JackMidiOutput::ShutDown(void* data) {
 
 std::vector<std::string> JackMidiInputs() {
     std::vector<std::string> names;
-    jack_client_t* const client = OpenJackClient();
+    jack_client_t* const client = OpenJackClient().client;
     if (client == nullptr) {
         return names;
     }

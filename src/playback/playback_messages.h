@@ -28,6 +28,7 @@ inline constexpr const char* kMidiPortUnreachableEnd = " に接続できませ�
 inline constexpr const char* kMidiPortFormMessage =
     "ポートは jack:クライアント:ポート か alsa:クライアント:ポート の形で指定してください。";
 inline constexpr const char* kJackServerMissingMessage = "JACK サーバーが動いていません。";
+inline constexpr const char* kJackServerSilentMessage = "JACK サーバーが応答しません。";
 inline constexpr const char* kMidiPortMissingMessage = "そのポートが見つかりません。";
 inline constexpr const char* kMidiPortRefusedMessage = "そのポートにつなげません。";
 inline constexpr const char* kAlsaSequencerMissingMessage = "ALSA シーケンサーを開けません。";

@@ -62,6 +62,10 @@ public:
     bool Up() const { return up_; }
     const std::string& Name() const { return name_; }
 
+    // Stops the server as a debugger or a hung machine would, and lets it go on.
+    void Pause() { ::kill(pid_, SIGSTOP); }
+    void Continue() { ::kill(pid_, SIGCONT); }
+
     void Kill() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);

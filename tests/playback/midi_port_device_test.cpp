@@ -294,23 +294,28 @@ TEST_F(JackPortDevice, TheSessionVolumeArrivesAsMasterVolume) {
 
 TEST_F(JackPortDevice, APortThatCannotBeReachedIsNamedAtOnceAndNothingPlays) {
     const fs::path file = WriteFixture(Melody(1));
+    enum class Server { Up, Stopped, Gone };
     const struct {
         const char* port;
-        bool serverDown;
+        Server server;
         std::string message;
     } cases[] = {
-        {"jack:nobody:in", false,
+        {"jack:nobody:in", Server::Up,
          "MIDI ポート jack:nobody:in に接続できません。そのポートが見つかりません。"},
-        {"jack:recorder:out", false,
+        {"jack:recorder:out", Server::Up,
          "MIDI ポート jack:recorder:out に接続できません。そのポートが見つかりません。"},
-        {"synth", false,
+        {"synth", Server::Up,
          "MIDI ポート synth に接続できません。ポートは jack:クライアント:ポート か "
          "alsa:クライアント:ポート の形で指定してください。"},
-        {"jack:recorder:in", true,
+        {"jack:recorder:in", Server::Stopped,
+         "MIDI ポート jack:recorder:in に接続できません。JACK サーバーが応答しません。"},
+        {"jack:recorder:in", Server::Gone,
          "MIDI ポート jack:recorder:in に接続できません。JACK サーバーが動いていません。"},
     };
     for (const auto& c : cases) {
-        if (c.serverDown) {
+        if (c.server == Server::Stopped) {
+            server_.Pause();
+        } else if (c.server == Server::Gone) {
             server_.Kill();
         }
         auto device = MakeDevice(c.port);
@@ -322,9 +327,12 @@ TEST_F(JackPortDevice, APortThatCannotBeReachedIsNamedAtOnceAndNothingPlays) {
         } catch (const EMCIDeviceError& error) {
             EXPECT_EQ(error.what(), c.message);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << c.port;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << c.port;
         EXPECT_FALSE(device->IsOpen());
         EXPECT_THROW(device->Play(), EMCIDeviceError);
+        if (c.server == Server::Stopped) {
+            server_.Continue();
+        }
     }
     EXPECT_TRUE(recorder_.Received().empty());
 }
