@@ -64,7 +64,10 @@ check "the installed velmo-tool runs" \
     test "$("$usr/bin/velmo-tool" --version)" = "velmo-tool $version"
 module=$usr/$(sed -n 's/^CMAKE_INSTALL_LIBEXECDIR:PATH=//p' "$build_dir/CMakeCache.txt")/velmo/velmo-midi-sound.so
 check "installs the sound module" test -f "$module"
-check "velmo-tool starts without FluidSynth" sh -c "! ldd '$usr/bin/velmo-tool' | grep -q fluidsynth"
+check "velmo-tool starts without FluidSynth, JACK and ALSA" \
+    sh -c "! ldd '$usr/bin/velmo-tool' | grep -E -q 'fluidsynth|libjack|libasound'"
+check "the installed velmo-tool lists MIDI ports through its module" \
+    env JACK_DEFAULT_SERVER=velmo-check-install-none "$usr/bin/velmo-tool" midi ports
 check "the installed velmo-tool renders through its module" \
     env XDG_DATA_HOME="$scratch" "$usr/bin/velmo-tool" midi render \
     "$top/tests/playback/data/ultimate_run.mid" "$scratch/render.wav" >/dev/null

@@ -94,6 +94,7 @@ void MidiPortSequencer::Start() {
     }
     wireFreeAt_ = position_;
     playing_ = true;
+    starting_ = true;
 }
 
 void MidiPortSequencer::Halt(bool rewind) {
@@ -270,7 +271,10 @@ bool MidiPortSequencer::Cycle(std::uint64_t late, std::uint32_t units, Send send
     if (!playing_) {
         return false;
     }
-    position_ += late;
+    // The play begins with the first cycle that runs after its start, whatever was missed
+    // before it.
+    position_ += starting_ ? 0 : late;
+    starting_ = false;
     const std::uint64_t cycleEnd = position_ + units;
     const auto& events = events_.Events();
     while (roomLeft && cursor_ < events.size()) {

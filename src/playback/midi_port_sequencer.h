@@ -77,6 +77,7 @@ private:
     std::uint32_t rate_ = 1;
     bool loaded_ = false;
     bool playing_ = false;
+    bool starting_ = false;      // no cycle has run since the play started
     std::size_t cursor_ = 0;     // the next event to send
     std::uint64_t position_ = 0; // clock units from the start
     std::uint64_t endUnit_ = 0;

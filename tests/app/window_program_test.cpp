@@ -361,7 +361,13 @@ TEST_F(WindowProgram, AFailedSaveAtASignalIsReportedAndTheStatusIsNotZero) {
     fs::remove_all(DataFolder());
     Signal(window, SIGTERM);
     EXPECT_NE(ExitCode(window), 0);
-    EXPECT_TRUE(window.readAllStandardError().contains("velmo: "));
+    // The file and why, in Japanese and in English.
+    const std::string file = (DataFolder() / kDatabaseFileName).string();
+    EXPECT_THAT(window.readAllStandardError().toStdString(),
+                ::testing::HasSubstr("velmo: " + file +
+                                     " を保存できません: 途中のフォルダがありません / "
+                                     "cannot save " +
+                                     file + ": No such file or directory"));
 }
 
 // A window busy bringing in a large folder still takes a later start's files, and a signal ends

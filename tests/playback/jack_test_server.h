@@ -12,6 +12,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,15 +38,12 @@ public:
         jack_set_error_function([](const char*) {});
         // jackd 1 refuses to start while eight servers run on the machine (other programs' as
         // well): it is tried again for a while.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
         while (!up_ && std::chrono::steady_clock::now() < deadline) {
             Start(rate, period, wait);
             for (int tries = 0; tries < 200 && !up_ && Running(); ++tries) {
-                jack_status_t status{};
-                if (jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status)) {
-                    jack_client_close(probe);
-                    up_ = true;
-                } else {
+                up_ = ClientOpens();
+                if (!up_) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
             }
@@ -66,18 +64,33 @@ public:
     void Pause() { ::kill(pid_, SIGSTOP); }
     void Continue() { ::kill(pid_, SIGCONT); }
 
+    // A jackd that is told to end while it is still starting may miss the signal and wait on:
+    // it is given a few seconds, then killed, so that no test waits for it for ever.
     void Kill() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
+        if (pid_ > 0 && !End(pid_)) {
+            // A server that does not end keeps its place among the eight: another of the same
+            // name takes it over, and gives it up as it ends.
+            const pid_t stuck = pid_;
+            ::kill(stuck, SIGKILL);
+            ::waitpid(stuck, nullptr, 0);
+            Start("48000", "256", "5333");
+            for (int tries = 0; tries < 100 && Running() && !ClientOpens(); ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (pid_ > 0 && !End(pid_)) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+            }
         }
+        pid_ = -1;
     }
 
 private:
     void Start(const std::string& rate, const std::string& period, const std::string& wait) {
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test that dies leaves no server behind to count against jackd's limit of eight.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, STDOUT_FILENO);
             ::dup2(quiet, STDERR_FILENO);
@@ -86,6 +99,29 @@ private:
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
+    }
+    // Ends the server as it ends itself; false when it is still there after a while.
+    // The signal is sent again and again, since one that comes while jackd starts is lost.
+    static bool End(pid_t pid) {
+        ::kill(pid, SIGCONT); // a paused one first goes on
+        for (int tries = 0; tries < 150; ++tries) {
+            if (tries % 10 == 0) {
+                ::kill(pid, SIGTERM);
+            }
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    static bool ClientOpens() {
+        jack_status_t status{};
+        jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status);
+        if (probe != nullptr) {
+            jack_client_close(probe);
+        }
+        return probe != nullptr;
     }
     bool Running() {
         if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) != 0) {

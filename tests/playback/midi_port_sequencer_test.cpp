@@ -125,6 +125,13 @@ TEST(MidiPortSequencer, CyclesThatCouldNotRunAreMadeUpWithoutLosingTime) {
     ASSERT_GE(run.sent.size(), 4u);
     EXPECT_EQ(run.sent[2], (Sent{missedFrom + 2 * kCycle, {0x90, 62, 0x64}}));
     EXPECT_EQ(run.sent[3], (Sent{Units(500), {0x80, 62, 0x00}})); // on time again
+
+    // Missed before a play starts, they do not count: it begins with the cycle that runs.
+    SequencerRun fresh(Scale());
+    fresh.sequencer.Start();
+    fresh.sequencer.Cycle(2 * kCycle, kCycle,
+                          [](std::uint32_t, std::span<const std::uint8_t>) { return true; });
+    EXPECT_EQ(fresh.sequencer.PositionMicroseconds(), kCycle * 1'000'000ull / kRate);
 }
 
 TEST(MidiPortSequencer, NotesHeldAtTheEndGetTheirNoteOff) {

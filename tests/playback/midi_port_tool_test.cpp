@@ -128,9 +128,14 @@ TEST_F(MidiPortTool, PlayPlaysEachFileThroughThePortShowingTheElapsedTime) {
         const char* name;
         std::vector<std::string> args;
         std::string variable;
+        std::size_t received; // by the port
     } cases[] = {
-        {"--port", {"midi", "play", "--port", "jack:recorder:in", file, file}, "jack:nobody:in"},
-        {"VELMO_MIDI_PORT", {"midi", "play", file, file}, "jack:recorder:in"},
+        {"--port",
+         {"midi", "play", "--port", "jack:recorder:in", file, file},
+         "jack:nobody:in",
+         10},
+        {"VELMO_MIDI_PORT", {"midi", "play", file, file}, "jack:recorder:in", 10},
+        {"the built-in synthesizer", {"midi", "play", file, file}, "", 0},
     };
     for (const auto& c : cases) {
         recorder_.Clear();
@@ -153,7 +158,7 @@ TEST_F(MidiPortTool, PlayPlaysEachFileThroughThePortShowingTheElapsedTime) {
         }
         EXPECT_FALSE(std::getline(lines, line)) << line;
         EXPECT_EQ(tool.Err(), "") << c.name;
-        EXPECT_EQ(recorder_.Received().size(), 10u) << c.name;
+        EXPECT_EQ(recorder_.Received().size(), c.received) << c.name;
     }
 }
 
