@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QFrame>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <vector>
@@ -69,8 +70,9 @@ TEST_F(AccessibleWindow, RolesScreenReadersFollowTheFocusIn) {
         EXPECT_EQ(exposed->role(), e.role) << e.name;
         EXPECT_EQ(exposed->text(QAccessible::Name), QString::fromUtf8(e.name));
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(window_->Controls().toolBar)->parent()->object(),
-              window_.get());
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(window_->Controls().toolBar)->parent()->object(),
+        window_.get());
 }
 
 // Each button's press carries its key as assistive technology reads one
@@ -159,6 +161,22 @@ TEST(AccessibleDialog, FacesAreARadioGroup) {
     EXPECT_EQ(checked(), (std::vector<bool>{false, false, true}));
     dialog.ratingButton0->click();
     EXPECT_EQ(checked(), (std::vector<bool>{true, false, false}));
+}
+
+// Assistive technology places a magnifier's view or a highlight in the screen's own pixels,
+// whatever the scale factor; a second run of this test has the factor 2.
+TEST_F(AccessibleWindow, PlacesAreInTheScreensPixels) {
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    const qreal ratio = window_->screen()->devicePixelRatio();
+    const QPoint origin = window_->screen()->geometry().topLeft();
+    for (QWidget* control :
+         {static_cast<QWidget*>(window_->Controls().toolBar), window_->Controls().statusBar,
+          static_cast<QWidget*>(window_->Controls().nextButton)}) {
+        const QPoint corner = control->mapToGlobal(QPoint(0, 0));
+        const QRect expected(origin + (corner - origin) * ratio, control->size() * ratio);
+        EXPECT_EQ(Exposed(control)->rect(), expected) << ratio;
+    }
 }
 
 } // namespace
