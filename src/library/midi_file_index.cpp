@@ -24,13 +24,17 @@ bool HoldsName(const TDataItem& record, std::int32_t position, std::string_view 
 
 } // namespace
 
+std::size_t MidiFileIndex::HashOf(const TDataItem& record) const {
+    return NameHash(FirstLine(record, position_));
+}
+
 bool MidiFileIndex::InStep(const TVessel& source, std::int32_t position) const {
     return IsCurrent(source) && position_ == position && recordCount_ == source.Items().Count();
 }
 
 void MidiFileIndex::Begin(TVessel& source, std::int32_t position) {
-    records_.clear();
-    records_.reserve(static_cast<std::size_t>(source.Items().Count()));
+    records_.Clear();
+    records_.Reserve(static_cast<std::size_t>(source.Items().Count()));
     source_ = &source;
     position_ = position;
     recordCount_ = source.Items().Count();
@@ -40,12 +44,13 @@ void MidiFileIndex::Begin(TVessel& source, std::int32_t position) {
 // Takes in up to `limit` more records; true once all are in.
 bool MidiFileIndex::Scan(TVessel& source, int limit) {
     const TCheckStringItem& root = source.Items();
+    const RecordsByHash::HashOf hashOf = [this](const TDataItem& record) { return HashOf(record); };
     const int end = recordCount_ - scanned_ > limit ? scanned_ + limit : recordCount_;
     for (; scanned_ < end; ++scanned_) {
         auto* record = dynamic_cast<TDataItem*>(root.Children(scanned_));
         if (record != nullptr && record->Template() == kRecordTemplate &&
             HasTextValue(*record, position_)) {
-            records_.emplace(NameHash(FirstLine(*record, position_)), record);
+            records_.Add(HashOf(*record), record, hashOf);
         }
     }
     return IsComplete();
@@ -72,13 +77,12 @@ std::int32_t MidiFileIndex::Find(TVessel& source, std::int32_t position,
     const TCheckStringItem& root = source.Items();
     const TDataItem* first = nullptr;
     int firstPlace = -1;
-    auto [candidate, end] = records_.equal_range(NameHash(fileName));
-    while (candidate != end) {
-        const TDataItem* record = candidate->second;
-        if (record->Parent() != &root || !HoldsName(*record, position, fileName)) {
-            // Detached, or another name of the same hash.
-            candidate = record->Parent() != &root ? records_.erase(candidate) : ++candidate;
-            continue;
+    records_.Visit(NameHash(fileName), [&](TDataItem* record) {
+        if (record->Parent() != &root) {
+            return false; // detached
+        }
+        if (!HoldsName(*record, position, fileName)) {
+            return true; // another name of a hash alike
         }
         // Names shared by several records are rare; the first in library order is the one
         // asked for.
@@ -93,8 +97,8 @@ std::int32_t MidiFileIndex::Find(TVessel& source, std::int32_t position,
                 firstPlace = place;
             }
         }
-        ++candidate;
-    }
+        return true;
+    });
     return first != nullptr ? static_cast<std::int32_t>(first->ID()) : -1;
 }
 
@@ -111,7 +115,8 @@ void MidiFileIndex::NoteAdded(TVessel& source, TDataItem& record) {
     }
     ++scanned_;
     if (HasTextValue(record, position_)) {
-        records_.emplace(NameHash(FirstLine(record, position_)), &record);
+        records_.Add(HashOf(record), &record,
+                     [this](const TDataItem& each) { return HashOf(each); });
     }
 }
 

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library/records_by_hash.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace velmo {
 
@@ -46,9 +47,11 @@ private:
     int recordCount_ = -1;
     // How many records, from the first, are in; all of them once scanned equals recordCount_.
     int scanned_ = 0;
+    std::size_t HashOf(const TDataItem& record) const;
+
     // The records by the hash of their file name: no name is copied, and each one found is
     // compared with the record's own. A detached record stays until a lookup drops it.
-    std::unordered_multimap<std::size_t, TDataItem*> records_;
+    RecordsByHash records_;
 };
 
 } // namespace velmo

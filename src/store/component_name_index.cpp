@@ -3,35 +3,17 @@
 #include "component_name_index.h"
 
 #include "component.h"
+#include "marked_slot.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
 namespace velmo {
 
 namespace {
 
-static_assert(sizeof(std::uintptr_t) == 8, "a slot keeps its mark above a 48-bit address");
-
-constexpr std::uintptr_t kEmpty = 0;
-constexpr std::uintptr_t kErased = 1; // no component lies at an odd address
-constexpr int kAddressBits = 48;
-constexpr std::uintptr_t kAddress = (std::uintptr_t{1} << kAddressBits) - 1;
-
-// The top 16 bits of the hash: the slot is chosen by its low bits.
-std::uintptr_t MarkOf(std::size_t hash) {
-    return static_cast<std::uintptr_t>(hash) >> kAddressBits << kAddressBits;
-}
-
-TComponent* ComponentIn(std::uintptr_t slot) {
-    return reinterpret_cast<TComponent*>(slot & kAddress);
-}
-
-bool IsLive(std::uintptr_t slot) {
-    return slot != kEmpty && slot != kErased;
-}
+using namespace marked_slot;
 
 // At most three quarters of the slots in use: the marks keep long probes cheap.
 bool Crowded(std::size_t used, std::size_t capacity) {
@@ -79,7 +61,7 @@ void ComponentNameIndex::Place(TComponent* component, std::size_t hash) {
     MakeRoom();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        if (!IsLive(slots_[i])) {
+        if (!Holds(slots_[i])) {
             Occupy(i, component, hash);
             return;
         }
@@ -90,11 +72,7 @@ void ComponentNameIndex::Occupy(std::size_t slot, TComponent* component, std::si
     if (slots_[slot] == kEmpty) {
         ++used_;
     }
-    const auto address = reinterpret_cast<std::uintptr_t>(component);
-    if ((address & ~kAddress) != 0) {
-        throw std::bad_alloc(); // beyond the addresses a slot holds
-    }
-    slots_[slot] = MarkOf(hash) | address;
+    slots_[slot] = SlotOf(component, hash);
     ++live_;
 }
 
@@ -115,11 +93,11 @@ TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::si
     std::size_t free = slots_.size();
     std::size_t i = hash & mask;
     for (; slots_[i] != kEmpty; i = (i + 1) & mask) {
-        if (slots_[i] == kErased) {
+        if (slots_[i] == kGone) {
             free = std::min(free, i);
-        } else if ((slots_[i] & ~kAddress) == mark &&
-                   SameTextAscii(ComponentIn(slots_[i])->Name(), nameOf())) {
-            return ComponentIn(slots_[i]);
+        } else if (HasMark(slots_[i], mark) &&
+                   SameTextAscii(ObjectIn<TComponent>(slots_[i])->Name(), nameOf())) {
+            return ObjectIn<TComponent>(slots_[i]);
         }
     }
     Occupy(free != slots_.size() ? free : i, component, hash);
@@ -134,8 +112,8 @@ void ComponentNameIndex::Erase(const TComponent* component, std::string_view nam
     const std::size_t hash = Hash(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
-        if (ComponentIn(slots_[i]) == component && slots_[i] != kErased) {
-            slots_[i] = kErased;
+        if (ObjectIn<TComponent>(slots_[i]) == component && slots_[i] != kGone) {
+            slots_[i] = kGone;
             --live_;
             return;
         }
@@ -151,9 +129,9 @@ TComponent* ComponentNameIndex::Find(std::string_view name) const {
     const std::uintptr_t mark = MarkOf(hash);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
-        if (IsLive(slots_[i]) && (slots_[i] & ~kAddress) == mark &&
-            SameTextAscii(ComponentIn(slots_[i])->Name(), name)) {
-            return ComponentIn(slots_[i]);
+        if (HasMark(slots_[i], mark) &&
+            SameTextAscii(ObjectIn<TComponent>(slots_[i])->Name(), name)) {
+            return ObjectIn<TComponent>(slots_[i]);
         }
     }
     return nullptr;
@@ -167,8 +145,8 @@ void ComponentNameIndex::Rehash(std::size_t capacity) {
     // The slots keep too few bits of their hashes to place them again: the names are hashed
     // anew, which reading a database never needs, as it sizes the table first.
     for (const Slot slot : oldSlots) {
-        if (IsLive(slot)) {
-            Place(ComponentIn(slot), Hash(ComponentIn(slot)->Name()));
+        if (Holds(slot)) {
+            Place(ObjectIn<TComponent>(slot), Hash(ObjectIn<TComponent>(slot)->Name()));
         }
     }
 }
