@@ -170,12 +170,13 @@ TEST_F(AccessibleWindow, PlacesAreInTheScreensPixels) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     const qreal ratio = window_->screen()->devicePixelRatio();
     const QPoint origin = window_->screen()->geometry().topLeft();
-    for (QWidget* control :
-         {static_cast<QWidget*>(window_->Controls().toolBar), window_->Controls().statusBar,
-          static_cast<QWidget*>(window_->Controls().nextButton)}) {
+    const WindowControls& controls = window_->Controls();
+    const QWidget* const controlsTold[] = {controls.toolBar, controls.statusBar,
+                                           controls.nextButton};
+    for (const QWidget* control : controlsTold) {
         const QPoint corner = control->mapToGlobal(QPoint(0, 0));
         const QRect expected(origin + (corner - origin) * ratio, control->size() * ratio);
-        EXPECT_EQ(Exposed(control)->rect(), expected) << ratio;
+        EXPECT_EQ(Exposed(const_cast<QWidget*>(control))->rect(), expected) << ratio;
     }
 }
 
