@@ -26,6 +26,7 @@ test_packages=(
     desktop-file-utils appstream man-db
     dbus-daemon
     at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-espeak-ng xdotool
     reuse lintian file
     debhelper dpkg-dev piuparts debootstrap
     pulseaudio pulseaudio-utils

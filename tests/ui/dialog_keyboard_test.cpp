@@ -103,7 +103,8 @@ TEST(DialogNames, FieldsByTheirLabelsAndFacesByWhatTheyMean) {
 }
 
 // The faces are reached with Tab; Space and Return choose the focused one, the arrow keys its
-// neighbour (stopping at the ends), and a screen reader hears which one is chosen.
+// neighbour (stopping at the ends), and a screen reader hears them as radio buttons, the chosen
+// one checked.
 TEST(PropertiesFaces, ChosenFromTheKeyboard) {
     RecordPropertiesDialog dialog;
     dialog.ShowRecord({7, "春の海", "宮城道雄", "haru.mid", 1});
@@ -115,7 +116,9 @@ TEST(PropertiesFaces, ChosenFromTheKeyboard) {
         std::vector<bool> described;
         for (TSpeedButton* face :
              {dialog.ratingButton0, dialog.ratingButton1, dialog.ratingButton2}) {
-            described.push_back(face->accessibleDescription().contains(QStringLiteral("選択中")));
+            QAccessibleInterface* exposed = QAccessible::queryAccessibleInterface(face);
+            EXPECT_EQ(exposed->role(), QAccessible::RadioButton);
+            described.push_back(exposed->state().checked);
         }
         return described;
     };

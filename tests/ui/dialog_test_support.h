@@ -28,6 +28,11 @@ inline void ActivateModal(QWidget* modal) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
 }
 
+// Where a control stands in its dialog, whatever group holds it.
+inline QRect PlaceIn(const QWidget& dialog, const QWidget* control) {
+    return QRect(control->mapTo(&dialog, QPoint()), control->size());
+}
+
 // The picture as a 16 x 16 image at the given pixel ratio, for comparing what buttons show.
 inline QImage Rendered(const QIcon& icon, qreal ratio = 1.0) {
     return icon.pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -134,7 +134,7 @@ TEST_F(Access, ToolTipsNameTheKeys) {
     EXPECT_EQ(window_->Controls().recordPropertiesButton->toolTip(),
               QStringLiteral("プロパティ (F2)"));
     EXPECT_EQ(window_->Controls().recordDeleteButton->toolTip(), QStringLiteral("削除 (Del)"));
-    EXPECT_EQ(window_->Controls().albumPlayButton->toolTip(), QStringLiteral("再生"));
+    EXPECT_EQ(window_->Controls().volumeButton->toolTip(), QStringLiteral("ボリューム"));
     EXPECT_TRUE(window_->Controls().previousButton->toolTip().isEmpty());
 }
 

@@ -82,9 +82,9 @@ TEST(ItemPropertiesDialog, IsLaidOutAsDesigned) {
     EXPECT_EQ(dialog.font().pixelSize(), 18);
     EXPECT_EQ(dialog.titleEdit->geometry(), QRect(120, 24, 161, 26));
     EXPECT_EQ(dialog.artistEdit->geometry(), QRect(120, 56, 161, 26));
-    EXPECT_EQ(dialog.ratingButton0->geometry(), QRect(128, 88, 27, 27));
-    EXPECT_EQ(dialog.ratingButton1->geometry(), QRect(160, 88, 27, 27));
-    EXPECT_EQ(dialog.ratingButton2->geometry(), QRect(192, 88, 27, 27));
+    EXPECT_EQ(PlaceIn(dialog, dialog.ratingButton0), QRect(128, 88, 27, 27));
+    EXPECT_EQ(PlaceIn(dialog, dialog.ratingButton1), QRect(160, 88, 27, 27));
+    EXPECT_EQ(PlaceIn(dialog, dialog.ratingButton2), QRect(192, 88, 27, 27));
     EXPECT_EQ(dialog.okButton->geometry(), QRect(56, 216, 105, 33));
     EXPECT_EQ(dialog.cancelButton->geometry(), QRect(168, 216, 129, 33));
     EXPECT_EQ(dialog.titleLabel->pos(), QPoint(40, 24));

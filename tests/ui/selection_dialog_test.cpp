@@ -73,9 +73,9 @@ TEST(SelectDialog, IsLaidOutAsDesignedWithTheFacesOnTheToggles) {
     SelectionDialog dialog(messages);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("選択"));
     EXPECT_EQ(dialog.size(), QSize(475, 260));
-    EXPECT_EQ(dialog.ratingToggle0->geometry(), QRect(146, 32, 25, 25));
-    EXPECT_EQ(dialog.ratingToggle1->geometry(), QRect(170, 32, 25, 25));
-    EXPECT_EQ(dialog.ratingToggle2->geometry(), QRect(194, 32, 25, 25));
+    EXPECT_EQ(PlaceIn(dialog, dialog.ratingToggle0), QRect(146, 32, 25, 25));
+    EXPECT_EQ(PlaceIn(dialog, dialog.ratingToggle1), QRect(170, 32, 25, 25));
+    EXPECT_EQ(PlaceIn(dialog, dialog.ratingToggle2), QRect(194, 32, 25, 25));
     EXPECT_EQ(dialog.artistEdit->geometry(), QRect(152, 72, 209, 26));
     EXPECT_EQ(dialog.titleEdit->geometry(), QRect(152, 104, 209, 26));
     EXPECT_EQ(dialog.selectButton->geometry(), QRect(200, 184, 105, 33));

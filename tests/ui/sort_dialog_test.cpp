@@ -79,9 +79,10 @@ TEST(SortDialog, IsLaidOutAsDesigned) {
     EXPECT_EQ(dialog.titleKeyButton->geometry(), QRect(16, 16, 97, 25));
     EXPECT_EQ(dialog.ratingKeyButton->geometry(), QRect(16, 56, 65, 33));
     EXPECT_EQ(dialog.artistKeyButton->geometry(), QRect(16, 104, 121, 25));
-    EXPECT_EQ(dialog.ascendingButton->parentWidget(), &dialog);
-    EXPECT_EQ(dialog.ascendingButton->geometry(), QRect(208, 64, 81, 33));
-    EXPECT_EQ(dialog.descendingButton->geometry(), QRect(208, 120, 81, 25));
+    // The direction buttons stand on the window, outside the key panel.
+    EXPECT_FALSE(dialog.keyPanel->isAncestorOf(dialog.ascendingButton));
+    EXPECT_EQ(PlaceIn(dialog, dialog.ascendingButton), QRect(208, 64, 81, 33));
+    EXPECT_EQ(PlaceIn(dialog, dialog.descendingButton), QRect(208, 120, 81, 25));
     EXPECT_EQ(dialog.okButton->geometry(), QRect(64, 184, 105, 33));
     EXPECT_EQ(dialog.cancelButton->geometry(), QRect(200, 184, 105, 33));
     EXPECT_EQ(dialog.cancelButton->text(), QStringLiteral("Cancel"));

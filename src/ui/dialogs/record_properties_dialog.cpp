@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/record_properties_dialog.h"
 
+#include "ui/window/panel.h"
 #include "ui/window/rating_names.h"
 #include "ui/window/speed_button.h"
 #include "ui/window/start_shown_edit.h"
@@ -24,23 +25,26 @@ RecordPropertiesDialog::RecordPropertiesDialog(QWidget* parent)
       titleLabel(AddLabel(QStringLiteral("タイトル"), {40, 24})),
       artistLabel(AddLabel(QStringLiteral("アーティスト"), {16, 56})),
       fileLabel(AddLabel(QString(), {48, 144})), titleEdit(new StartShownEdit(this)),
-      artistEdit(new StartShownEdit(this)), ratingButton0(new TSpeedButton(this)),
-      ratingButton1(new TSpeedButton(this)), ratingButton2(new TSpeedButton(this)),
+      artistEdit(new StartShownEdit(this)), ratingGroup(new TPanel(QAccessible::Grouping, this)),
+      ratingButton0(new TSpeedButton(ratingGroup)), ratingButton1(new TSpeedButton(ratingGroup)),
+      ratingButton2(new TSpeedButton(ratingGroup)),
       okButton(AddPushButton(QStringLiteral("OK"), QRect(56, 216, 105, 33))),
       cancelButton(AddPushButton(QStringLiteral("キャンセル"), QRect(168, 216, 129, 33))),
       ratingButtons_{ratingButton0, ratingButton1, ratingButton2} {
     titleEdit->setGeometry(120, 24, 161, 26);
     artistEdit->setGeometry(120, 56, 161, 26);
+    // The group only names the faces; it has no frame of its own.
+    ratingGroup->setGeometry(128, 88, 2 * 32 + 27, 27);
+    ratingGroup->setAccessibleName(ratingLabel->text());
     for (int rating = 0; rating < 3; ++rating) {
         TSpeedButton* button = ratingButtons_[rating];
-        button->setGeometry(128 + 32 * rating, 88, 27, 27);
+        button->setGeometry(32 * rating, 0, 27, 27);
         connect(button, &TSpeedButton::clicked, this, [this, rating] { ChooseRating(rating); });
         button->setAccessibleName(RatingName(rating));
         button->installEventFilter(this);
     }
     titleLabel->setBuddy(titleEdit);
     artistLabel->setBuddy(artistEdit);
-    ratingLabel->setBuddy(ratingButton0);
     connect(okButton, &QPushButton::clicked, this, &RecordPropertiesDialog::AcceptEdits);
     connect(cancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
 
@@ -52,7 +56,7 @@ RecordPropertiesDialog::RecordPropertiesDialog(QWidget* parent)
     setTabOrder(ratingButton1, ratingButton2);
     okButton->setFocus();
     DrawPlainRatings();
-    DescribeChosenRating(-1);
+    ExposeChosenRating(-1);
 }
 
 // The arrow keys on a face choose its neighbour and move there, as in a group of radio buttons.
@@ -81,18 +85,18 @@ bool RecordPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-// A screen reader hears which face is chosen; the pictures alone show it to the eye.
-void RecordPropertiesDialog::DescribeChosenRating(int chosen) {
+// A screen reader hears the faces as radio buttons, the chosen one checked; the pictures alone
+// show it to the eye.
+void RecordPropertiesDialog::ExposeChosenRating(int chosen) {
     for (int rating = 0; rating < 3; ++rating) {
-        ratingButtons_[rating]->setAccessibleDescription(
-            rating == chosen ? QStringLiteral("評価（選択中）") : QStringLiteral("評価"));
+        ratingButtons_[rating]->SetChosen(rating == chosen);
     }
 }
 
 void RecordPropertiesDialog::MarkRating(int rating) {
     if (rating >= 0 && rating < 3) {
         DrawRatingPicture(rating, RatingFace(rating));
-        DescribeChosenRating(rating);
+        ExposeChosenRating(rating);
     }
 }
 
@@ -117,7 +121,7 @@ void RecordPropertiesDialog::DrawPlainRatings() {
 
 void RecordPropertiesDialog::ChooseRating(int rating) {
     MidiProp.Rating = rating;
-    DescribeChosenRating(rating);
+    ExposeChosenRating(rating);
     ResetRatingPictures();
     for (int other = 0; other < 3; ++other) {
         DrawRatingPicture(other, other == rating ? RatingFace(other) : PlainRatingFace(other));

@@ -5,6 +5,7 @@
 #include "library/midi_prop.h"
 #include "ui/dialogs/modal_dialog.h"
 #include "ui/pictures/pictures.h"
+#include "ui/window/panel.h"
 #include "ui/window/start_shown_edit.h"
 
 #include <array>
@@ -40,6 +41,8 @@ public:
     QLabel* fileLabel;
     StartShownEdit* titleEdit;
     StartShownEdit* artistEdit;
+    // The three faces, known to screen readers as the radio group "評価".
+    TPanel* ratingGroup;
     TSpeedButton* ratingButton0;
     TSpeedButton* ratingButton1;
     TSpeedButton* ratingButton2;
@@ -50,7 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void DescribeChosenRating(int chosen);
+    void ExposeChosenRating(int chosen);
     void DrawPlainRatings();
     void ChooseRating(int rating);
     void ResetRatingPictures();

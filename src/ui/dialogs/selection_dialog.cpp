@@ -4,11 +4,12 @@
 
 #include "ui/dialogs/modal_block.h"
 #include "ui/pictures/pictures.h"
+#include "ui/window/panel.h"
 #include "ui/window/rating_names.h"
 #include "ui/window/speed_button.h"
+#include "ui/window/start_shown_edit.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace velmo {
@@ -18,16 +19,20 @@ SelectionDialog::SelectionDialog(Prompter& messages, QWidget* parent)
       ratingLabel(AddLabel(QStringLiteral("評価"), {40, 32})),
       artistLabel(AddLabel(QStringLiteral("アーティスト"), {40, 72})),
       titleLabel(AddLabel(QStringLiteral("タイトル"), {40, 112})),
-      ratingToggle0(new TSpeedButton(this)), ratingToggle1(new TSpeedButton(this)),
-      ratingToggle2(new TSpeedButton(this)), artistEdit(new QLineEdit(this)),
-      titleEdit(new QLineEdit(this)),
+      ratingGroup(new TPanel(QAccessible::Grouping, this)),
+      ratingToggle0(new TSpeedButton(ratingGroup)), ratingToggle1(new TSpeedButton(ratingGroup)),
+      ratingToggle2(new TSpeedButton(ratingGroup)), artistEdit(new StartShownEdit(this)),
+      titleEdit(new StartShownEdit(this)),
       selectButton(AddPushButton(QStringLiteral("選択"), QRect(200, 184, 105, 33))),
       cancelButton(AddPushButton(QStringLiteral("キャンセル"), QRect(328, 184, 105, 33))),
       messages_(messages), toggles_{ratingToggle0, ratingToggle1, ratingToggle2} {
     const QList<QIcon> faces = RatingFaces();
+    // The group only names the toggles; it has no frame of its own.
+    ratingGroup->setGeometry(146, 32, 2 * 24 + 25, 25);
+    ratingGroup->setAccessibleName(ratingLabel->text());
     for (int rating = 0; rating < 3; ++rating) {
         TSpeedButton* toggle = toggles_[rating];
-        toggle->setGeometry(146 + 24 * rating, 32, 25, 25);
+        toggle->setGeometry(24 * rating, 0, 25, 25);
         // Each toggle stands alone: a click presses it when up and releases it when down.
         toggle->setCheckable(true);
         toggle->setChecked(true);
@@ -36,10 +41,10 @@ SelectionDialog::SelectionDialog(Prompter& messages, QWidget* parent)
         toggle->SetGlyph(glyph.Picture());
         connect(toggle, &TSpeedButton::clicked, this,
                 [this, rating] { KeepOneRatingPressed(rating); });
+        // Its own name: a label's would stand for it in a screen reader.
         toggle->setAccessibleName(RatingName(rating));
-        toggle->setAccessibleDescription(QStringLiteral("評価"));
+        toggle->setAccessibleDescription(ratingLabel->text());
     }
-    ratingLabel->setBuddy(ratingToggle0);
     artistLabel->setBuddy(artistEdit);
     titleLabel->setBuddy(titleEdit);
     artistEdit->setGeometry(152, 72, 209, 26);

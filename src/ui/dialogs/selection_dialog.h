@@ -4,12 +4,13 @@
 
 #include "session/prompter.h"
 #include "ui/dialogs/modal_dialog.h"
+#include "ui/window/panel.h"
+#include "ui/window/start_shown_edit.h"
 
 #include <array>
 #include <string>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace velmo {
@@ -33,11 +34,13 @@ public:
     QLabel* ratingLabel;
     QLabel* artistLabel;
     QLabel* titleLabel;
+    // The three toggles, known to screen readers as the group "評価".
+    TPanel* ratingGroup;
     TSpeedButton* ratingToggle0;
     TSpeedButton* ratingToggle1;
     TSpeedButton* ratingToggle2;
-    QLineEdit* artistEdit;
-    QLineEdit* titleEdit;
+    StartShownEdit* artistEdit;
+    StartShownEdit* titleEdit;
     QPushButton* selectButton;
     QPushButton* cancelButton;
 

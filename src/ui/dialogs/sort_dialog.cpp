@@ -3,6 +3,7 @@
 #include "ui/dialogs/sort_dialog.h"
 
 #include "library/ordering.h"
+#include "ui/window/panel.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -35,13 +36,15 @@ void Group(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
 } // namespace
 
 SortDialog::SortDialog(QWidget* parent)
-    : TModalDialog(QStringLiteral("並べ替え"), QSize(352, 260), parent), keyPanel(new QFrame(this)),
+    : TModalDialog(QStringLiteral("並べ替え"), QSize(352, 260), parent),
+      keyPanel(new TPanel(QAccessible::Grouping, this)),
       titleKeyButton(PlacedRadioButton(QStringLiteral("タイトル"), {16, 16, 97, 25}, keyPanel)),
       ratingKeyButton(PlacedRadioButton(QStringLiteral("評価"), {16, 56, 65, 33}, keyPanel)),
       artistKeyButton(
           PlacedRadioButton(QStringLiteral("アーティスト"), {16, 104, 121, 25}, keyPanel)),
-      ascendingButton(PlacedRadioButton(QStringLiteral("昇順"), {208, 64, 81, 33}, this)),
-      descendingButton(PlacedRadioButton(QStringLiteral("降順"), {208, 120, 81, 25}, this)),
+      directionPanel(new TPanel(QAccessible::Grouping, this)),
+      ascendingButton(PlacedRadioButton(QStringLiteral("昇順"), {0, 0, 81, 33}, directionPanel)),
+      descendingButton(PlacedRadioButton(QStringLiteral("降順"), {0, 56, 81, 25}, directionPanel)),
       okButton(AddPushButton(QStringLiteral("OK"), QRect(64, 184, 105, 33))),
       cancelButton(AddPushButton(QStringLiteral("Cancel"), QRect(200, 184, 105, 33))) {
     keyPanel->setGeometry(8, 16, 161, 145);
@@ -53,6 +56,8 @@ SortDialog::SortDialog(QWidget* parent)
     caption->lower();
     keyPanel->setAccessibleName(QStringLiteral("並べ替えの基準"));
     caption->setAccessibleName(keyPanel->accessibleName());
+    directionPanel->setGeometry(208, 64, 81, 56 + 25);
+    directionPanel->setAccessibleName(QStringLiteral("並べ替えの順序"));
     titleKeyButton->setChecked(true);
     ascendingButton->setChecked(true);
     Group(this, {titleKeyButton, ratingKeyButton, artistKeyButton});

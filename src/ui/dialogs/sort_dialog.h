@@ -3,10 +3,10 @@
 #pragma once
 
 #include "ui/dialogs/modal_dialog.h"
+#include "ui/window/panel.h"
 
 #include <cstdint>
 
-class QFrame;
 class QPushButton;
 class QRadioButton;
 
@@ -23,10 +23,12 @@ public:
     std::int32_t SortKey = 0;
     bool Ascending = false;
 
-    QFrame* keyPanel;
+    TPanel* keyPanel;
     QRadioButton* titleKeyButton;
     QRadioButton* ratingKeyButton;
     QRadioButton* artistKeyButton;
+    // The two direction buttons, known to screen readers as a group; it has no frame.
+    TPanel* directionPanel;
     QRadioButton* ascendingButton;
     QRadioButton* descendingButton;
     QPushButton* okButton;

@@ -36,12 +36,20 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor WithContrast(const QColor& colour, const QColor& background, double ratio) {
-    if (ContrastRatio(colour, background) >= ratio) {
-        return colour;
-    }
     const bool lighten =
         ContrastRatio(Qt::white, background) > ContrastRatio(Qt::black, background);
-    const QColor end = lighten ? QColor(Qt::white) : QColor(Qt::black);
+    return WithContrastTowards(colour, background, ratio,
+                               lighten ? QColor(Qt::white) : QColor(Qt::black));
+}
+
+QColor WithContrastTowards(const QColor& colour, const QColor& background, double ratio,
+                           const QColor& end) {
+    const bool lighten = Luminance(end) > Luminance(background);
+    const bool onTheEndsSide = lighten ? Luminance(colour) >= Luminance(background)
+                                       : Luminance(colour) <= Luminance(background);
+    if (onTheEndsSide && ContrastRatio(colour, background) >= ratio) {
+        return colour;
+    }
     // The lightness that gives the ratio on the end's side of the background; lightness changes
     // steadily along the way to the end, so halving finds the least share that reaches it.
     const double backgroundLuminance = Luminance(background);

@@ -15,4 +15,9 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // its hue still shows.
 QColor WithContrast(const QColor& colour, const QColor& background, double ratio);
 
+// The same, always on the side of the end given, white or black: a colour on the other side of
+// the background is moved across it.
+QColor WithContrastTowards(const QColor& colour, const QColor& background, double ratio,
+                           const QColor& end);
+
 } // namespace velmo

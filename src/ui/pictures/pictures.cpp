@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pictures/pictures.h"
 
+#include "ui/pictures/button_face.h"
 #include "ui/pictures/colour_contrast.h"
 
 #include <QGuiApplication>
@@ -69,14 +70,21 @@ QPen Line(const QColor& colour, double width = 1.0) {
 const QColor kOutline(0x20, 0x20, 0x20);
 
 // A line or a shape drawn straight onto the button face: its designed colour, moved towards
-// white or black as far as it takes to stand out from the palette's face, so that a dark theme
-// does not swallow the black lines. Parts drawn over the picture's own fills keep their colour.
+// white or black as far as it takes to stand out from the face the style paints, so that a dark
+// theme does not swallow the black lines. Parts drawn over the picture's own fills keep their
+// colour.
 QColor Ink(const QColor& designed) {
     // As much as text asks for: well over the 3:1 that lines need, and clear of what rounding
     // and smoothing take off.
     constexpr double kLineContrast = 4.5;
-    return WithContrast(designed, QGuiApplication::palette().color(QPalette::Button),
-                        kLineContrast);
+    return StandingOutFromFace(designed, kLineContrast);
+}
+
+// A fill whose colour carries meaning (green album play, blue single play, the filled oval, the
+// lit bulb): as the lines, but 3:1 is what a shape needs to be told from the face.
+QColor Fill(const QColor& designed) {
+    constexpr double kShapeContrast = 3.2;
+    return StandingOutFromFace(designed, kShapeContrast);
 }
 const QColor kAlbumGreen(0x10, 0xa0, 0x30);
 const QColor kSingleBlue(0x18, 0x5c, 0xe0);
@@ -157,7 +165,7 @@ void Disc(QPainter& p) {
 
 void FilledOval(QPainter& p) {
     p.setPen(Line(Ink(QColor(0x10, 0x50, 0x10))));
-    p.setBrush(QColor(0x30, 0xc0, 0x40));
+    p.setBrush(Fill(QColor(0x30, 0xc0, 0x40)));
     p.drawEllipse(QRectF(2.5, 4.5, 11, 7));
 }
 
@@ -278,26 +286,26 @@ void Sort(QPainter& p) {
 
 void DrawPlay(QPainter& p, const QColor& colour) {
     p.setPen(Line(Ink(colour.darker(150))));
-    p.setBrush(colour);
+    p.setBrush(Fill(colour));
     p.drawPolygon(QPolygonF({QPointF(4.5, 2.5), QPointF(13, 8), QPointF(4.5, 13.5)}));
 }
 
 void DrawPause(QPainter& p, const QColor& colour) {
     p.setPen(Line(Ink(colour.darker(150))));
-    p.setBrush(colour);
+    p.setBrush(Fill(colour));
     p.drawRect(QRectF(3.5, 3.5, 3, 9));
     p.drawRect(QRectF(9.5, 3.5, 3, 9));
 }
 
 void DrawStop(QPainter& p, const QColor& colour) {
     p.setPen(Line(Ink(colour.darker(150))));
-    p.setBrush(colour);
+    p.setBrush(Fill(colour));
     p.drawRect(QRectF(3.5, 3.5, 9, 9));
 }
 
 void DrawSkip(QPainter& p, bool forward) {
     p.setPen(Line(Ink(kAlbumGreen.darker(150))));
-    p.setBrush(kAlbumGreen);
+    p.setBrush(Fill(kAlbumGreen));
     if (forward) {
         p.drawPolygon(QPolygonF({QPointF(3.5, 3.5), QPointF(10.5, 8), QPointF(3.5, 12.5)}));
         p.drawRect(QRectF(10.5, 3.5, 2, 9));
@@ -342,7 +350,7 @@ void DrawMoveArrow(QPainter& p, bool up) {
         }
     }
     p.setPen(Line(Ink(QColor(0x10, 0x30, 0x70))));
-    p.setBrush(QColor(0x40, 0x80, 0xd8));
+    p.setBrush(Fill(QColor(0x40, 0x80, 0xd8)));
     p.drawPolygon(arrow);
 }
 
@@ -387,8 +395,8 @@ void LightBulb(QPainter& p) {
     glass.cubicTo(13, 8.5, 10, 9, 10, 11);
     glass.closeSubpath();
     QRadialGradient glow(QPointF(7, 4.5), 6);
-    glow.setColorAt(0, QColor(0xff, 0xff, 0xd0));
-    glow.setColorAt(1, QColor(0xff, 0xd8, 0x20));
+    glow.setColorAt(0, Fill(QColor(0xff, 0xff, 0xd0)));
+    glow.setColorAt(1, Fill(QColor(0xff, 0xd8, 0x20)));
     p.setPen(Line(Ink(QColor(0x80, 0x60, 0x10)), 0.9));
     p.setBrush(glow);
     p.drawPath(glass);

@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/album_tree_widget.h"
 
+#include "ui/window/view_focus.h"
+
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace velmo {
 
@@ -23,6 +27,21 @@ TAlbumTreeView::TAlbumTreeView(QWidget* parent) : QTreeView(parent) {
     // Every node is one picture and one line. The view then places a node without measuring
     // every node above it, which for the last of ten thousand albums took a quarter second.
     setUniformRowHeights(true);
+    connect(this, &QTreeView::expanded, this, &TAlbumTreeView::AnnounceExpansion);
+    connect(this, &QTreeView::collapsed, this, &TAlbumTreeView::AnnounceExpansion);
+}
+
+// The arrow keys open and close albums. Screen readers are told of a node's new state only as it
+// takes the focus, so the focus is told again, the tree's and then, once a screen reader has
+// taken that in (it passes over a focus that moves on at once), the node's.
+void TAlbumTreeView::AnnounceExpansion(const QModelIndex& node) {
+    constexpr int kNodeFocusDelayMilliseconds = 250;
+    if (!hasFocus() || node != currentIndex()) {
+        return;
+    }
+    QAccessibleEvent treeFocus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&treeFocus);
+    QTimer::singleShot(kNodeFocusDelayMilliseconds, this, [this] { AnnounceCurrentEntry(); });
 }
 
 QModelIndex TAlbumTreeView::Selected() const {
@@ -78,8 +97,29 @@ void TAlbumTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TAlbumTreeView::contextMenuEvent(QContextMenuEvent* event) {
     if (popupMenu_ != nullptr) {
-        popupMenu_->popup(event->globalPos());
+        ShowPopupMenu(*popupMenu_, *event);
     }
+}
+
+// A rebuild that restores the current node would announce it as focused, though the focus is in
+// another control; a screen reader would follow it there.
+void TAlbumTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus()) {
+        QTreeView::currentChanged(current, previous);
+    } else {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+}
+
+void TAlbumTreeView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    AnnounceCurrentEntry();
+}
+
+// As moving to it does.
+void TAlbumTreeView::AnnounceCurrentEntry() {
+    AnnounceCurrentEntryLater(
+        *this, [this](const QModelIndex& current) { QTreeView::currentChanged(current, current); });
 }
 
 void TAlbumTreeView::AskDragOver(QDragMoveEvent* event) {

@@ -20,6 +20,10 @@ class TAlbumTreeView : public QTreeView {
 public:
     explicit TAlbumTreeView(QWidget* parent = nullptr);
 
+    // Tells a screen reader which entry is current, making the first one current when none is;
+    // for a view that has the focus as it takes it or is rebuilt.
+    void AnnounceCurrentEntry();
+
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
     QMenu* PopupMenu() const { return popupMenu_; }
 
@@ -42,6 +46,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -50,6 +56,7 @@ protected:
                  const QModelIndex& index) const override;
 
 private:
+    void AnnounceExpansion(const QModelIndex& node);
     void SetDropTarget(const QModelIndex& node);
     void AskDragOver(QDragMoveEvent* event);
 

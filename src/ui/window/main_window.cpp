@@ -20,9 +20,13 @@
 #include "ui/dialogs/modal_block.h"
 #include "ui/dialogs/open_dialog.h"
 #include "ui/pictures/pictures.h"
+#include "ui/window/accessible_interfaces.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
+#include "ui/window/focus_mark_delegate.h"
 #include "ui/window/import_progress_box.h"
+#include "ui/window/panel.h"
+#include "ui/window/popup_menu.h"
 #include "ui/window/record_list_model.h"
 #include "ui/window/right_edge_anchor.h"
 #include "ui/window/speed_button.h"
@@ -36,6 +40,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSpacerItem>
@@ -74,8 +79,8 @@ constexpr int kLookupRecordsPerStep = 20000;
 // The least room kept between groups of buttons when the window is narrowed.
 constexpr int kButtonGroupGap = 8;
 
-QFrame* MakePanel(QWidget* parent) {
-    auto* panel = new QFrame(parent);
+QFrame* MakePanel(QAccessible::Role role, QWidget* parent) {
+    auto* panel = new TPanel(role, parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
     return panel;
@@ -114,6 +119,7 @@ MainWindow::MainWindow(Prompter& prompter, MediaDevice& device, std::filesystem:
     };
     HelpFile = FindHelpFile(QCoreApplication::applicationDirPath(),
                             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+    InstallAccessibleInterfaces();
     controls_.midiFileDialog = openDialog_.get();
     controls_.midiFileDialog->DefaultExt = QStringLiteral("mid");
 
@@ -153,7 +159,7 @@ void MainWindow::CreateControls() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    controls_.toolBar = MakePanel(this);
+    controls_.toolBar = MakePanel(QAccessible::ToolBar, this);
     controls_.toolBar->setFixedHeight(scale_(kToolBarHeight));
     column->addWidget(controls_.toolBar);
 
@@ -162,11 +168,11 @@ void MainWindow::CreateControls() {
     controls_.playBarSplitter->setChildrenCollapsible(false);
     column->addWidget(controls_.playBarSplitter, 1);
 
-    controls_.workArea = MakePanel(controls_.playBarSplitter);
+    controls_.workArea = MakePanel(QAccessible::Pane, controls_.playBarSplitter);
     controls_.workArea->setFrameStyle(QFrame::NoFrame);
     // Room for the captions and a few entries of the views below them.
     controls_.workArea->setMinimumHeight(scale_(3 * kSplitterMinimum));
-    controls_.playBar = MakePanel(controls_.playBarSplitter);
+    controls_.playBar = MakePanel(QAccessible::ToolBar, controls_.playBarSplitter);
     // Lower, the status bar would cover the play buttons.
     controls_.playBar->setMinimumHeight(scale_(kPlayBarHeight));
     controls_.playBarSplitter->addWidget(controls_.workArea);
@@ -242,24 +248,26 @@ void MainWindow::CreateWorkArea() {
     controls_.sideSplitter->setChildrenCollapsible(false);
     row->addWidget(controls_.sideSplitter);
 
-    controls_.albumSide = MakePanel(controls_.sideSplitter);
+    controls_.albumSide = MakePanel(QAccessible::Pane, controls_.sideSplitter);
     controls_.albumSide->setMinimumWidth(scale_(kSplitterMinimum));
     controls_.albumCaption = MakeCaption(QStringLiteral(" アルバムリスト"),
                                          scale_(kAlbumLabelHeight), controls_.albumSide);
     auto* albumColumn = MakeCaptionedColumn(controls_.albumSide, controls_.albumCaption);
     controls_.albumTree = new TAlbumTreeView(controls_.albumSide);
     controls_.albumTree->setIndentation(scale_(kTreeIndent));
+    controls_.albumTree->setItemDelegate(new FocusMarkDelegate(controls_.albumTree));
     albumTreeModel_ = new AlbumTreeModel(this);
     albumTreeModel_->SetImages({albumTreePictures_.begin(), albumTreePictures_.end()});
     controls_.albumTree->setModel(albumTreeModel_);
     albumColumn->addWidget(controls_.albumTree, 1);
 
-    controls_.recordSide = MakePanel(controls_.sideSplitter);
+    controls_.recordSide = MakePanel(QAccessible::Pane, controls_.sideSplitter);
     controls_.recordSide->setMinimumWidth(scale_(kSplitterMinimum));
     controls_.recordCaption = MakeCaption(QStringLiteral(" アイコンボックス"),
                                           scale_(kRecordLabelHeight), controls_.recordSide);
     auto* recordColumn = MakeCaptionedColumn(controls_.recordSide, controls_.recordCaption);
     controls_.recordList = new TRecordListView(controls_.recordSide);
+    controls_.recordList->setItemDelegate(new FocusMarkDelegate(controls_.recordList));
     recordListModel_ = new RecordListModel(this);
     recordListModel_->SetImages(
         {ratingFaces_.value(0), ratingFaces_.value(1), ratingFaces_.value(2)});
@@ -346,7 +354,7 @@ QAction* MainWindow::AddMenuItem(QMenu* menu, const QString& caption,
 }
 
 void MainWindow::CreatePopupMenus() {
-    controls_.recordMenu = new QMenu(this);
+    controls_.recordMenu = new TPopupMenu(this);
     controls_.recordMenu->setFont(font());
     controls_.recordPlayItem =
         AddMenuItem(controls_.recordMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedRecord);
@@ -358,7 +366,7 @@ void MainWindow::CreatePopupMenus() {
                                                  &MainWindow::EditSelectedRecord);
     controls_.recordList->SetPopupMenu(controls_.recordMenu);
 
-    controls_.albumMenu = new QMenu(this);
+    controls_.albumMenu = new TPopupMenu(this);
     controls_.albumMenu->setFont(font());
     controls_.albumPlayItem =
         AddMenuItem(controls_.albumMenu, QStringLiteral("再生"), &MainWindow::PlaySelectedAlbum);
@@ -429,8 +437,26 @@ bool MainWindow::Guard(const std::function<void()>& handler) {
 }
 
 void MainWindow::RunCommand(const std::function<void()>& handler) {
-    if (!BlockedByModal(*this)) {
-        Guard(handler);
+    if (BlockedByModal(*this)) {
+        return;
+    }
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    Guard(handler);
+    ReturnFocus(focused);
+}
+
+// A box or dialog the command showed has closed: the window is active again and the control the
+// user left has the focus again, whatever the window manager or a screen reader made of the close.
+void MainWindow::ReturnFocus(QWidget* focused) {
+    if (focused == nullptr || focused->window() != this || !focused->isVisible() ||
+        !focused->isEnabled() || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    if (!isActiveWindow()) {
+        activateWindow();
+    }
+    if (QApplication::focusWidget() != focused) {
+        focused->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -603,8 +629,14 @@ void MainWindow::SetUpButtonGlyphs() {
 // ---- Views ----
 
 void MainWindow::RefreshMidiList() {
-    RecordListModel::Batch batch(*recordListModel_);
-    velmo::RefreshMidiList(library_, *recordListModel_);
+    {
+        RecordListModel::Batch batch(*recordListModel_);
+        velmo::RefreshMidiList(library_, *recordListModel_);
+    }
+    // A rebuild leaves no entry current, which the keyboard and a screen reader start from.
+    if (controls_.recordList->hasFocus()) {
+        controls_.recordList->AnnounceCurrentEntry();
+    }
 }
 
 void MainWindow::AppendLastMidi() {
@@ -616,8 +648,13 @@ void MainWindow::ShowCounts() {
 }
 
 void MainWindow::RefreshAlbumTree() {
-    AlbumTreeModel::Batch batch(*albumTreeModel_);
-    velmo::RefreshAlbumTree(library_, *albumTreeModel_);
+    {
+        AlbumTreeModel::Batch batch(*albumTreeModel_);
+        velmo::RefreshAlbumTree(library_, *albumTreeModel_);
+    }
+    if (controls_.albumTree->hasFocus()) {
+        controls_.albumTree->AnnounceCurrentEntry();
+    }
 }
 
 // ---- What the play logic reaches ----

@@ -12,6 +12,7 @@
 #include "ui/window/window_controls.h"
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,12 @@ public:
     void Stop();
     void Previous();
     void Next();
+    void PlayOrPause();
+    // The window's keys for playing: play or pause, stop, previous, next.
+    static QKeySequence PlayPauseKeys() { return QKeySequence(Qt::CTRL | Qt::Key_P); }
+    static QKeySequence StopKeys() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
+    static QKeySequence PreviousKeys() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
+    static QKeySequence NextKeys() { return QKeySequence(Qt::CTRL | Qt::Key_Period); }
     void ShowElapsedTime();
     void OnDeviceNotice(NoticeKind kind);
 
@@ -208,11 +215,13 @@ private:
     void NameControls();
     void OrderTabStops();
     void AddShortcuts();
+    void ShowViewKeysInMenus();
     TSpeedButton* AddSpeedButton(QWidget* parent, QPoint designedPlace, const QString& hint,
                                  const QIcon& glyph, void (MainWindow::*handler)());
     QAction* AddMenuItem(QMenu* menu, const QString& caption, void (MainWindow::*handler)());
     void CenterOnScreen();
     void ReportError(const std::string& message);
+    void ReturnFocus(QWidget* focused);
     void AddEachMidiFile(const QStringList& paths);
     void OpenPendingFiles();
     void PlayAddedRecord(std::int32_t id);
@@ -246,6 +255,8 @@ private:
     SaveNotice saveNotice_{this};
     // The record Ctrl+C took, for Ctrl+V; kept as an ID, like a drag's.
     std::optional<std::int32_t> copiedRecord_;
+    // Whether the album tree had the focus after the record list did.
+    bool albumViewFocusedLast_ = false;
 };
 
 } // namespace velmo

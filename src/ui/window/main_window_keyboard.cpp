@@ -10,11 +10,13 @@
 #include "ui/window/speed_button.h"
 #include "ui/window/status_bar.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QShortcut>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 // What the keyboard and screen readers need of the main window: names, the Tab order, the
 // window's keys, and the copy and paste that stand in for dragging a record onto an album.
@@ -109,22 +111,35 @@ void MainWindow::OrderTabStops() {
     }
 }
 
+// The window's keys, each also told on its buttons. The play keys follow desktop players and leave
+// Space, Return and the arrows to the focused control.
+// The window's keys, each also told on its buttons. The play keys follow desktop players and leave
+// Space, Return and the arrows to the focused control.
 void MainWindow::AddShortcuts() {
     struct Key {
         QKeySequence keys;
         void (MainWindow::*command)();
-        TSpeedButton* button;
+        std::vector<TSpeedButton*> buttons;
     };
     const Key keys[] = {
-        {QKeySequence::Open, &MainWindow::AddMidiFiles, controls_.addMidiFilesButton},
-        {QKeySequence::New, &MainWindow::NewAlbum, controls_.newAlbumButton},
-        {QKeySequence::Find, &MainWindow::SelectRecords, controls_.selectRecordsButton},
+        {QKeySequence::Open, &MainWindow::AddMidiFiles, {controls_.addMidiFilesButton}},
+        {QKeySequence::New, &MainWindow::NewAlbum, {controls_.newAlbumButton}},
+        {QKeySequence::Find, &MainWindow::SelectRecords, {controls_.selectRecordsButton}},
+        {PlayPauseKeys(),
+         &MainWindow::PlayOrPause,
+         {controls_.albumPlayButton, controls_.albumPauseButton, controls_.recordPlayButton,
+          controls_.recordPauseButton}},
+        {StopKeys(), &MainWindow::Stop, {controls_.albumStopButton, controls_.recordStopButton}},
+        {PreviousKeys(), &MainWindow::Previous, {controls_.previousButton}},
+        {NextKeys(), &MainWindow::Next, {controls_.nextButton}},
     };
     for (const Key& key : keys) {
         auto* shortcut = new QShortcut(key.keys, this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, command = key.command] { RunCommand([&] { (this->*command)(); }); });
-        key.button->SetShortcutHint(key.keys);
+        for (TSpeedButton* button : key.buttons) {
+            button->SetShortcutHint(key.keys);
+        }
     }
     // Five seconds back and on, with Alt as desktop players have it: the arrows alone stay the
     // focused view's.
@@ -143,6 +158,30 @@ void MainWindow::AddShortcuts() {
     controls_.recordPropertiesButton->SetShortcutHint(QKeySequence(Qt::Key_F2));
     controls_.albumDeleteButton->SetShortcutHint(QKeySequence(QKeySequence::Delete));
     controls_.recordDeleteButton->SetShortcutHint(QKeySequence(QKeySequence::Delete));
+    ShowViewKeysInMenus();
+    // The play key starts the side whose view has the focus, or had it last.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == controls_.albumTree || now == controls_.recordList) {
+            albumViewFocusedLast_ = now == controls_.albumTree;
+        }
+    });
+}
+
+// The pop-up menus show the views' keys beside their items, which screen readers tell too; the
+// views' own keys run them, so the items' keys never act themselves.
+void MainWindow::ShowViewKeysInMenus() {
+    const std::pair<QAction*, QKeySequence> items[] = {
+        {controls_.recordPlayItem, QKeySequence(Qt::Key_Return)},
+        {controls_.recordDeleteItem, QKeySequence(QKeySequence::Delete)},
+        {controls_.recordPropertiesItem, QKeySequence(Qt::Key_F2)},
+        {controls_.albumPlayItem, QKeySequence(Qt::Key_Return)},
+        {controls_.albumDeleteItem, QKeySequence(QKeySequence::Delete)},
+        {controls_.albumPropertiesItem, QKeySequence(Qt::Key_F2)},
+    };
+    for (const auto& [item, keys] : items) {
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WidgetShortcut);
+    }
 }
 
 void MainWindow::CopySelectedRecord() {

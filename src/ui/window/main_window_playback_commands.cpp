@@ -28,6 +28,28 @@ void MainWindow::Previous() {
 void MainWindow::Next() {
     playback_->Next();
 }
+// The window's play key: pauses what plays; resumes what is paused; otherwise plays as the play
+// button of the side whose view has, or last had, the focus.
+void MainWindow::PlayOrPause() {
+    switch (playback_->State()) {
+    case PlayState::AlbumPlaying:
+        PauseAlbum();
+        break;
+    case PlayState::SinglePlaying:
+        PauseRecord();
+        break;
+    case PlayState::AlbumPaused:
+    case PlayState::SinglePaused:
+        playback_->ResumePaused();
+        break;
+    default:
+        if (albumViewFocusedLast_) {
+            PlaySelectedAlbum();
+        } else {
+            PlaySelectedRecord();
+        }
+    }
+}
 void MainWindow::ShowElapsedTime() {
     playback_->ShowElapsedTime();
 }

@@ -3,6 +3,7 @@
 #include "ui/window/record_list_widget.h"
 
 #include "ui/window/record_list_model.h"
+#include "ui/window/view_focus.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -97,8 +98,19 @@ void TRecordListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TRecordListView::contextMenuEvent(QContextMenuEvent* event) {
     if (popupMenu_ != nullptr) {
-        popupMenu_->popup(event->globalPos());
+        ShowPopupMenu(*popupMenu_, *event);
     }
+}
+
+void TRecordListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    AnnounceCurrentEntry();
+}
+
+// As moving to it does.
+void TRecordListView::AnnounceCurrentEntry() {
+    AnnounceCurrentEntryLater(
+        *this, [this](const QModelIndex& current) { QListView::currentChanged(current, current); });
 }
 
 void TRecordListView::RunDrag() {

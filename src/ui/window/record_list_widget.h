@@ -32,6 +32,10 @@ public:
 
     explicit TRecordListView(QWidget* parent = nullptr);
 
+    // Tells a screen reader which entry is current, making the first one current when none is;
+    // for a view that has the focus as it takes it or is rebuilt.
+    void AnnounceCurrentEntry();
+
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
     QMenu* PopupMenu() const { return popupMenu_; }
 
@@ -53,6 +57,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void RunDrag();

@@ -3,7 +3,9 @@
 #include "ui/window/speed_button.h"
 
 #include "ui/pictures/colour_contrast.h"
+#include "ui/window/accessible_interfaces.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionToolButton>
@@ -13,6 +15,7 @@
 namespace velmo {
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
+    InstallAccessibleInterfaces();
     setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     // Pictures stay 16 x 16 device-independent pixels whatever the screen's resolution.
@@ -30,6 +33,18 @@ void TSpeedButton::SetHint(const QString& hint) {
 void TSpeedButton::SetShortcutHint(const QKeySequence& keys) {
     shortcut_ = keys;
     ShowToolTip();
+}
+
+void TSpeedButton::SetChosen(bool chosen) {
+    const bool changed = !choice_ || chosen_ != chosen;
+    choice_ = true;
+    chosen_ = chosen;
+    if (changed) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(this, checked);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // A button without a hint shows no tip, whatever its key.

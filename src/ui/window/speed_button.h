@@ -25,8 +25,16 @@ public:
     // The hint is also the name a screen reader speaks.
     void SetHint(const QString& hint);
     QString Hint() const { return hint_; }
-    // The window's key for the button's command, shown after the hint in the tool tip.
+    // The window's key for the button's command, shown after the hint in the tool tip and told
+    // to screen readers.
     void SetShortcutHint(const QKeySequence& keys);
+    QKeySequence ShortcutHint() const { return shortcut_; }
+
+    // Makes the button one choice of a group whose chosen one only the pictures show: screen
+    // readers hear it as a radio button, checked when chosen.
+    void SetChosen(bool chosen);
+    bool IsChoice() const { return choice_; }
+    bool IsChosen() const { return chosen_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +46,8 @@ private:
 
     QString hint_;
     QKeySequence shortcut_;
+    bool choice_ = false;
+    bool chosen_ = false;
 };
 
 } // namespace velmo

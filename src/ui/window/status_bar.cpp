@@ -3,6 +3,7 @@
 #include "ui/window/status_bar.h"
 
 #include "ui/application/design_scale.h"
+#include "ui/window/accessible_interfaces.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -61,9 +62,32 @@ CountFormat CountFormatOf(int panel) {
     }
 }
 
+// What each panel that can show text shows, for screen readers, which read the panels one by one.
+QString PanelMeaning(int panel) {
+    switch (panel) {
+    case 0:
+        return QStringLiteral("経過時間");
+    case 1:
+        return QStringLiteral("長さ");
+    case 2:
+        return QStringLiteral("曲名");
+    case 3:
+        return QStringLiteral("表示中のアルバム");
+    case 4:
+        return QStringLiteral("アルバムの総数");
+    case 6:
+        return QStringLiteral("表示中のMIDIファイル");
+    case 7:
+        return QStringLiteral("MIDIファイルの総数");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 TStatusBar::TStatusBar(const DesignScale& scale, QWidget* parent) : QWidget(parent), scale_(scale) {
+    InstallAccessibleInterfaces();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -80,8 +104,32 @@ TStatusBar::TStatusBar(const DesignScale& scale, QWidget* parent) : QWidget(pare
         }
         row->addWidget(panel, i == kTitlePanel ? 1 : 0);
         panels_[static_cast<std::size_t>(i)] = panel;
+        NamePanel(i);
     }
     FitPanels();
+}
+
+// A count is read without the spaces and the slash that line it up on screen.
+void TStatusBar::NamePanel(int panel) {
+    const QString meaning = PanelMeaning(panel);
+    if (meaning.isEmpty()) {
+        return;
+    }
+    QString shown = PanelText(panel);
+    shown.remove(u'/');
+    shown = shown.trimmed();
+    panels_[static_cast<std::size_t>(panel)]->setAccessibleName(
+        shown.isEmpty() ? meaning : meaning + u' ' + shown);
+}
+
+QList<QLabel*> TStatusBar::ReadablePanels() const {
+    QList<QLabel*> readable;
+    for (int i = 0; i < kPanelCount; ++i) {
+        if (!PanelMeaning(i).isEmpty()) {
+            readable.append(panels_[static_cast<std::size_t>(i)]);
+        }
+    }
+    return readable;
 }
 
 void TStatusBar::FitPanels() {
@@ -178,9 +226,11 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
     if (panel == kTitlePanel) {
         title_ = text;
         ShowTitle();
+        NamePanel(panel);
         return;
     }
     panels_[static_cast<std::size_t>(panel)]->setText(text);
+    NamePanel(panel);
     // A count of all that gains or loses a digit changes what both its panels can show.
     FitPanels();
 }

@@ -4,6 +4,7 @@
 
 #include "library/status_bar_view.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -40,6 +41,8 @@ public:
     int PanelWidth(int panel) const;
     // The width the panel needs to show text whole.
     int WidthFor(int panel, const QString& text) const;
+    // The panels that can show text, for screen readers; each is named with what it shows.
+    QList<QLabel*> ReadablePanels() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,6 +55,7 @@ private:
     int LongestTextWidth(int panel) const;
     void FitBlankEndPanel();
     void ShowTitle();
+    void NamePanel(int panel);
 
     const DesignScale& scale_;
     std::array<QLabel*, kPanelCount> panels_{};
