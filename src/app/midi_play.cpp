@@ -3,17 +3,14 @@
 #include "app/midi_sound_commands.h"
 #include "app/tool_error_text.h"
 #include "playback/panel_time.h"
+#include "playback/queued_poster.h"
 #include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 #include "playback/system_media_device.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <unistd.h>
 
 namespace velmo {
@@ -67,35 +64,6 @@ private:
     struct sigaction previous_[std::size(kEndingSignals)]{};
 };
 
-// The device's notices, run by the play loop.
-class WaitingPoster final : public NoticePoster {
-public:
-    void Post(std::function<void()> task) override {
-        {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        posted_.notify_one();
-    }
-    // Runs what was posted, waiting at most that long for something to be.
-    void RunFor(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex_);
-        posted_.wait_for(lock, limit, [this] { return !tasks_.empty(); });
-        while (!tasks_.empty()) {
-            auto task = std::move(tasks_.front());
-            tasks_.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> tasks_;
-};
-
 // How far the play has come: one line rewritten on a terminal, else a line each second.
 void ShowElapsed(std::ostream& out, bool terminal, PackedTime elapsed, PackedTime length) {
     out << (terminal ? "\r" : "") << "elapsed: " << FormatPanelTime(elapsed) << " of "
@@ -106,7 +74,7 @@ void ShowElapsed(std::ostream& out, bool terminal, PackedTime elapsed, PackedTim
 
 int PlayMidiFiles(const MidiPlayRequest& request, std::ostream& out, std::ostream& err) {
     const bool terminal = request.terminal;
-    WaitingPoster poster;
+    QueuedPoster poster; // the device's notices, run by the play loop
     const EndingSignals signals;
     std::unique_ptr<MediaDevice> device =
         MakeSystemMediaDevice(poster, request.dataFolder, request.port);

@@ -4,7 +4,7 @@
 // own. They need the kernel's sequencer (/dev/snd/seq); without it they are skipped.
 #include "playback/midi_port_device.h"
 #include "playback/midi_port_outputs.h"
-#include "queued_poster.h"
+#include "playback/queued_poster.h"
 #include "smf_bytes.h"
 #include "temp_path.h"
 
@@ -118,7 +118,7 @@ protected:
     }
 
     std::optional<AlsaReceiver> receiver_;
-    test::QueuedPoster poster_;
+    QueuedPoster poster_;
     fs::path file_;
 };
 

@@ -3,7 +3,7 @@
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 #include "playback/playback_messages.h"
-#include "queued_poster.h"
+#include "playback/queued_poster.h"
 #include "smf_bytes.h"
 #include "temp_path.h"
 
@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Header;
 using test::Join;
-using test::QueuedPoster;
 using test::Track;
 
 const fs::path kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";

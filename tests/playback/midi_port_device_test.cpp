@@ -6,7 +6,7 @@
 #include "playback/midi_port_device.h"
 #include "playback/midi_port_outputs.h"
 #include "playback/playback_messages.h"
-#include "queued_poster.h"
+#include "playback/queued_poster.h"
 #include "smf_bytes.h"
 #include "temp_path.h"
 
@@ -122,7 +122,7 @@ protected:
 
     JackTestServer server_;
     JackRecorder recorder_;
-    test::QueuedPoster poster_;
+    QueuedPoster poster_;
     std::vector<NoticeKind> notices_;
     std::unique_ptr<MidiPortDevice> device_;
     std::vector<fs::path> fixtures_;
