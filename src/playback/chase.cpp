@@ -5,6 +5,7 @@
 #include "playback/smf_track_writer.h"
 #include "playback/system_messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -19,7 +20,6 @@ using Bytes = std::span<const std::uint8_t>;
 constexpr std::uint8_t kMeta = 0xFF;
 constexpr std::uint8_t kTextEvent = 0x01;
 constexpr std::uint8_t kTempo = 0x51;
-constexpr std::uint8_t kEndOfTrack = 0x2F;
 
 constexpr int kBankSelect = 0;
 constexpr int kDataEntry = 6;
@@ -34,58 +34,6 @@ constexpr int kRpnMsb = 101;
 constexpr int kAllSoundOff = 120;
 constexpr int kResetAllControllers = 121;
 constexpr int kAllNotesOff = 123;
-
-// Walks the single track of a play made by the reader: every event has its status byte.
-class PlayableCursor {
-public:
-    explicit PlayableCursor(Bytes playable) : bytes_(playable) {
-        // A header of 14 bytes, then the track's chunk head of 8.
-        at_ = std::min<std::size_t>(22, bytes_.size());
-    }
-
-    std::uint16_t TicksPerQuarter() const {
-        return bytes_.size() >= 14 ? static_cast<std::uint16_t>(bytes_[12] << 8 | bytes_[13]) : 96;
-    }
-    std::uint64_t Tick() const { return tick_; }
-
-    // The next event, or nothing at the End of Track (whose tick Tick() then gives).
-    std::optional<Bytes> Next() {
-        if (at_ >= bytes_.size()) {
-            return std::nullopt;
-        }
-        tick_ += Number();
-        const std::size_t start = at_;
-        const std::uint8_t status = bytes_[at_++];
-        if (status == kMeta) {
-            const std::uint8_t type = bytes_[at_++];
-            at_ += Number();
-            if (type == kEndOfTrack) {
-                at_ = bytes_.size();
-                return std::nullopt;
-            }
-        } else if (status == 0xF0) {
-            at_ += Number();
-        } else {
-            at_ += (status & 0xE0) == 0xC0 ? 1 : 2; // program change and pressure: one data byte
-        }
-        return bytes_.subspan(start, at_ - start);
-    }
-
-private:
-    std::uint32_t Number() {
-        std::uint32_t value = 0;
-        std::uint8_t part = 0;
-        do {
-            part = bytes_[at_++];
-            value = value << 7 | (part & 0x7F);
-        } while ((part & 0x80) != 0);
-        return value;
-    }
-
-    Bytes bytes_;
-    std::size_t at_ = 0;
-    std::uint64_t tick_ = 0;
-};
 
 // The number a text event of the play holds, when it stands for a system message.
 std::optional<std::size_t> SystemMessageNumber(Bytes event, std::size_t count) {
@@ -317,14 +265,6 @@ private:
 
 } // namespace
 
-void ForEachPlayableEvent(Bytes playable,
-                          FunctionRef<void(std::uint64_t, std::span<const std::uint8_t>)> visit) {
-    PlayableCursor cursor(playable);
-    while (const auto event = cursor.Next()) {
-        visit(cursor.Tick(), *event);
-    }
-}
-
 ChasedState ChaseAt(Bytes playable, std::span<const SystemMessage> systemMessages,
                     double microseconds) {
     PlayableCursor cursor(playable);
@@ -343,13 +283,13 @@ ChasedState ChaseAt(Bytes playable, std::span<const SystemMessage> systemMessage
         return segmentMicroseconds +
                static_cast<double>(tick - segmentTick) * chaser.Tempo() / state.ticksPerQuarter;
     };
-    std::optional<Bytes> event;
+    std::optional<PlayableCursor::Event> event;
     while ((event = cursor.Next()) && cursor.Tick() < tickAtTime()) {
-        if ((*event)[0] == kMeta && (*event)[1] == kTempo) {
+        if (event->bytes[0] == kMeta && event->bytes[1] == kTempo) {
             segmentMicroseconds = timeOf(cursor.Tick());
             segmentTick = cursor.Tick();
         }
-        chaser.Take(*event);
+        chaser.Take(event->bytes);
     }
     state.tick = event ? tickAtTime() : std::min(tickAtTime(), cursor.Tick());
     state.microseconds = timeOf(state.tick);
@@ -373,7 +313,7 @@ std::vector<std::uint8_t> PlayableFrom(Bytes playable, const ChasedState& state)
     PlayableCursor cursor(playable);
     while (const auto event = cursor.Next()) {
         if (cursor.Tick() >= state.tick) {
-            writer.Append(cursor.Tick() - state.tick, *event);
+            writer.Append(cursor.Tick() - state.tick, event->bytes);
         }
     }
     const std::uint64_t end = cursor.Tick() > state.tick ? cursor.Tick() - state.tick : 0;

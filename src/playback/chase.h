@@ -2,19 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "playback/playable_cursor.h"
 #include "playback/smf_reader.h"
-#include "store/function_ref.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace velmo {
-
-// Calls visit with each event of a play made by ReadSmf (SmfFile::playable), in order: its tick
-// and its bytes, status byte first. The End of Track is not handed on.
-void ForEachPlayableEvent(std::span<const std::uint8_t> playable,
-                          FunctionRef<void(std::uint64_t, std::span<const std::uint8_t>)> visit);
 
 // What is in force at a time of a play: what a player that starts there sends first so that
 // the music sounds as if it had played from the start.

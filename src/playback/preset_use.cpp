@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/preset_use.h"
 
+#include "playback/playable_cursor.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,55 +17,20 @@ namespace {
 constexpr int kChannels = 16;
 constexpr int kBankSelect = 0;
 
-// Reads the events of the one track of a playable file (explicit status bytes throughout).
-class TrackEvents {
-public:
-    explicit TrackEvents(const std::vector<std::uint8_t>& smf) : bytes_(smf) {
-        // The header chunk (14 bytes), then the track chunk's own header (8 bytes).
-        at_ = std::min<std::size_t>(22, bytes_.size());
-    }
-
-    // Calls onChannel(status, data1, data2) and onText(text) for each event, in order.
-    template <typename OnChannel, typename OnText> void Each(OnChannel onChannel, OnText onText) {
-        while (at_ < bytes_.size()) {
-            VariableLength(); // the delta time
-            const std::uint8_t status = Next();
-            if (status == 0xFF) {
-                const std::uint8_t type = Next();
-                const std::size_t length = VariableLength();
-                const std::size_t begin = std::min(at_, bytes_.size());
-                at_ = std::min(begin + length, bytes_.size());
-                if (type == 0x01) {
-                    onText(std::string(bytes_.begin() + begin, bytes_.begin() + at_));
-                }
-            } else if (status == 0xF0 || status == 0xF7) {
-                at_ += VariableLength();
-            } else if (status >= 0x80) {
-                const bool oneByte = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
-                const std::uint8_t first = Next();
-                const std::uint8_t second = oneByte ? 0 : Next();
-                onChannel(status, first, second);
-            }
+// Calls onChannel(status, data1, data2) and onText(text) for each event of a play, in order.
+template <typename OnChannel, typename OnText>
+void ForEachChannelOrText(const std::vector<std::uint8_t>& playable, OnChannel onChannel,
+                          OnText onText) {
+    PlayableCursor cursor(playable);
+    while (const auto event = cursor.Next()) {
+        const std::uint8_t status = event->bytes[0];
+        if (status == 0xFF && event->bytes[1] == 0x01) {
+            onText(std::string(event->data.begin(), event->data.end()));
+        } else if (status < 0xF0) {
+            onChannel(status, event->data[0], event->data.size() > 1 ? event->data[1] : 0);
         }
     }
-
-private:
-    std::uint8_t Next() { return at_ < bytes_.size() ? bytes_[at_++] : 0; }
-    std::size_t VariableLength() {
-        std::size_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const std::uint8_t byte = Next();
-            value = (value << 7) | (byte & 0x7F);
-            if ((byte & 0x80) == 0) {
-                break;
-            }
-        }
-        return value;
-    }
-
-    const std::vector<std::uint8_t>& bytes_;
-    std::size_t at_ = 0;
-};
+}
 
 class PresetList {
 public:
@@ -122,48 +89,48 @@ std::vector<PresetKey> PresetsPlayedBy(const SmfFile& file,
     std::array<int, kChannels> bank{};
     std::array<int, kChannels> program{};
     SystemMessage::System system = SystemMessage::System::Gm;
-    TrackEvents(file.playable)
-        .Each(
-            [&](std::uint8_t status, std::uint8_t first, std::uint8_t second) {
-                const int channel = status & 0x0F;
-                if ((status & 0xF0) == 0xB0 && first == kBankSelect) {
-                    bank[channel] = second;
-                } else if ((status & 0xF0) == 0xC0) {
-                    program[channel] = first;
-                    // After a GM2 or XG system on, the bank makes the part drums or not.
-                    // and it stays so for the program changes after it.
-                    const DrumBank made = DrumBankOf(system, bank[channel]);
-                    mayBeDrums[channel] = mayBeDrums[channel] || made == DrumBank::Drums;
-                    mayBeMelodic[channel] = mayBeMelodic[channel] || made == DrumBank::Melodic;
-                    if (mayBeMelodic[channel] && made != DrumBank::Drums) {
-                        presets.AddMelodic(bank[channel], first);
-                    }
-                    if (mayBeDrums[channel] && made != DrumBank::Melodic) {
-                        presets.AddDrums(first);
-                    }
+    ForEachChannelOrText(
+        file.playable,
+        [&](std::uint8_t status, std::uint8_t first, std::uint8_t second) {
+            const int channel = status & 0x0F;
+            if ((status & 0xF0) == 0xB0 && first == kBankSelect) {
+                bank[channel] = second;
+            } else if ((status & 0xF0) == 0xC0) {
+                program[channel] = first;
+                // After a GM2 or XG system on, the bank makes the part drums or not.
+                // and it stays so for the program changes after it.
+                const DrumBank made = DrumBankOf(system, bank[channel]);
+                mayBeDrums[channel] = mayBeDrums[channel] || made == DrumBank::Drums;
+                mayBeMelodic[channel] = mayBeMelodic[channel] || made == DrumBank::Melodic;
+                if (mayBeMelodic[channel] && made != DrumBank::Drums) {
+                    presets.AddMelodic(bank[channel], first);
                 }
-            },
-            [&](const std::string& text) {
-                // A system message's number: a part made a drum part keeps its program. An
-                // empty text only bridges a gap wider than one delta holds.
-                if (text.empty()) {
-                    return;
+                if (mayBeDrums[channel] && made != DrumBank::Melodic) {
+                    presets.AddDrums(first);
                 }
-                const std::size_t number = std::stoul(text);
-                if (number >= file.systemMessages.size()) {
-                    return;
-                }
-                const SystemMessage& message = file.systemMessages[number];
-                if (message.kind == SystemMessage::Kind::SystemOn) {
-                    bank.fill(0);
-                    program.fill(0);
-                    system = message.system;
-                } else if (message.kind == SystemMessage::Kind::RhythmPart) {
-                    const int channel = message.channel % kChannels;
-                    presets.AddDrums(program[channel]);
-                    presets.AddMelodic(bank[channel], program[channel]);
-                }
-            });
+            }
+        },
+        [&](const std::string& text) {
+            // A system message's number: a part made a drum part keeps its program. An
+            // empty text only bridges a gap wider than one delta holds.
+            if (text.empty()) {
+                return;
+            }
+            const std::size_t number = std::stoul(text);
+            if (number >= file.systemMessages.size()) {
+                return;
+            }
+            const SystemMessage& message = file.systemMessages[number];
+            if (message.kind == SystemMessage::Kind::SystemOn) {
+                bank.fill(0);
+                program.fill(0);
+                system = message.system;
+            } else if (message.kind == SystemMessage::Kind::RhythmPart) {
+                const int channel = message.channel % kChannels;
+                presets.AddDrums(program[channel]);
+                presets.AddMelodic(bank[channel], program[channel]);
+            }
+        });
     return presets.Take();
 }
 
