@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_controls.h"
+#include "scripted_prompter.h"
 #include "ui/dialogs/record_properties_dialog.h"
+#include "ui/dialogs/selection_dialog.h"
+#include "ui/dialogs/sort_dialog.h"
 #include "ui/window/album_tree_model.h"
 #include "ui/window/album_tree_widget.h"
 #include "ui/window/record_list_widget.h"
@@ -9,9 +12,13 @@
 #include "ui/window/status_bar.h"
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -163,20 +170,80 @@ TEST(AccessibleDialog, FacesAreARadioGroup) {
     EXPECT_EQ(checked(), (std::vector<bool>{true, false, false}));
 }
 
+// Where a widget or a view's entry is, in Qt's scaled pixels, told in the screen's own: the corner
+// kept from the screen's top-left corner, the rest scaled by the screen's ratio.
+QRect InScreenPixels(const QRect& scaled, const QWidget& on) {
+    const qreal ratio = on.screen()->devicePixelRatio();
+    const QPoint origin = on.screen()->geometry().topLeft();
+    return {origin + (scaled.topLeft() - origin) * ratio, scaled.size() * ratio};
+}
+
+QRect ScaledPlace(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
 // Assistive technology places a magnifier's view or a highlight in the screen's own pixels,
-// whatever the scale factor; a second run of this test has the factor 2.
+// whatever the scale factor; a second run of this test has the factor 2. Qt's own controls (the
+// views and their entries, the dialogs' buttons, fields and radio buttons) are told so too, and an
+// entry is found again at its place.
 TEST_F(AccessibleWindow, PlacesAreInTheScreensPixels) {
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    const qreal ratio = window_->screen()->devicePixelRatio();
-    const QPoint origin = window_->screen()->geometry().topLeft();
+    SortDialog sort(window_.get());
+    ScriptedPrompter messages;
+    SelectionDialog selection(messages, window_.get());
+    sort.show();
+    selection.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sort));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&selection));
     const WindowControls& controls = window_->Controls();
-    const QWidget* const controlsTold[] = {controls.toolBar, controls.statusBar,
-                                           controls.nextButton};
-    for (const QWidget* control : controlsTold) {
-        const QPoint corner = control->mapToGlobal(QPoint(0, 0));
-        const QRect expected(origin + (corner - origin) * ratio, control->size() * ratio);
-        EXPECT_EQ(Exposed(const_cast<QWidget*>(control))->rect(), expected) << ratio;
+    // A check box or radio button is told as its mark and caption, which may end before it does.
+    struct Told {
+        const QWidget* control;
+        bool wholeWidth;
+    };
+    const Told controlsTold[] = {
+        {controls.toolBar, true},        {controls.statusBar, true},
+        {controls.nextButton, true},     {controls.recordList, true},
+        {controls.albumTree, true},      {sort.okButton, true},
+        {sort.titleKeyButton, false},    {selection.artistEdit, true},
+        {selection.selectButton, true},  {selection.ratingGroup, true},
+        {selection.ratingToggle0, true},
+    };
+    for (const Told& told : controlsTold) {
+        const QRect expected = InScreenPixels(ScaledPlace(*told.control), *told.control);
+        const QRect exposed = Exposed(const_cast<QWidget*>(told.control))->rect();
+        const std::string name = told.control->metaObject()->className();
+        EXPECT_EQ(exposed.topLeft(), expected.topLeft()) << name;
+        EXPECT_EQ(exposed.height(), expected.height()) << name;
+        if (told.wholeWidth) {
+            EXPECT_EQ(exposed.width(), expected.width()) << name;
+        } else {
+            EXPECT_TRUE(expected.contains(exposed)) << name;
+            EXPECT_GT(exposed.width(), expected.width() / 2) << name;
+        }
+    }
+    // Qt makes a tree's entry anew each time it is asked for: the same entry has the same name.
+    const QAbstractItemView* const views[] = {controls.recordList, controls.albumTree};
+    for (const QAbstractItemView* view : views) {
+        const std::string viewName = view->metaObject()->className();
+        ASSERT_GT(view->model()->rowCount(), 0) << viewName;
+        QAccessibleInterface* exposedView = Exposed(const_cast<QAbstractItemView*>(view));
+        QAccessibleInterface* entry = exposedView->tableInterface()->cellAt(0, 0);
+        ASSERT_NE(entry, nullptr) << viewName;
+        const QString entryName = entry->text(QAccessible::Name);
+        EXPECT_FALSE(entryName.isEmpty()) << viewName;
+        const QRect place = view->visualRect(view->model()->index(0, 0));
+        const QRect told = InScreenPixels(
+            QRect(view->viewport()->mapToGlobal(place.topLeft()), place.size()), *view);
+        EXPECT_EQ(entry->rect(), told) << viewName;
+        QAccessibleInterface* found = exposedView->childAt(told.center().x(), told.center().y());
+        ASSERT_NE(found, nullptr) << viewName;
+        EXPECT_EQ(found->text(QAccessible::Name), entryName) << viewName;
+        EXPECT_EQ(found->rect(), told) << viewName;
+        const int index = exposedView->indexOfChild(entry);
+        ASSERT_GE(index, 0) << viewName;
+        EXPECT_EQ(exposedView->child(index)->text(QAccessible::Name), entryName) << viewName;
     }
 }
 

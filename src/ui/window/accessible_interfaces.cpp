@@ -4,6 +4,8 @@
 
 #include "ui/window/panel.h"
 #include "ui/window/popup_menu.h"
+#include "ui/window/screen_pixels.h"
+#include "ui/window/screen_placed_accessible.h"
 #include "ui/window/speed_button.h"
 #include "ui/window/status_bar.h"
 
@@ -11,30 +13,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
 
 namespace velmo {
 namespace {
-
-// Assistive technology places what it shows (a magnifier's view, a focus highlight) in the
-// screen's own pixels; Qt reports its scaled ones, which are smaller by the scale factor.
-QRect ScreenPixels(const QRect& scaled, const QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    if (screen == nullptr || scaled.isNull()) {
-        return scaled;
-    }
-    const qreal ratio = screen->devicePixelRatio();
-    // Qt keeps each screen's top-left corner where the screen's own pixels have it.
-    const QPoint origin = screen->geometry().topLeft();
-    const QPointF corner = QPointF(origin) + QPointF(scaled.topLeft() - origin) * ratio;
-    return QRect(QPoint(static_cast<int>(std::lround(corner.x())),
-                        static_cast<int>(std::lround(corner.y()))),
-                 QSize(static_cast<int>(std::lround(scaled.width() * ratio)),
-                       static_cast<int>(std::lround(scaled.height() * ratio))));
-}
 
 // A widget of the program with the role it is to be known by, placed in screen pixels.
 class RoleAccessible : public QAccessibleWidget {
@@ -279,6 +261,12 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     // follow the focus in.
     if (className == QLatin1String("velmo::MainWindow")) {
         return new RoleAccessible(widget, QAccessible::Window);
+    }
+    // Qt's own interfaces for the rest, placed in screen pixels as the ones above; asked for
+    // once, with the widget's own class.
+    if (widget != WidgetLeftToQt() &&
+        className == QLatin1String(widget->metaObject()->className())) {
+        return QtInterfaceInScreenPixels(widget);
     }
     return nullptr;
 }
