@@ -129,6 +129,20 @@ protected:
         }
         EXPECT_FALSE(fs::exists(DataFolder() / "Velmo.copies"));
     }
+    // The next window tidies up as it starts; its close saves what it found.
+    void ExpectTheNextStartFindsRecordsAndFilesAgreeing() {
+        QProcess& next = LaunchWindow({});
+        QTest::qWait(300);
+        Signal(next, SIGTERM);
+        EXPECT_EQ(ExitCode(next), 0);
+        ExpectSavedRecordsAndFilesAgree();
+    }
+    // The files in the library folder so far; none while it is not made yet.
+    long LibraryFileCount() const {
+        std::error_code missing;
+        return static_cast<long>(std::distance(
+            fs::directory_iterator(DataFolder() / "MidiFile", missing), fs::directory_iterator()));
+    }
     // count files holding content in the source folder's sub-folder name.
     void MakeManySourceFiles(const std::string& name, int count,
                              const std::string& content = std::string(4096, 'M')) const {
@@ -341,11 +355,7 @@ TEST_P(DisplayLossTest, TheDisplayGoingAwayDuringCopiesLeavesRecordsAndFilesAgre
     EXPECT_NE(ExitCode(window), 0);
     EXPECT_FALSE(fs::exists(DataFolder() / kInstanceLockFileName));
 
-    QProcess& next = LaunchWindow({});
-    QTest::qWait(300);
-    Signal(next, SIGTERM);
-    EXPECT_EQ(ExitCode(next), 0);
-    ExpectSavedRecordsAndFilesAgree();
+    ExpectTheNextStartFindsRecordsAndFilesAgreeing();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -376,16 +386,12 @@ TEST_F(WindowProgram, ALaterStartDuringAnImportIsHandedOverAndASignalSavesWhatWa
     constexpr int kFiles = 6000;
     MakeManySourceFiles("many", kFiles, "MThd");
     const fs::path library = DataFolder() / "MidiFile";
-    const auto copies = [&] {
-        std::error_code missing;
-        return std::distance(fs::directory_iterator(library, missing), fs::directory_iterator());
-    };
     QProcess& window = LaunchWindow({"many"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return copies() > 0; }, kWaitMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LibraryFileCount() > 0; }, kWaitMilliseconds));
 
     QProcess& later = Launch({"song.mid"});
     EXPECT_EQ(ExitCode(later), 0);
-    if (copies() >= kFiles) {
+    if (LibraryFileCount() >= kFiles) {
         std::printf("the import ended before the later start; it was not tried during one\n");
     }
     Signal(window, SIGTERM);
@@ -432,28 +438,16 @@ class KilledImport : public WindowProgram, public ::testing::WithParamInterface<
 // every saved record with its file and no file without its record, and nothing half-made.
 TEST_P(KilledImport, TheNextStartFindsRecordsAndFilesAgreeing) {
     MakeManySourceFiles("many", kKilledImportFiles);
-    const fs::path library = DataFolder() / "MidiFile";
-    const auto copies = [&] {
-        std::error_code missing;
-        return static_cast<long>(
-            std::distance(fs::directory_iterator(library, missing), fs::directory_iterator()));
-    };
     QProcess& window = LaunchWindow({"many"});
     QElapsedTimer clock;
     clock.start();
-    while (!GetParam().due(DataFolder(), copies()) && clock.elapsed() < 30000) {
+    while (!GetParam().due(DataFolder(), LibraryFileCount()) && clock.elapsed() < 30000) {
         QCoreApplication::processEvents();
     }
     ::kill(static_cast<pid_t>(window.processId()), SIGKILL);
     window.waitForFinished();
 
-    // The next window tidies up as it starts; its close saves what it found.
-    QProcess& next = LaunchWindow({});
-    QTest::qWait(300);
-    Signal(next, SIGTERM);
-    EXPECT_EQ(ExitCode(next), 0);
-
-    ExpectSavedRecordsAndFilesAgree();
+    ExpectTheNextStartFindsRecordsAndFilesAgreeing();
 }
 
 INSTANTIATE_TEST_SUITE_P(
