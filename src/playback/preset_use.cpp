@@ -97,8 +97,8 @@ std::vector<PresetKey> PresetsPlayedBy(const SmfFile& file,
                 bank[channel] = second;
             } else if ((status & 0xF0) == 0xC0) {
                 program[channel] = first;
-                // After a GM2 or XG system on, the bank makes the part drums or not.
-                // and it stays so for the program changes after it.
+                // After a GM2 or XG system on, the bank makes the part drums or not, and
+                // it stays so for the program changes after it.
                 const DrumBank made = DrumBankOf(system, bank[channel]);
                 mayBeDrums[channel] = mayBeDrums[channel] || made == DrumBank::Drums;
                 mayBeMelodic[channel] = mayBeMelodic[channel] || made == DrumBank::Melodic;

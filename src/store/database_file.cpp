@@ -164,22 +164,19 @@ void ReadDatabaseStream(ByteSource& source, TDataModule& container) {
     ReadDatabase(in, container);
 }
 
+namespace {
+
 // The database goes to a new file beside the old one, which replaces it only once complete:
-// a full disk or a crash never leaves a half-written database behind. The file is written as
-// the stream is made, so a large library's stream is never held whole.
-void WriteDatabaseFile(const std::string& path, const TDataModule& container,
-                       const std::function<void(const std::string&)>& beforeReplace) {
+// a full disk or a crash never leaves a half-written database behind. write fills and finishes
+// the file, false when the disk refused.
+void ReplaceDatabaseFile(const std::string& path,
+                         const std::function<void(const std::string&)>& beforeReplace,
+                         const std::function<bool(AtomicFile&)>& write) {
     AtomicFile file(path, AtomicFile::Target::LinkedFile, AtomicFile::Durability::Synced);
     if (!file.IsOpen()) {
         throw EFCreateError(path, file.Error());
     }
-    FileSink sink(file);
-    std::vector<std::uint8_t> out;
-    const std::size_t streamStart = WriteDatabase(container, out, sink);
-    sink.Take(out);
-    std::vector<std::uint8_t> size(4);
-    PutUInt32(size, 0, static_cast<std::uint32_t>(sink.Written() - streamStart));
-    if (!file.WriteAt(streamStart - 4, std::as_bytes(std::span(size))) || !file.Finish()) {
+    if (!write(file)) {
         throw EWriteError(file.Error());
     }
     if (beforeReplace) {
@@ -190,26 +187,31 @@ void WriteDatabaseFile(const std::string& path, const TDataModule& container,
     }
 }
 
+} // namespace
+
+// The file is written as the stream is made, so a large library's stream is never held whole.
+void WriteDatabaseFile(const std::string& path, const TDataModule& container,
+                       const std::function<void(const std::string&)>& beforeReplace) {
+    ReplaceDatabaseFile(path, beforeReplace, [&container](AtomicFile& file) {
+        FileSink sink(file);
+        std::vector<std::uint8_t> out;
+        const std::size_t streamStart = WriteDatabase(container, out, sink);
+        sink.Take(out);
+        std::vector<std::uint8_t> size(4);
+        PutUInt32(size, 0, static_cast<std::uint32_t>(sink.Written() - streamStart));
+        return file.WriteAt(streamStart - 4, std::as_bytes(std::span(size))) && file.Finish();
+    });
+}
+
 void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,
                         const std::function<void(const std::string&)>& beforeReplace) {
-    AtomicFile file(path, AtomicFile::Target::LinkedFile, AtomicFile::Durability::Synced);
-    if (!file.IsOpen()) {
-        throw EFCreateError(path, file.Error());
-    }
-    const bool written = std::all_of(pieces.begin(), pieces.end(),
-                                     [&file](const auto& piece) {
-                                         return file.Write(std::as_bytes(std::span(piece)));
-                                     }) &&
-                         file.Finish();
-    if (!written) {
-        throw EWriteError(file.Error());
-    }
-    if (beforeReplace) {
-        beforeReplace(file.Replaced());
-    }
-    if (!file.Replace()) {
-        throw EFCreateError(path, file.Error());
-    }
+    ReplaceDatabaseFile(path, beforeReplace, [&pieces](AtomicFile& file) {
+        return std::all_of(pieces.begin(), pieces.end(),
+                           [&file](const auto& piece) {
+                               return file.Write(std::as_bytes(std::span(piece)));
+                           }) &&
+               file.Finish();
+    });
 }
 
 void ReadDatabaseFile(const std::string& path, TDataModule& container) {

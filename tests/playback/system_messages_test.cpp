@@ -9,6 +9,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <span>
+#include <string>
 
 namespace velmo {
 namespace {
@@ -130,31 +132,21 @@ Bytes GsRhythmPart(std::uint8_t part, bool drums) {
     return SysEx({0x41, 0x10, 0x42, 0x12, 0x40, address, 0x15, value, checksum, 0xF7});
 }
 
-// An organ holds its level while the key is down; the bongo drum on middle C dies away.
-TEST(GsDrumPart, ChangesThereAndBack) {
-    if (!fs::exists(kSmallSoundFont)) {
-        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
-    }
-    const Bytes organ = {0x00, 0xC0, 19};
-    const struct {
-        const char* what;
-        Bytes events; // the second's events
-        bool drums;
-    } seconds[] = {
-        {"channel 1 as set up", Join({organ, Note(0, 60)}), false},
-        {"channel 1 made drums", Join({GsRhythmPart(1, true), Note(0, 60)}), true},
-        {"channel 10 made normal", Join({GsRhythmPart(0, false), {0x00, 0xC9, 19}, Note(9, 60)}),
-         false},
-        {"channel 1 normal again", Join({GsRhythmPart(1, false), Note(0, 60)}), false},
-        {"channel 10 drums again", Join({GsRhythmPart(0, true), Note(9, 60)}), true},
-    };
+// One second of events, each with its note at the start: a drum dies away, an organ holds.
+struct DrumSecond {
+    const char* what;
+    Bytes events;
+    bool drums;
+};
+
+void ExpectDrumsEachSecond(const std::string& name, std::span<const DrumSecond> seconds) {
     Bytes events;
     for (const auto& second : seconds) {
         events = Join({events, second.events});
     }
-    const fs::path file = WriteFile("gs_drums", events);
+    const fs::path file = WriteFile(name, events);
     const std::vector<float> sound = test::RenderLeft(file, kSmallSoundFont);
-    for (std::size_t i = 0; i < std::size(seconds); ++i) {
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
         const double drop =
             test::RmsDb(sound, i + 0.05, i + 0.25) - test::RmsDb(sound, i + 0.7, i + 0.95);
         if (seconds[i].drums) {
@@ -164,6 +156,23 @@ TEST(GsDrumPart, ChangesThereAndBack) {
         }
     }
     fs::remove(file);
+}
+
+// An organ holds its level while the key is down; the bongo drum on middle C dies away.
+TEST(GsDrumPart, ChangesThereAndBack) {
+    if (!fs::exists(kSmallSoundFont)) {
+        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+    }
+    const Bytes organ = {0x00, 0xC0, 19};
+    const DrumSecond seconds[] = {
+        {"channel 1 as set up", Join({organ, Note(0, 60)}), false},
+        {"channel 1 made drums", Join({GsRhythmPart(1, true), Note(0, 60)}), true},
+        {"channel 10 made normal", Join({GsRhythmPart(0, false), {0x00, 0xC9, 19}, Note(9, 60)}),
+         false},
+        {"channel 1 normal again", Join({GsRhythmPart(1, false), Note(0, 60)}), false},
+        {"channel 10 drums again", Join({GsRhythmPart(0, true), Note(9, 60)}), true},
+    };
+    ExpectDrumsEachSecond("gs_drums", seconds);
 }
 
 const Bytes kGm2SystemOn = SysEx({0x7E, 0x7F, 0x09, 0x03, 0xF7});
@@ -180,11 +189,7 @@ TEST(DrumBanks, FollowTheSystemTurnedOn) {
     if (!fs::exists(kSmallSoundFont)) {
         GTEST_SKIP() << "timgm6mb-soundfont is not installed";
     }
-    const struct {
-        const char* what;
-        Bytes events; // the second's events
-        bool drums;
-    } seconds[] = {
+    const DrumSecond seconds[] = {
         {"GM2 rhythm bank without a system on", Join({BankAndOrgan(120), Note(0, 60)}), false},
         {"GM2 rhythm bank", Join({kGm2SystemOn, BankAndOrgan(120), Note(0, 60)}), true},
         {"GM2 melody bank", Join({BankAndOrgan(121), Note(0, 60)}), false},
@@ -195,22 +200,7 @@ TEST(DrumBanks, FollowTheSystemTurnedOn) {
         {"GM2 rhythm bank under XG", Join({BankAndOrgan(120), Note(0, 60)}), true},
         {"XG drum bank under GM2", Join({kGm2SystemOn, BankAndOrgan(127), Note(0, 60)}), false},
     };
-    Bytes events;
-    for (const auto& second : seconds) {
-        events = Join({events, second.events});
-    }
-    const fs::path file = WriteFile("drum_banks", events);
-    const std::vector<float> sound = test::RenderLeft(file, kSmallSoundFont);
-    for (std::size_t i = 0; i < std::size(seconds); ++i) {
-        const double drop =
-            test::RmsDb(sound, i + 0.05, i + 0.25) - test::RmsDb(sound, i + 0.7, i + 0.95);
-        if (seconds[i].drums) {
-            EXPECT_GT(drop, 25) << seconds[i].what;
-        } else {
-            EXPECT_LT(drop, 6) << seconds[i].what;
-        }
-    }
-    fs::remove(file);
+    ExpectDrumsEachSecond("drum_banks", seconds);
 }
 
 } // namespace
