@@ -4,39 +4,11 @@
 
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
+#include "playback/queued_poster.h"
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
 
 namespace velmo {
-
-namespace {
-
-// Keeps notices until the render loop runs them, as a window's event loop would.
-class NoticeQueue final : public NoticePoster {
-public:
-    void Post(std::function<void()> task) override {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    void RunAll() {
-        std::deque<std::function<void()>> tasks;
-        {
-            std::lock_guard lock(mutex_);
-            tasks.swap(tasks_);
-        }
-        for (auto& task : tasks) {
-            task();
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<std::function<void()>> tasks_;
-};
-
-} // namespace
 
 std::uint64_t OfflineRenderFrames(double lengthMicroseconds, int tailMilliseconds) {
     constexpr std::uint64_t kBlock = FluidMediaDevice::kBlockFrames;
@@ -53,7 +25,7 @@ OfflineRenderResult RenderOffline(const std::filesystem::path& midiFile,
                                   std::vector<std::filesystem::path> soundFonts,
                                   const BlockSink& sink, int longestTailMilliseconds,
                                   std::uint64_t startMilliseconds) {
-    NoticeQueue notices;
+    QueuedPoster notices;
     ManualAudioOutput* output = nullptr;
     FluidMediaDevice device(
         notices, std::move(soundFonts), [&output](fluid_settings_t*, RenderFunction render) {
