@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
+#include <functional>
 #include <utility>
 
 namespace velmo {
@@ -36,11 +37,11 @@ public:
     }
 };
 
-using Drawing = void (*)(QPainter&);
+using Drawing = std::function<void(QPainter&)>;
 
 class DrawnEngine : public PaintedEngine {
 public:
-    explicit DrawnEngine(Drawing drawing) : drawing_(drawing) {}
+    explicit DrawnEngine(Drawing drawing) : drawing_(std::move(drawing)) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -56,7 +57,7 @@ private:
 };
 
 QIcon Drawn(Drawing drawing) {
-    return QIcon(new DrawnEngine(drawing));
+    return QIcon(new DrawnEngine(std::move(drawing)));
 }
 
 // Pens are given in design pixels; a width of 1 stays one device pixel at 1x.
@@ -315,29 +316,8 @@ void DrawSkip(QPainter& p, bool forward) {
     }
 }
 
-void AlbumPlay(QPainter& p) {
-    DrawPlay(p, kAlbumGreen);
-}
-void SinglePlay(QPainter& p) {
-    DrawPlay(p, kSingleBlue);
-}
-void AlbumPause(QPainter& p) {
-    DrawPause(p, kAlbumGreen);
-}
-void SinglePause(QPainter& p) {
-    DrawPause(p, kSingleBlue);
-}
-void AlbumStop(QPainter& p) {
-    DrawStop(p, kAlbumGreen);
-}
-void SingleStop(QPainter& p) {
-    DrawStop(p, kSingleBlue);
-}
-void SkipBack(QPainter& p) {
-    DrawSkip(p, false);
-}
-void SkipForward(QPainter& p) {
-    DrawSkip(p, true);
+const QColor& Tint(PlayColour colour) {
+    return colour == PlayColour::Album ? kAlbumGreen : kSingleBlue;
 }
 
 // A broad block arrow for moving albums and entries.
@@ -521,19 +501,19 @@ QIcon SortPicture() {
 }
 
 QIcon PlayPicture(PlayColour colour) {
-    return Drawn(colour == PlayColour::Album ? AlbumPlay : SinglePlay);
+    return Drawn([&tint = Tint(colour)](QPainter& p) { DrawPlay(p, tint); });
 }
 QIcon PausePicture(PlayColour colour) {
-    return Drawn(colour == PlayColour::Album ? AlbumPause : SinglePause);
+    return Drawn([&tint = Tint(colour)](QPainter& p) { DrawPause(p, tint); });
 }
 QIcon StopPicture(PlayColour colour) {
-    return Drawn(colour == PlayColour::Album ? AlbumStop : SingleStop);
+    return Drawn([&tint = Tint(colour)](QPainter& p) { DrawStop(p, tint); });
 }
 QIcon SkipBackPicture() {
-    return Drawn(SkipBack);
+    return Drawn([](QPainter& p) { DrawSkip(p, false); });
 }
 QIcon SkipForwardPicture() {
-    return Drawn(SkipForward);
+    return Drawn([](QPainter& p) { DrawSkip(p, true); });
 }
 QIcon UpArrowPicture() {
     return Drawn(UpArrow);
