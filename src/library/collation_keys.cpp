@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/collation_keys.h"
 
+#include "library/table_sort_keys.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <unicode/coll.h>
@@ -11,20 +13,39 @@
 
 namespace velmo {
 
-CaseInsensitiveCollation::CaseInsensitiveCollation() {
+namespace {
+
+std::unique_ptr<icu::Collator> NewCollator() {
     UErrorCode status = U_ZERO_ERROR;
-    collator_.reset(icu::Collator::createInstance(icu::Locale::getJapanese(), status));
-    if (U_FAILURE(status) || !collator_) {
+    std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale::getJapanese(), status));
+    if (U_FAILURE(status) || !collator) {
         throw std::runtime_error(std::string("ICU collator: ") + u_errorName(status));
     }
     // Letter case is a tertiary difference; comparing up to the secondary level ignores it.
-    collator_->setStrength(icu::Collator::SECONDARY);
+    collator->setStrength(icu::Collator::SECONDARY);
+    return collator;
 }
+
+// Learned once for the process, on first use, and only read after.
+const TableSortKeys& SharedTable() {
+    static const TableSortKeys table(*NewCollator());
+    return table;
+}
+
+} // namespace
+
+CaseInsensitiveCollation::CaseInsensitiveCollation()
+    : collator_(NewCollator()), table_(SharedTable()) {}
 
 CaseInsensitiveCollation::~CaseInsensitiveCollation() = default;
 
-std::size_t CaseInsensitiveCollation::AppendSortKey(const std::string& text,
+std::size_t CaseInsensitiveCollation::AppendSortKey(std::string_view text,
                                                     std::vector<std::uint8_t>& keys) {
+    const std::size_t start = keys.size();
+    if (table_.Append(text, keys)) {
+        return keys.size() - start;
+    }
     // UTF-16 never needs more units than UTF-8 has bytes.
     utf16_.resize(text.size());
     UErrorCode status = U_ZERO_ERROR;
@@ -32,7 +53,6 @@ std::size_t CaseInsensitiveCollation::AppendSortKey(const std::string& text,
     u_strFromUTF8WithSub(utf16_.data(), static_cast<std::int32_t>(utf16_.size()), &length,
                          text.data(), static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr,
                          &status);
-    const std::size_t start = keys.size();
     std::int32_t room = std::max<std::int32_t>(64, 4 * length + 16);
     for (;;) {
         keys.resize(start + static_cast<std::size_t>(room));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unicode/uversion.h>
 #include <vector>
 
@@ -13,6 +14,8 @@ class Collator;
 U_NAMESPACE_END
 
 namespace velmo {
+
+class TableSortKeys;
 
 // Japanese collation that ignores letter case: abc and ABC are equal keys, abc comes before abd,
 // kana come in their natural order.
@@ -25,13 +28,14 @@ public:
 
     // Appends the byte key of UTF-8 text to keys and answers its length; comparing two keys as
     // byte strings orders the texts. Keys built one after another share one buffer.
-    std::size_t AppendSortKey(const std::string& text, std::vector<std::uint8_t>& keys);
+    std::size_t AppendSortKey(std::string_view text, std::vector<std::uint8_t>& keys);
     // Negative, zero or positive as a orders before, equal to or after b.
     int Compare(const std::string& a, const std::string& b) const;
 
 private:
     std::unique_ptr<icu::Collator> collator_;
-    std::u16string utf16_; // reused between calls
+    const TableSortKeys& table_; // the keys of most texts, written without the collator
+    std::u16string utf16_;       // reused between calls
 };
 
 } // namespace velmo

@@ -11,27 +11,31 @@
 #include "store/vessel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo {
 
 namespace {
 
-// The text a record is ordered by.
-std::string KeyText(std::int32_t key, const TCheckStringItem& record, std::int32_t artist) {
-    switch (key) {
-    case kSortByRating:
-        return std::to_string(record.Tag());
-    case kSortByArtist: {
-        const auto* data = dynamic_cast<const TDataItem*>(&record);
-        return data != nullptr && HasTextValue(*data, artist)
-                   ? data->TextNames().ValueAt(artist).Text()
-                   : std::string();
+// The text a record is ordered by, in scratch when it has to be put together.
+std::string_view KeyText(std::int32_t key, const TCheckStringItem& record, std::int32_t artist,
+                         std::string& scratch) {
+    if (key != kSortByArtist) {
+        return record.Caption();
     }
-    default:
-        return std::string(record.Caption());
+    scratch.clear();
+    const auto* data = dynamic_cast<const TDataItem*>(&record);
+    if (data != nullptr && HasTextValue(*data, artist)) {
+        for (const std::string& line : data->TextNames().ValueAt(artist).Lines()) {
+            scratch.append(line).append("\r\n");
+        }
     }
+    return scratch;
 }
 
 // A record's collation key: its first eight bytes as a number settle most comparisons, the
@@ -74,9 +78,10 @@ void BuildKeys(const std::vector<TCheckStringItem*>& records, int first, int las
     std::vector<std::size_t> offsets;
     offsets.reserve(static_cast<std::size_t>(last - first));
     keys.reserve(static_cast<std::size_t>(last - first) * 24);
+    std::string scratch;
     for (int i = first; i < last; ++i) {
         offsets.push_back(keys.size());
-        collation.AppendSortKey(KeyText(key, *records[i], artist), keys);
+        collation.AppendSortKey(KeyText(key, *records[i], artist, scratch), keys);
     }
     // The buffer no longer moves: the entries can point into it.
     for (int i = first; i < last; ++i) {
@@ -132,6 +137,98 @@ void SortInParts(std::vector<SortEntry>& entries) {
     }
 }
 
+// A rating's rank among the ratings that occur: the common small ones by table, others by map.
+class RatingRanks {
+public:
+    explicit RatingRanks(const std::vector<TCheckStringItem*>& records) {
+        std::vector<std::int32_t> ratings;
+        for (const TCheckStringItem* record : records) {
+            if (const std::int32_t rating = record->Tag(); Rank(rating) < 0) {
+                Set(rating, 0);
+                ratings.push_back(rating);
+            }
+        }
+        // Ratings order by the collation of their decimal text; equal texts share a rank.
+        CaseInsensitiveCollation collation;
+        std::vector<std::pair<std::string, std::int32_t>> keyed;
+        for (const std::int32_t rating : ratings) {
+            std::vector<std::uint8_t> key;
+            collation.AppendSortKey(std::to_string(rating), key);
+            keyed.emplace_back(std::string(key.begin(), key.end()), rating);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            count_ += i == 0 || keyed[i].first != keyed[i - 1].first ? 1 : 0;
+            Set(keyed[i].second, count_ - 1);
+        }
+    }
+
+    int Count() const { return count_; }
+    int Rank(std::int32_t rating) const {
+        if (rating >= 0 && rating < kSmall) {
+            return small_[static_cast<std::size_t>(rating)];
+        }
+        const auto found = others_.find(rating);
+        return found == others_.end() ? -1 : found->second;
+    }
+
+private:
+    static constexpr int kSmall = 256;
+
+    void Set(std::int32_t rating, int rank) {
+        if (rating >= 0 && rating < kSmall) {
+            small_[static_cast<std::size_t>(rating)] = rank;
+        } else {
+            others_[rating] = rank;
+        }
+    }
+
+    std::array<int, kSmall> small_ = MakeUnknown();
+    std::map<std::int32_t, int> others_;
+    int count_ = 0;
+
+    static std::array<int, kSmall> MakeUnknown() {
+        std::array<int, kSmall> unknown;
+        unknown.fill(-1);
+        return unknown;
+    }
+};
+
+// The library order by rating, ascending: the records dealt out by rank in library order, which
+// keeps records of equal rating in that order, in linear time.
+std::vector<int> OrderByRating(const std::vector<TCheckStringItem*>& records) {
+    const RatingRanks ranks(records);
+    std::vector<int> starts(static_cast<std::size_t>(ranks.Count()) + 1, 0);
+    std::vector<int> rankOf(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        rankOf[i] = ranks.Rank(records[i]->Tag());
+        ++starts[static_cast<std::size_t>(rankOf[i]) + 1];
+    }
+    for (std::size_t rank = 1; rank < starts.size(); ++rank) {
+        starts[rank] += starts[rank - 1];
+    }
+    std::vector<int> order(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        order[static_cast<std::size_t>(starts[static_cast<std::size_t>(rankOf[i])]++)] =
+            static_cast<int>(i);
+    }
+    return order;
+}
+
+// The library order by artist or title, ascending; equal keys keep their library order.
+std::vector<int> OrderByText(const std::vector<TCheckStringItem*>& records, std::int32_t key,
+                             std::int32_t artist) {
+    std::vector<std::vector<std::uint8_t>> keyBuffers;
+    std::vector<SortEntry> entries = SortEntries(records, key, artist, keyBuffers);
+    SortInParts(entries);
+    std::vector<int> order;
+    order.reserve(entries.size());
+    for (const SortEntry& entry : entries) {
+        order.push_back(entry.position);
+    }
+    return order;
+}
+
 } // namespace
 
 // Writing each record's Index in sorted order in turn leaves the records exactly in that order,
@@ -154,16 +251,10 @@ void SortMidiData(Library& library, std::int32_t key, bool ascending) {
     for (int i = 0; i < root.Count(); ++i) {
         records[i] = root.Children(i);
     }
-    std::vector<std::vector<std::uint8_t>> keyBuffers;
-    std::vector<SortEntry> entries = SortEntries(records, key, artist, keyBuffers);
-    SortInParts(entries);
+    std::vector<int> order =
+        key == kSortByRating ? OrderByRating(records) : OrderByText(records, key, artist);
     if (!ascending) {
-        std::reverse(entries.begin(), entries.end());
-    }
-    std::vector<int> order;
-    order.reserve(entries.size());
-    for (const SortEntry& entry : entries) {
-        order.push_back(entry.position);
+        std::reverse(order.begin(), order.end());
     }
     root.ReorderChildren(order);
     library.NoteChange();

@@ -151,6 +151,75 @@ TEST_F(OrderingTest, LargeLibrariesGiveTheStableOrderOfTheKeyTexts) {
     }
 }
 
+// Keys written from the weights table and by the collator meet in one ordering; every text
+// stands twice, so equal keys must keep their library order, and descending must reverse it.
+TEST_F(OrderingTest, TrickyTextsOrderAsTheCollatorComparesThem) {
+    const std::vector<std::string> texts = {"abc",
+                                            "ABC",
+                                            "Abc",
+                                            "abd",
+                                            "ab",
+                                            "a b",
+                                            "",
+                                            " ",
+                                            "あ",
+                                            "ア",
+                                            "ｱ",
+                                            "ぁ",
+                                            "ァ",
+                                            "か",
+                                            "が",
+                                            "カ",
+                                            "ｶﾞ",
+                                            "ー",
+                                            "アー",
+                                            "あー",
+                                            "ああ",
+                                            "ＡＢＣ",
+                                            "ａｂｃ",
+                                            "1",
+                                            "１",
+                                            "10",
+                                            "2",
+                                            "-1",
+                                            "!",
+                                            "?",
+                                            "・",
+                                            "日本",
+                                            "日本ー",
+                                            "鬱",
+                                            "é",
+                                            "e",
+                                            "E",
+                                            "ラブ・ストーリー",
+                                            "ラブ・ストーリ",
+                                            "\xFF bad",
+                                            "a\r\nb",
+                                            "Song number 12",
+                                            "Song number 2",
+                                            "日本の歌 第12番"};
+    const std::int32_t ratings[] = {-1, 10, 2, 0, 1, -20, 100, 2, 1};
+    for (int copy = 0; copy < 2; ++copy) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            AddRecord(texts[i], texts[(i * 7 + 3) % texts.size()],
+                      ratings[(i + static_cast<std::size_t>(copy)) % std::size(ratings)]);
+        }
+    }
+    const std::vector<TCheckStringItem*> original = Order();
+    for (const std::int32_t key : {kSortByRating, kSortByArtist, kSortByTitle}) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "key " << key << " ascending " << ascending);
+            std::vector<TCheckStringItem*> expected = SortedByKeyText(key);
+            if (!ascending) {
+                std::reverse(expected.begin(), expected.end());
+            }
+            SortMidiData(library_, key, ascending);
+            EXPECT_EQ(Order(), expected);
+            Restore(original);
+        }
+    }
+}
+
 TEST_F(OrderingTest, DescendingIsTheExactReverseOfAscendingForEqualKeysToo) {
     for (const char* title : {"same", "SAME", "Same", "other", "same"}) {
         AddRecord(title);
