@@ -27,16 +27,32 @@ std::unique_ptr<icu::Collator> NewCollator() {
     return collator;
 }
 
-// Learned once for the process, on first use, and only read after.
-const TableSortKeys& SharedTable() {
-    static const TableSortKeys table(*NewCollator());
-    return table;
+// Made once for the process, on first use, and only read after: a collator to copy, cheaper than
+// making one afresh, and the table of weights learned from it.
+struct SharedCollation {
+    std::unique_ptr<icu::Collator> prototype = NewCollator();
+    TableSortKeys table{*prototype};
+};
+
+const SharedCollation& Shared() {
+    static const SharedCollation shared;
+    return shared;
 }
 
 } // namespace
 
-CaseInsensitiveCollation::CaseInsensitiveCollation()
-    : collator_(NewCollator()), table_(SharedTable()) {}
+CaseInsensitiveCollation::CaseInsensitiveCollation() : table_(Shared().table) {}
+
+icu::Collator& CaseInsensitiveCollation::Collator() const {
+    // Most texts never reach the collator, so each one is made when first needed.
+    if (!collator_) {
+        collator_.reset(Shared().prototype->clone());
+        if (!collator_) {
+            throw std::runtime_error("ICU collator: no memory for a copy");
+        }
+    }
+    return *collator_;
+}
 
 CaseInsensitiveCollation::~CaseInsensitiveCollation() = default;
 
@@ -57,7 +73,7 @@ std::size_t CaseInsensitiveCollation::AppendSortKey(std::string_view text,
     for (;;) {
         keys.resize(start + static_cast<std::size_t>(room));
         const std::int32_t needed =
-            collator_->getSortKey(utf16_.data(), length, keys.data() + start, room);
+            Collator().getSortKey(utf16_.data(), length, keys.data() + start, room);
         if (needed <= room) {
             // The key ends in a NUL byte that adds nothing to the comparison.
             const std::size_t keyLength = needed > 0 ? static_cast<std::size_t>(needed - 1) : 0;
@@ -70,7 +86,7 @@ std::size_t CaseInsensitiveCollation::AppendSortKey(std::string_view text,
 
 int CaseInsensitiveCollation::Compare(const std::string& a, const std::string& b) const {
     UErrorCode status = U_ZERO_ERROR;
-    return collator_->compareUTF8(a, b, status);
+    return Collator().compareUTF8(a, b, status);
 }
 
 } // namespace velmo

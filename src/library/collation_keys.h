@@ -33,7 +33,9 @@ public:
     int Compare(const std::string& a, const std::string& b) const;
 
 private:
-    std::unique_ptr<icu::Collator> collator_;
+    icu::Collator& Collator() const;
+
+    mutable std::unique_ptr<icu::Collator> collator_;
     const TableSortKeys& table_; // the keys of most texts, written without the collator
     std::u16string utf16_;       // reused between calls
 };
