@@ -43,6 +43,10 @@ const SharedCollation& Shared() {
 
 CaseInsensitiveCollation::CaseInsensitiveCollation() : table_(Shared().table) {}
 
+void CaseInsensitiveCollation::Prepare() {
+    Shared();
+}
+
 icu::Collator& CaseInsensitiveCollation::Collator() const {
     // Most texts never reach the collator, so each one is made when first needed.
     if (!collator_) {

@@ -22,6 +22,9 @@ class TableSortKeys;
 class CaseInsensitiveCollation {
 public:
     CaseInsensitiveCollation();
+    // Makes ready what all collations share, which the first one otherwise makes: a table of
+    // weights learned from the collator in parallel parts.
+    static void Prepare();
     ~CaseInsensitiveCollation();
     CaseInsensitiveCollation(const CaseInsensitiveCollation&) = delete;
     CaseInsensitiveCollation& operator=(const CaseInsensitiveCollation&) = delete;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -68,9 +69,14 @@ bool operator<(const SortEntry& a, const SortEntry& b) {
 }
 
 SortEntry EntryOf(const std::vector<std::uint8_t>& key, int position) {
+    std::array<std::uint8_t, kHeadBytes> bytes{};
+    std::memcpy(bytes.data(), key.data(), std::min(key.size(), kHeadBytes));
     SortEntry entry{{}, static_cast<std::uint32_t>(key.size()), position};
-    for (std::size_t i = 0; i < kHeadBytes; ++i) {
-        entry.head[i / 8] = entry.head[i / 8] << 8 | (i < key.size() ? key[i] : 0);
+    for (std::size_t i = 0; i < kHeadWords; ++i) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + 8 * i, 8);
+        // The first byte of a key weighs most.
+        entry.head[i] = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
     }
     return entry;
 }
@@ -305,6 +311,8 @@ std::vector<int> OrderByRating(const std::vector<TCheckStringItem*>& records) {
 std::vector<int> OrderByText(const std::vector<TCheckStringItem*>& records, std::int32_t key,
                              std::int32_t artist) {
     const KeySource source{records, key, artist};
+    // Here rather than in the first part, whose work it would hold up.
+    CaseInsensitiveCollation::Prepare();
     Entries entries = SortEntries(source);
     SortInParts(entries, records.size());
     OrderLongKeys(entries.get(), records.size(), source);

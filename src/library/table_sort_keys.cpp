@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/table_sort_keys.h"
 
+#include "store/parallel_parts.h"
+
+#include <array>
 #include <memory>
+#include <optional>
 #include <unicode/coleitr.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
@@ -96,10 +100,9 @@ std::vector<std::uint8_t> PrimaryPart(const std::vector<std::uint8_t>& key) {
 // another already is.
 void LeaveOutContexts(const icu::RuleBasedCollator& collator, icu::UnicodeSet& table) {
     icu::UnicodeSet contractions;
-    icu::UnicodeSet expansions;
     UErrorCode status = U_ZERO_ERROR;
-    ucol_getContractionsAndExpansions(collator.toUCollator(), contractions.toUSet(),
-                                      expansions.toUSet(), true, &status);
+    ucol_getContractionsAndExpansions(collator.toUCollator(), contractions.toUSet(), nullptr, true,
+                                      &status);
     if (U_FAILURE(status)) {
         table.clear();
         return;
@@ -182,6 +185,47 @@ private:
     int commonRun_ = 0;
 };
 
+// A character's weights: its one primary as its key shows it (reordered), its secondaries as
+// its elements give them; none for a character with more primaries or secondaries.
+struct Learned {
+    char32_t character;
+    TableSortKeys::Weights weights;
+    std::uint8_t elementLead;      // the primary's lead byte before reordering
+    std::vector<std::uint8_t> key; // the collator's key of the character alone
+};
+
+std::optional<Learned> Learn(const icu::Collator& collator, icu::CollationElementIterator& elements,
+                             char32_t character) {
+    const icu::UnicodeString text(static_cast<UChar32>(character));
+    Learned one{character, {}, 0, CollatorKey(collator, text)};
+    int primaries = 0;
+    for (const Element& element : ElementsOf(elements, text)) {
+        if (element.primary != 0) {
+            ++primaries;
+            one.elementLead = ByteOf(element.primary, 0);
+        }
+        if (element.secondary != 0) {
+            if (one.weights.secondaryCount == 3) {
+                return std::nullopt;
+            }
+            one.weights.secondaries[one.weights.secondaryCount++] = element.secondary;
+        }
+    }
+    if (primaries > 1) {
+        return std::nullopt;
+    }
+    if (primaries == 1) {
+        const std::vector<std::uint8_t> part = PrimaryPart(one.key);
+        if (part.empty() || part.size() > 4 || part[0] <= kMergeSeparator) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            one.weights.primary |= static_cast<std::uint32_t>(part[i]) << (24 - 8 * i);
+        }
+    }
+    return one;
+}
+
 } // namespace
 
 TableSortKeys::TableSortKeys(const icu::Collator& collator) {
@@ -191,11 +235,6 @@ TableSortKeys::TableSortKeys(const icu::Collator& collator) {
         collator.getAttribute(UCOL_FRENCH_COLLATION, status) != UCOL_OFF ||
         collator.getAttribute(UCOL_ALTERNATE_HANDLING, status) != UCOL_NON_IGNORABLE ||
         collator.getAttribute(UCOL_CASE_LEVEL, status) != UCOL_OFF || U_FAILURE(status)) {
-        return;
-    }
-    std::unique_ptr<icu::CollationElementIterator> elements(
-        rules->createCollationElementIterator(icu::UnicodeString()));
-    if (!elements) {
         return;
     }
     // Combining marks and conjoining jamo change the elements of what stands before them.
@@ -209,49 +248,27 @@ TableSortKeys::TableSortKeys(const icu::Collator& collator) {
         }
     }
     LeaveOutContexts(*rules, candidates);
-
-    // Each candidate's weights: its one primary as its key shows it (reordered), its
-    // secondaries as its elements give them.
-    struct Learned {
-        char32_t character;
-        Weights weights;
-        std::uint8_t elementLead; // the primary's lead byte before reordering
-    };
-    std::vector<Learned> learned;
+    std::vector<char32_t> characters;
     for (icu::UnicodeSetIterator each(candidates); each.next();) {
-        {
-            const auto c = static_cast<char32_t>(each.getCodepoint());
-            const icu::UnicodeString text(static_cast<UChar32>(c));
-            const std::vector<Element> found = ElementsOf(*elements, text);
-            Learned one{c, {}, 0};
-            int primaries = 0;
-            bool fits = true;
-            for (const Element& element : found) {
-                if (element.primary != 0) {
-                    ++primaries;
-                    one.elementLead = ByteOf(element.primary, 0);
-                }
-                if (element.secondary != 0) {
-                    if (one.weights.secondaryCount == 3) {
-                        fits = false;
-                        break;
-                    }
-                    one.weights.secondaries[one.weights.secondaryCount++] = element.secondary;
-                }
-            }
-            if (!fits || primaries > 1) {
-                continue;
-            }
-            if (primaries == 1) {
-                const std::vector<std::uint8_t> part = PrimaryPart(CollatorKey(collator, text));
-                if (part.empty() || part.size() > 4 || part[0] <= kMergeSeparator) {
-                    continue;
-                }
-                for (std::size_t i = 0; i < part.size(); ++i) {
-                    one.weights.primary |= static_cast<std::uint32_t>(part[i]) << (24 - 8 * i);
-                }
-            }
-            learned.push_back(one);
+        characters.push_back(static_cast<char32_t>(each.getCodepoint()));
+    }
+
+    // The collator's answers for each character, in parallel parts, each with an iterator of
+    // its own; the collator itself is only read.
+    std::vector<std::optional<Learned>> answers(characters.size());
+    const int count = static_cast<int>(characters.size());
+    RunInParts(count, PartCount(count, 1024, 16), [&](int, int first, int last) {
+        std::unique_ptr<icu::CollationElementIterator> elements(
+            rules->createCollationElementIterator(icu::UnicodeString()));
+        for (int i = first; elements && i < last; ++i) {
+            answers[static_cast<std::size_t>(i)] =
+                Learn(collator, *elements, characters[static_cast<std::size_t>(i)]);
+        }
+    });
+    std::vector<Learned> learned;
+    for (std::optional<Learned>& answer : answers) {
+        if (answer) {
+            learned.push_back(std::move(*answer));
         }
     }
 
@@ -284,8 +301,7 @@ TableSortKeys::TableSortKeys(const icu::Collator& collator) {
             }
             one.weights.compressible = compressible[one.elementLead] == 1;
         }
-        if (KeyOf({one.weights}) !=
-            CollatorKey(collator, icu::UnicodeString(static_cast<UChar32>(one.character)))) {
+        if (KeyOf({one.weights}) != one.key) {
             continue;
         }
         weights_.push_back(one.weights);
@@ -297,7 +313,7 @@ TableSortKeys::TableSortKeys(const icu::Collator& collator) {
     std::uint32_t seed = 12345;
     for (int text = 0; text < 400 && !weights_.empty(); ++text) {
         icu::UnicodeString sample;
-        std::vector<Weights> characters;
+        std::vector<Weights> sampleWeights;
         const int length = 1 + static_cast<int>(seed % 12);
         std::size_t pick = 0;
         for (int i = 0; i < length; ++i) {
@@ -310,9 +326,9 @@ TableSortKeys::TableSortKeys(const icu::Collator& collator) {
                 continue;
             }
             sample.append(static_cast<UChar32>(one.character));
-            characters.push_back(weights_[places_[one.character] - 1]);
+            sampleWeights.push_back(weights_[places_[one.character] - 1]);
         }
-        if (KeyOf(characters) != CollatorKey(collator, sample)) {
+        if (KeyOf(sampleWeights) != CollatorKey(collator, sample)) {
             weights_.clear();
             places_.clear();
         }
@@ -370,19 +386,33 @@ bool TableSortKeys::Append(std::string_view text, std::vector<std::uint8_t>& key
     if (weights_.empty()) {
         return false;
     }
+    // The weights of a short text's characters are kept for its second level; a longer text is
+    // read again.
+    constexpr std::size_t kKept = 64;
+    std::array<const Weights*, kKept> kept;
+    std::size_t count = 0;
     const std::size_t start = keys.size();
     KeyWriter writer(keys);
-    for (std::size_t position = 0; position < text.size();) {
+    for (std::size_t position = 0; position < text.size(); ++count) {
         const Weights* weights = Next(text, position);
         if (weights == nullptr) {
             keys.resize(start);
             return false;
         }
         writer.Primary(*weights);
+        if (count < kKept) {
+            kept[count] = weights;
+        }
     }
     writer.EndPrimaries();
-    for (std::size_t position = 0; position < text.size();) {
-        writer.Secondaries(*Next(text, position));
+    if (count <= kKept) {
+        for (std::size_t i = 0; i < count; ++i) {
+            writer.Secondaries(*kept[i]);
+        }
+    } else {
+        for (std::size_t position = 0; position < text.size();) {
+            writer.Secondaries(*Next(text, position));
+        }
     }
     writer.End();
     return true;

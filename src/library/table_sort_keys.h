@@ -32,7 +32,7 @@ public:
     // How many characters the table holds.
     std::size_t Size() const { return weights_.size(); }
 
-private:
+    // One character's weights as a key writes them.
     struct Weights {
         std::uint32_t primary = 0; // left-aligned, 0 for none
         bool compressible = false; // primaries of one lead byte share it in a key
@@ -40,6 +40,7 @@ private:
         std::uint16_t secondaries[3] = {};
     };
 
+private:
     // The weights of the next character of text from position, which it moves past; nullptr
     // for a character the table lacks or for text that is not UTF-8.
     const Weights* Next(std::string_view text, std::size_t& position) const;
