@@ -34,8 +34,8 @@ std::string_view KeyText(std::int32_t key, const TCheckStringItem& record, std::
     scratch.clear();
     const auto* data = dynamic_cast<const TDataItem*>(&record);
     if (data != nullptr && HasTextValue(*data, artist)) {
-        for (const std::string& line : data->TextNames().ValueAt(artist).Lines()) {
-            scratch.append(line).append("\r\n");
+        for (const CompactLine& line : data->TextNames().ValueAt(artist).Lines()) {
+            scratch.append(line.View()).append("\r\n");
         }
     }
     return scratch;

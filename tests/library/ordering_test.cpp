@@ -257,7 +257,9 @@ TEST_F(OrderingTest, LongSharedBeginningsInManyPartsKeepTheCollatorsOrder) {
         const auto textOf = [&](TCheckStringItem* record) {
             return key == kSortByTitle
                        ? std::string(record->Caption())
-                       : static_cast<TDataItem*>(record)->TextNames().ValueAt(artist).Strings(0);
+                       : std::string(
+                             static_cast<TDataItem*>(record)->TextNames().ValueAt(artist).Strings(
+                                 0));
         };
         std::vector<std::pair<int, TCheckStringItem*>> byRank;
         for (TCheckStringItem* record : original) {
