@@ -258,7 +258,11 @@ void MidiImport::SyncCopies(Shared& shared, std::uint64_t serial) {
         // They stay among those made until they are on the disk.
         const auto synced = static_cast<std::ptrdiff_t>(shared.made.size());
         lock.unlock();
-        SyncFileSystemOf(folder.Get());
+        if (syncer_) {
+            syncer_(folder.Get());
+        } else {
+            SyncFileSystemOf(folder.Get());
+        }
         lock.lock();
         shared.landed.insert(shared.landed.end(), shared.made.begin(),
                              shared.made.begin() + synced);

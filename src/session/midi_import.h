@@ -104,6 +104,10 @@ public:
     using Copier = std::function<bool(const QString& source, const QString& destination,
                                       const std::atomic<bool>* abort)>;
     void SetCopier(Copier copier) { copier_ = std::move(copier); }
+    // How the copies made are put on the disk, on the syncer thread: a sync of the file system
+    // that holds folder (a descriptor) unless set, while no batch runs.
+    using Syncer = std::function<void(int folder)>;
+    void SetSyncer(Syncer syncer) { syncer_ = std::move(syncer); }
 
     // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
     static bool TakesMidiName(const QString& path);
@@ -197,6 +201,7 @@ private:
     std::filesystem::path libraryFolder_;
     CopyJournal& journal_;
     Copier copier_;
+    Syncer syncer_;
     Prompter& prompter_;
     ImportListener& listener_;
     std::deque<Request> waiting_;
