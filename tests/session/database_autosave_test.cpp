@@ -41,8 +41,8 @@ protected:
     ~Autosave() override { library_.SetChangeListener(nullptr); }
 
     void Start(std::chrono::milliseconds quiet, std::chrono::milliseconds longest,
-               DatabaseAutosave::Writer write = {}) {
-        saves_ = std::make_unique<DatabaseAutosave>(database_, library_, std::move(write));
+               DatabaseAutosave::WriteGate gate = {}) {
+        saves_ = std::make_unique<DatabaseAutosave>(database_, library_, std::move(gate));
         saves_->SetDelays(quiet, longest);
         library_.SetChangeListener([this] { saves_->NoteChange(); });
     }
@@ -101,11 +101,10 @@ TEST_F(Autosave, AChangeMadeWhileASaveIsWrittenIsKeptForTheNext) {
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     std::atomic<int> writes = 0;
-    Start(50ms, 10s, [&](const DatabasePieces& bytes) {
+    Start(50ms, 10s, [&] {
         if (writes++ == 0) {
             released.wait();
         }
-        database_.WriteSavedBytes(bytes);
     });
     WriteMidiData(library_, 1, {1, "first change", "???", "", 1});
     ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, kWaitMilliseconds));
