@@ -49,6 +49,10 @@ void DatabaseAutosave::SetSlices(std::size_t itemsPerChunk, int chunksPerSlice) 
     fixedChunksPerSlice_ = chunksPerSlice;
 }
 
+void DatabaseAutosave::SetSliceListener(std::function<void()> listener) {
+    sliceListener_ = std::move(listener);
+}
+
 void DatabaseAutosave::SetCopies(Copies copies) {
     copies_ = std::move(copies);
 }
@@ -203,8 +207,11 @@ void DatabaseAutosave::MakeSlice() {
         static_cast<int>(static_cast<qint64>(chunks) * kSliceTime.count() / took), 1, 2 * chunks);
     if (made) {
         EndMaking();
-    } else {
-        sliceTimer_->start();
+        return;
+    }
+    sliceTimer_->start();
+    if (sliceListener_) {
+        sliceListener_();
     }
 }
 

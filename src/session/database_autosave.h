@@ -59,6 +59,8 @@ public:
     // Makes each slice chunksPerSlice chunks of itemsPerChunk items rather than what fits in
     // kSliceTime: for a small library that is to be saved in many slices.
     void SetSlices(std::size_t itemsPerChunk, int chunksPerSlice);
+    // Told after each slice but the last, on this thread; for tests that act between slices.
+    void SetSliceListener(std::function<void()> listener);
 
     // What a save must know of the copies an import makes: the records it leaves out, as their
     // copies are not complete; those it holds whose copies are noted; and that a save holding
@@ -135,6 +137,7 @@ private:
     Copies copies_;
     std::vector<std::int32_t> writingNoted_; // the noted copies the write under way holds
     FailureListener failureListener_;
+    std::function<void()> sliceListener_;
 };
 
 } // namespace velmo
