@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tool_output_guard.h"
 
+#include "store/atomic_file.h"
+
 #include <sys/stat.h>
 
 namespace velmo {
@@ -11,9 +13,8 @@ bool RefuseExistingOutput(const std::string& target, bool force, std::ostream& e
     if (::lstat(target.c_str(), &named) != 0) {
         return false;
     }
-    // Looked at through a link: the file it leads to is what gets written.
-    struct stat through {};
-    if (::stat(target.c_str(), &through) != 0 || !S_ISREG(through.st_mode)) {
+    // The outputs are written as AtomicFile writes them, so its rule decides.
+    if (!MayReplaceLinkedFile(target)) {
         err << "velmo-tool: " << target << " は通常のファイルではありません / " << target
             << " is not a regular file nor a link to one, and is never replaced\n";
         return true;

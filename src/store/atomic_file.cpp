@@ -71,15 +71,6 @@ std::optional<mode_t> KeptMode(AtomicFile::Target target, const std::string& rep
     return (existing.st_mode & 0777) | S_IRUSR | S_IWUSR;
 }
 
-// Nothing of that name, or a regular file: what a LinkedFile write may replace.
-bool IsReplaceable(const std::string& replaced) {
-    struct stat existing {};
-    if (::lstat(replaced.c_str(), &existing) != 0) {
-        return errno == ENOENT;
-    }
-    return S_ISREG(existing.st_mode);
-}
-
 // Created as any new file is, under the umask, and never through a link: O_EXCL makes the name
 // this write's own, so two writes at once never meet and no other file is touched.
 FileDescriptor CreateBeside(const std::string& replaced, AtomicFile::Naming naming,
@@ -121,6 +112,14 @@ void SyncFolderOf(const std::string& file) {
 }
 
 } // namespace
+
+bool MayReplaceLinkedFile(const std::string& path) {
+    struct stat existing {};
+    if (::lstat(LinkedFile(path).c_str(), &existing) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(existing.st_mode);
+}
 
 AtomicFile::AtomicFile(const std::string& path, Target target, Durability durability, Naming naming)
     : target_(target), durability_(durability),
@@ -198,7 +197,7 @@ bool AtomicFile::Replace() {
     if (!finished_ || temporary_.empty()) {
         return false;
     }
-    if (target_ == Target::LinkedFile && !IsReplaceable(replaced_)) {
+    if (target_ == Target::LinkedFile && !MayReplaceLinkedFile(replaced_)) {
         errno = EEXIST;
         return Failed();
     }

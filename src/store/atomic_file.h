@@ -80,6 +80,10 @@ private:
     static constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 };
 
+// Whether a LinkedFile write may put a new file in the place of what path names: nothing, a
+// regular file or a link to one. What else stands there is never replaced.
+bool MayReplaceLinkedFile(const std::string& path);
+
 // Removes the new files that writes of the file at path (or of the file its link leads to)
 // left behind when their process ended before they were in place. Only for a process that
 // knows no other write of that file is under way. Answers how many were removed.

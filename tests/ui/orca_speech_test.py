@@ -22,7 +22,10 @@ import sys
 import tempfile
 import time
 
+from waiting import wait_for
+
 SETTLE_SECONDS = 0.9
+SERVER_START_SECONDS = 20.0
 
 
 class Session:
@@ -69,7 +72,7 @@ class Session:
         self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                     "--disable-shm=yes", "-L", "module-native-protocol-unix socket=" + pulse,
                     "-L", "module-null-sink"], stderr=subprocess.DEVNULL)
-        wait_for(lambda: os.path.exists(pulse), "PulseAudio")
+        wait_for(lambda: os.path.exists(pulse), "PulseAudio", SERVER_START_SECONDS)
         self.start_speech()
 
     def start_speech(self):
@@ -85,7 +88,7 @@ class Session:
         self.start(["speech-dispatcher", "--run-single", "--timeout", "0",
                     "--communication-method", "unix_socket", "--socket-path", socket,
                     "--config-dir", configuration], stderr=subprocess.DEVNULL)
-        wait_for(lambda: os.path.exists(socket), "speech-dispatcher")
+        wait_for(lambda: os.path.exists(socket), "speech-dispatcher", SERVER_START_SECONDS)
 
     def start_orca(self):
         # Orca itself, without the command's check for other Orcas of the same user, which
@@ -126,16 +129,6 @@ manager.activate(sys.argv[1], {})
 sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 """
-
-
-def wait_for(condition, what, seconds=20.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = condition()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise SystemExit("timed out waiting for " + what)
 
 
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*(?:\{.*\})?$",
