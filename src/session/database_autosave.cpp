@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace velmo {
@@ -128,7 +129,14 @@ void DatabaseAutosave::BeginSave() {
         return; // no database
     }
     ++backgroundSaves_;
-    StartWriter();
+    try {
+        StartWriter();
+    } catch (const std::system_error& error) {
+        making_.reset(); // no thread to be had now
+        pieces_.reset();
+        MakingFailed(error);
+        return;
+    }
     if (abandonedInARow_ >= kMostAbandoned) {
         // The library keeps changing: this save is made at once, and held whole if need be.
         try {
