@@ -94,21 +94,29 @@ void ReadDatabase(ValueReader& in, TDataModule& container) {
     ReadComponentStream(in, container);
 }
 
-// Appends every piece to one buffer.
-class BufferSink final : public PieceSink {
+// Keeps the pieces, to be copied together once their size is known.
+class PieceList final : public PieceSink {
 public:
-    explicit BufferSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
     void Take(std::vector<std::uint8_t>& piece) override {
-        if (bytes_.empty()) {
-            bytes_.swap(piece);
-        } else {
-            bytes_.insert(bytes_.end(), piece.begin(), piece.end());
+        size_ += piece.size();
+        pieces_.push_back(std::move(piece));
+        piece = {};
+    }
+    std::vector<std::uint8_t> Joined() {
+        if (pieces_.size() == 1) {
+            return std::move(pieces_.front());
         }
-        piece.clear();
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(size_);
+        for (const std::vector<std::uint8_t>& piece : pieces_) {
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
+        }
+        return bytes;
     }
 
 private:
-    std::vector<std::uint8_t>& bytes_;
+    std::vector<std::vector<std::uint8_t>> pieces_;
+    std::size_t size_ = 0;
 };
 
 std::vector<std::uint8_t> ResourceHeader(std::string_view className) {
@@ -137,10 +145,10 @@ void DatabaseBytesWriter::WriteRest(PieceSink& sink) {
 }
 
 std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
-    std::vector<std::uint8_t> bytes;
-    BufferSink sink(bytes);
+    PieceList pieces;
     DatabaseBytesWriter writer(container);
-    writer.WriteRest(sink);
+    writer.WriteRest(pieces);
+    std::vector<std::uint8_t> bytes = pieces.Joined();
     const std::size_t streamStart = writer.StreamStart();
     PutUInt32(bytes, streamStart - 4, static_cast<std::uint32_t>(bytes.size() - streamStart));
     return bytes;
