@@ -128,15 +128,17 @@ BENCHMARK(BM_FluidsynthFastRender)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Watches the blocks an output asks of the device: when the first block of a play is rendered,
-// and when the output has given its stream up after the silence.
+// Watches the blocks an output asks of the device: when the first block of a play is rendered
+// (the first that moves its position on: those before it wait for the play's samples), and when
+// the output has given its stream up after the silence.
 class BlockWatch {
 public:
     RenderFunction Wrap(RenderFunction render) {
         return [this, render](int frames, float* left, float* right) {
             const bool sounding = render(frames, left, right);
             std::lock_guard lock(mutex_);
-            if (waiting_ && device_->IsPlaying()) {
+            if (waiting_ && device_->IsPlaying() &&
+                device_->PositionMilliseconds() != startPosition_) {
                 waiting_ = false;
                 firstBlock_ = Clock::now();
                 changed_.notify_all();
@@ -160,6 +162,7 @@ public:
         const auto start = Clock::now();
         {
             std::lock_guard lock(mutex_);
+            startPosition_ = device_->PositionMilliseconds();
             waiting_ = true;
             released_ = false;
             silence_.Reset();
@@ -175,6 +178,7 @@ private:
     std::condition_variable changed_;
     FluidMediaDevice* device_ = nullptr;
     bool waiting_ = false;
+    std::uint64_t startPosition_ = 0;
     Clock::time_point firstBlock_;
     SilenceCount silence_;
     bool released_ = true; // a new output holds no stream

@@ -29,6 +29,9 @@ public:
     // Something is about to sound: takes the stream again, or keeps it if still held. Answers
     // false when the stream cannot be taken (its sound server went away).
     virtual bool Wake() = 0;
+    // Whether the sound is heard as it renders, so that a block that waits is heard as a gap. An
+    // output driven by its owner (offline, or a test's clock) is not, and a block may wait there.
+    virtual bool IsRealTime() const { return true; }
 };
 
 // Sound below this (-90 dBFS) counts as silence: a stream may end on it without a click.

@@ -34,13 +34,15 @@ constexpr int kBankSelectMsb = 0;
 
 // The count of SoundFont reads made by the block rendering on this thread, while one renders.
 thread_local std::atomic<std::size_t>* renderingReads = nullptr;
+thread_local std::size_t readsOnThisThread = 0;
 
 // The SoundFont file as the built-in loader reads it (and says why it cannot), with the reads
-// made inside a block counted.
+// made inside a block, and those of each thread, counted.
 void* OpenSoundFontFile(const char* path) {
     if (renderingReads != nullptr) {
         ++*renderingReads;
     }
+    ++readsOnThisThread;
     struct stat status {};
     const char* failure = nullptr;
     std::FILE* file = nullptr;
@@ -176,6 +178,7 @@ void FluidMediaDevice::Load(std::vector<std::filesystem::path> soundFonts,
             output_ = openOutput(settings_, [this](int frames, float* left, float* right) {
                 return Render(frames, left, right);
             });
+            blocksMayWait_ = output_ != nullptr && !output_->IsRealTime();
         }
     }
     {
@@ -201,7 +204,34 @@ void FluidMediaDevice::KeepSamplesOnDemand(int soundFontId) {
     keeper_ = std::make_unique<SampleKeeper>(
         renderMutex_, std::move(synths), soundFontId, options_.keepSamples,
         SampleKeeper::Hooks{[this] { return player_ != nullptr; },
-                            [this](fluid_synth_t* synth) { return ChannelsOfLocked(synth); }});
+                            [this](fluid_synth_t* synth) { return ChannelsOfLocked(synth); },
+                            [this](SampleKeeper::Ticket ticket) { PresetsLoadedLocked(ticket); }});
+}
+
+void FluidMediaDevice::AwaitPresets() {
+    if (!keeper_) {
+        return;
+    }
+    const SampleKeeper::Ticket ticket = keeper_->Use(presets_);
+    std::lock_guard lock(renderMutex_);
+    awaitedTicket_ = ticket;
+    if (keeper_->Loaded(ticket)) {
+        PresetsLoadedLocked(ticket); // resident already, or the keeper's call came first
+    }
+}
+
+void FluidMediaDevice::PresetsLoadedLocked(SampleKeeper::Ticket ticket) {
+    if (awaitedTicket_ == 0 || awaitedTicket_ > ticket) {
+        return;
+    }
+    if (resetOwed_) {
+        ResetMusicLocked();
+    }
+    awaitedTicket_ = 0;
+}
+
+std::size_t FluidMediaDevice::SoundFontReadsOnThisThread() {
+    return readsOnThisThread;
 }
 
 SampleKeeper::Channels FluidMediaDevice::ChannelsOfLocked(fluid_synth_t* synth) const {
@@ -234,6 +264,9 @@ std::filesystem::path FluidMediaDevice::SoundFont() {
 bool FluidMediaDevice::Render(int frames, float* left, float* right) {
     Notices notices;
     bool sounding = false;
+    if (const SampleKeeper::Ticket ticket = awaitedTicket_; ticket != 0 && blocksMayWait_) {
+        keeper_->WaitUntilLoaded(ticket); // rather than render the play's start as silence
+    }
     renderingReads = &readsWhileRendering_;
     {
         std::lock_guard lock(renderMutex_);
@@ -246,8 +279,14 @@ bool FluidMediaDevice::Render(int frames, float* left, float* right) {
             appliedVolume_ = volume;
         }
         fluid_synth_t* const music = synths_[music_].synth;
+        const bool awaiting = AwaitingPresetsLocked();
         int rendered = 0;
-        if (playing_) {
+        if (awaiting) {
+            // The player must not run before its presets are resident: it would select them here.
+            std::fill(left, left + frames, 0.0f);
+            std::fill(right, right + frames, 0.0f);
+            rendered = frames;
+        } else if (playing_) {
             const std::uint64_t framesLeft = endFrame_ - playedFrames_;
             rendered = static_cast<int>(std::min<std::uint64_t>(frames, framesLeft));
             fluid_synth_write_float(music, rendered, left, 0, 1, right, 0, 1);
@@ -264,7 +303,7 @@ bool FluidMediaDevice::Render(int frames, float* left, float* right) {
                                     1);
         }
         MixTailLocked(frames, left, right);
-        sounding = playing_ || fluid_synth_get_active_voice_count(music) > 0 ||
+        sounding = playing_ || awaiting || fluid_synth_get_active_voice_count(music) > 0 ||
                    synths_[1 - music_].ringing || IsAudible(frames, left, right);
     }
     renderingReads = nullptr;
@@ -402,13 +441,9 @@ bool FluidMediaDevice::CreatePlayerLocked(std::span<const std::uint8_t> play,
         music_ = 1 - music_;
     }
     Synth& music = synths_[music_];
-    music.state->Reset();
-    // A channel cleared to let its samples go is given the first preset again, as a reset
-    // synthesizer has it (resident: every play keeps those).
-    for (int channel = 0; channel < fluid_synth_count_midi_channels(music.synth); ++channel) {
-        if (fluid_synth_get_channel_preset(music.synth, channel) == nullptr) {
-            fluid_synth_program_change(music.synth, channel, 0);
-        }
+    resetOwed_ = true;
+    if (!keeper_) {
+        ResetMusicLocked();
     }
     player_ = new_fluid_player(music.synth);
     if (player_ == nullptr) {
@@ -424,6 +459,19 @@ bool FluidMediaDevice::CreatePlayerLocked(std::span<const std::uint8_t> play,
     fluid_player_set_playback_callback(player_, &FluidMediaDevice::OnPlayerEvent, this);
     playedFrames_ = startFrame;
     return true;
+}
+
+void FluidMediaDevice::ResetMusicLocked() {
+    Synth& music = synths_[music_];
+    music.state->Reset();
+    // A channel cleared to let its samples go is given the first preset again, as a reset
+    // synthesizer has it (resident: every play keeps those).
+    for (int channel = 0; channel < fluid_synth_count_midi_channels(music.synth); ++channel) {
+        if (fluid_synth_get_channel_preset(music.synth, channel) == nullptr) {
+            fluid_synth_program_change(music.synth, channel, 0);
+        }
+    }
+    resetOwed_ = false;
 }
 
 void FluidMediaDevice::EndPendingPlayLocked(NoticeKind kind, Notices& notices) {
@@ -466,18 +514,17 @@ void FluidMediaDevice::Open() {
         presets_ = PresetsPlayedBy(file, [soundFont](PresetKey key) {
             return fluid_sfont_get_preset(soundFont, key.bank, key.program) != nullptr;
         });
-        keeper_->Use(presets_);
     }
-    std::lock_guard lock(renderMutex_);
-    playable_ = std::move(file.playable);
-    systemMessages_ = std::move(file.systemMessages);
-    endFrame_ = FramesOf(file.lengthMicroseconds);
-    lengthMilliseconds_ = file.LengthMilliseconds();
-    if (!CreatePlayerLocked()) {
-        playable_.clear();
-        throw EMCIDeviceError(kUnknownErrorMessage);
+    {
+        std::lock_guard lock(renderMutex_);
+        playable_ = std::move(file.playable);
+        systemMessages_ = std::move(file.systemMessages);
+        endFrame_ = FramesOf(file.lengthMicroseconds);
+        lengthMilliseconds_ = file.LengthMilliseconds();
+        playedFrames_ = 0; // the first play makes the player
+        open_ = true;
     }
-    open_ = true;
+    AwaitPresets(); // begun now, so that a play soon after finds them read or under way
 }
 
 void FluidMediaDevice::Close() {
@@ -502,9 +549,6 @@ void FluidMediaDevice::Close() {
 void FluidMediaDevice::Play() {
     RequireOpen();
     TakeNotify(); // a play always notifies
-    if (keeper_) {
-        keeper_->Use(presets_); // again, should they have gone since Open
-    }
     Notices notices;
     {
         std::lock_guard lock(renderMutex_);
@@ -519,6 +563,7 @@ void FluidMediaDevice::Play() {
         }
         playNoticePending_ = true;
     }
+    AwaitPresets(); // again, should they have gone since Open; the player holds them from here
     paused_ = false;
     output_->Wake(); // the stream is held only while something sounds
     Post(notices);
@@ -545,20 +590,23 @@ void FluidMediaDevice::SeekToStart() {
 
 void FluidMediaDevice::Seek(std::uint64_t milliseconds) {
     RequireOpen();
-    std::lock_guard lock(renderMutex_);
-    const bool wasPlaying = playing_;
-    StopPlayingLocked();
-    SilenceLocked();
-    // A fresh player over the music from there, begun with what is in force there.
-    const ChasedState state =
-        ChaseAt(playable_, systemMessages_, std::min(milliseconds, lengthMilliseconds_) * 1000.0);
-    if (!CreatePlayerLocked(PlayableFrom(playable_, state), FramesOf(state.microseconds))) {
-        throw EMCIDeviceError(kUnknownErrorMessage);
+    {
+        std::lock_guard lock(renderMutex_);
+        const bool wasPlaying = playing_;
+        StopPlayingLocked();
+        SilenceLocked();
+        // A fresh player over the music from there, begun with what is in force there.
+        const ChasedState state = ChaseAt(playable_, systemMessages_,
+                                          std::min(milliseconds, lengthMilliseconds_) * 1000.0);
+        if (!CreatePlayerLocked(PlayableFrom(playable_, state), FramesOf(state.microseconds))) {
+            throw EMCIDeviceError(kUnknownErrorMessage);
+        }
+        if (wasPlaying) {
+            fluid_player_play(player_);
+            playing_ = true;
+        }
     }
-    if (wasPlaying) {
-        fluid_player_play(player_);
-        playing_ = true;
-    }
+    AwaitPresets();
 }
 
 void FluidMediaDevice::HaltPlay(Halt halt) {

@@ -41,7 +41,9 @@ struct FluidDeviceOptions {
 // change of the player, which FluidSynth does not allow while a block renders.
 //
 // The samples of a SoundFont are read on demand: Open finds the presets the file can select and
-// makes them resident before its first block, on the caller's thread (see SampleKeeper).
+// has the sample keeper's thread make them resident. A play renders silence until they are (on
+// an output driven by its owner, its first block waits for them), and the synthesizer it plays
+// on is reset, which selects presets, only then (see SampleKeeper).
 //
 // At the end the notes still held are released and ring out. Two synthesizers share the
 // SoundFont: a play that starts while the last one still rings goes to the other, so that the
@@ -96,6 +98,8 @@ public:
     std::size_t KeptPresetCount();
     // How often a block had to read samples from the SoundFont file, and so came late.
     std::size_t SampleReadsWhileRendering() const { return readsWhileRendering_; }
+    // How often the calling thread opened a SoundFont file to read from it, with any device.
+    static std::size_t SoundFontReadsOnThisThread();
 
 private:
     using Notices = std::vector<NoticeKind>;
@@ -103,6 +107,10 @@ private:
     void Load(std::vector<std::filesystem::path> soundFonts, AudioOutputFactory openOutput);
     void KeepSamplesOnDemand(int soundFontId);
     SampleKeeper::Channels ChannelsOfLocked(fluid_synth_t* synth) const;
+    // Has the keeper make the open file's presets resident; the music waits for them. Called
+    // without the render mutex.
+    void AwaitPresets();
+    void PresetsLoadedLocked(SampleKeeper::Ticket ticket);
     // Answers whether anything sounds: the play, the voices it left ringing, the effects' tail.
     bool Render(int frames, float* left, float* right);
     static int OnPlayerEvent(void* data, fluid_midi_event_t* event);
@@ -118,7 +126,11 @@ private:
     void StopPlayingLocked();
     void DeletePlayerLocked();
     // play: the music from startFrame on; empty, the file's own from its start.
+    // The synthesizer it plays on is reset at once when every sample is resident, else once its
+    // presets are (AwaitPresets).
     bool CreatePlayerLocked(std::span<const std::uint8_t> play = {}, std::uint64_t startFrame = 0);
+    void ResetMusicLocked();
+    bool AwaitingPresetsLocked() const { return resetOwed_ || awaitedTicket_ != 0; }
     void ReleaseNotesLocked();
     void EndMusicLocked();
     void SilenceLocked();
@@ -159,6 +171,7 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<SampleKeeper> keeper_; // missing when every sample is resident
     std::atomic<std::size_t> readsWhileRendering_ = 0;
+    bool blocksMayWait_ = false; // the output is not real-time
 
     std::vector<PresetKey> presets_; // those the open file can select
 
@@ -177,6 +190,10 @@ private:
     double appliedVolume_ = 1.0;
     bool playing_ = false;
     bool playNoticePending_ = false;
+    bool resetOwed_ = false; // the music's synthesizer is reset once its presets are resident
+    // The request for the presets that the music waits for, 0 when it waits for none. Read
+    // without the lock only to wait for the keeper.
+    std::atomic<SampleKeeper::Ticket> awaitedTicket_ = 0;
 };
 
 } // namespace velmo

@@ -37,6 +37,8 @@ public:
         return true;
     }
 
+    bool IsRealTime() const override { return false; }
+
     bool IsStreaming() const { return streaming_; }
 
 private:

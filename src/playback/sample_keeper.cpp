@@ -26,21 +26,33 @@ SampleKeeper::~SampleKeeper() {
         stopping_ = true;
     }
     changed_.notify_all();
+    loadedChanged_.notify_all();
     thread_.join();
 }
 
-void SampleKeeper::Use(const std::vector<PresetKey>& presets) {
+SampleKeeper::Ticket SampleKeeper::Use(const std::vector<PresetKey>& presets) {
     std::lock_guard lock(mutex_);
-    const auto now = Clock::now();
-    for (const PresetKey key : presets) {
-        if (!lastUse_.contains(key)) {
-            std::lock_guard render(renderMutex_);
-            fluid_synth_pin_preset(synths_.front(), soundFontId_, key.bank, key.program);
+    const Ticket ticket = ++newest_;
+    const bool resident = std::all_of(presets.begin(), presets.end(),
+                                      [this](PresetKey key) { return lastUse_.contains(key); });
+    if (resident && done_ == ticket - 1) {
+        // Nothing to read, and no request before it still being read.
+        const auto now = Clock::now();
+        for (const PresetKey key : presets) {
+            lastUse_[key] = now;
         }
-        lastUse_[key] = now;
+        current_ = presets;
+        done_.store(ticket, std::memory_order_release);
+    } else {
+        requested_ = presets;
     }
-    current_ = presets;
     changed_.notify_all();
+    return ticket;
+}
+
+void SampleKeeper::WaitUntilLoaded(Ticket ticket) {
+    std::unique_lock lock(mutex_);
+    loadedChanged_.wait(lock, [this, ticket] { return stopping_ || Loaded(ticket); });
 }
 
 std::size_t SampleKeeper::KeptCount() {
@@ -59,15 +71,52 @@ SampleKeeper::Clock::time_point SampleKeeper::NextRelease() const {
 void SampleKeeper::Run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (lastUse_.empty()) {
+        if (done_ != newest_) {
+            Load(lock);
+        } else if (lastUse_.empty()) {
             changed_.wait(lock);
         } else {
             changed_.wait_until(lock, NextRelease());
         }
-        if (!stopping_) {
+        if (!stopping_ && done_ == newest_) {
             ReleaseExpired(Clock::now());
         }
     }
+}
+
+void SampleKeeper::Load(std::unique_lock<std::mutex>& lock) {
+    const Ticket ticket = newest_;
+    const std::vector<PresetKey> presets = requested_;
+    for (const PresetKey key : presets) {
+        if (stopping_ || newest_ != ticket) {
+            return; // a newer request comes first
+        }
+        if (lastUse_.contains(key)) {
+            continue;
+        }
+        // Read without the keeper's lock, so that a new request need not wait for the disk.
+        lock.unlock();
+        {
+            std::lock_guard render(renderMutex_);
+            fluid_synth_pin_preset(synths_.front(), soundFontId_, key.bank, key.program);
+        }
+        lock.lock();
+        lastUse_[key] = Clock::now();
+    }
+    if (stopping_ || newest_ != ticket) {
+        return;
+    }
+    const auto now = Clock::now();
+    for (const PresetKey key : presets) {
+        lastUse_[key] = now;
+    }
+    current_ = presets;
+    {
+        std::lock_guard render(renderMutex_);
+        done_.store(ticket, std::memory_order_release);
+        hooks_.loaded(ticket);
+    }
+    loadedChanged_.notify_all();
 }
 
 void SampleKeeper::ReleaseExpired(Clock::time_point now) {

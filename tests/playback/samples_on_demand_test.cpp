@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <ostream>
+#include <span>
 #include <thread>
 
 namespace velmo {
@@ -30,15 +31,42 @@ public:
     void Post(std::function<void()>) override {}
 };
 
-// A device on a clock of the test's own, with its samples on demand or all loaded.
+// An output that says it plays in real time, so that the device never makes a block wait, while
+// the test renders each block when it likes.
+class RealTimeOutputOnTestClock final : public AudioOutput {
+public:
+    explicit RealTimeOutputOnTestClock(RenderFunction render) : render_(std::move(render)) {}
+    bool Wake() override { return true; }
+    void Render(std::span<float> left, std::span<float> right) {
+        render_(static_cast<int>(left.size()), left.data(), right.data());
+    }
+
+private:
+    RenderFunction render_;
+};
+
+// A device on a clock of the test's own, with its samples on demand or all loaded. Its output
+// lets a block wait for the samples of its play, or (realTime) not.
 class TestDevice {
 public:
-    explicit TestDevice(FluidDeviceOptions options)
+    explicit TestDevice(FluidDeviceOptions options, bool realTime = false)
         : device_(
               poster_, {kSoundFont},
-              [this](fluid_settings_t*, RenderFunction render) {
+              [this, realTime](fluid_settings_t*,
+                               RenderFunction render) -> std::unique_ptr<AudioOutput> {
+                  if (realTime) {
+                      auto output = std::make_unique<RealTimeOutputOnTestClock>(std::move(render));
+                      renderBlock_ = [output = output.get()](std::span<float> left,
+                                                             std::span<float> right) {
+                          output->Render(left, right);
+                      };
+                      return output;
+                  }
                   auto output = std::make_unique<ManualAudioOutput>(std::move(render));
-                  output_ = output.get();
+                  renderBlock_ = [output = output.get()](std::span<float> left,
+                                                         std::span<float> right) {
+                      output->Render(left, right);
+                  };
                   return output;
               },
               options) {
@@ -49,23 +77,33 @@ public:
         device_.SetFileName(file.string());
         device_.Open();
     }
-    // The left channel of about the given time, in whole blocks.
+    // The left channel of about the given time of the play, in whole blocks. The blocks rendered
+    // before the play has begun (it waits for its samples) are left out, and must be silent.
     std::vector<float> Render(int milliseconds) {
         std::vector<float> sound;
         std::vector<float> left(kBlock), right(kBlock);
-        for (int frames = milliseconds * FluidMediaDevice::kSampleRate / 1000; frames > 0;
-             frames -= kBlock) {
-            output_->Render(left, right);
+        for (int frames = milliseconds * FluidMediaDevice::kSampleRate / 1000; frames > 0;) {
+            const std::uint64_t before = device_.PositionMilliseconds();
+            renderBlock_(left, right);
+            if (device_.IsPlaying() && device_.PositionMilliseconds() == before) {
+                EXPECT_FALSE(IsAudible(left.size(), left.data(), right.data()))
+                    << "a waiting play sounded";
+                ++waitingBlocks_;
+                continue;
+            }
             sound.insert(sound.end(), left.begin(), left.end());
+            frames -= kBlock;
         }
         return sound;
     }
+    int WaitingBlocks() const { return waitingBlocks_; }
     FluidMediaDevice& operator*() { return device_; }
     FluidMediaDevice* operator->() { return &device_; }
 
 private:
     DropNotices poster_;
-    ManualAudioOutput* output_ = nullptr;
+    std::function<void(std::span<float>, std::span<float>)> renderBlock_;
+    int waitingBlocks_ = 0;
     FluidMediaDevice device_;
 };
 
@@ -108,28 +146,46 @@ void PrintTo(const PieceCase& c, std::ostream* out) {
 class PieceOnDemand : public SamplesOnDemand, public ::testing::WithParamInterface<PieceCase> {};
 
 // Played with none of its presets resident, a piece sounds as it does with every sample loaded,
-// from its first note on, and no block has to read the SoundFont.
-TEST_P(PieceOnDemand, SoundsAsWithEverySampleLoadedAndNoBlockReads) {
+// from its first note on, whether its first block waits for the samples or the output renders
+// silence until they are there; neither a block nor the thread that opens and plays reads the
+// SoundFont.
+TEST_P(PieceOnDemand, SoundsAsWithEverySampleLoadedAndOnlyTheKeeperReads) {
     const fs::path piece = Write(GetParam().events);
-    std::vector<float> sounds[2];
-    for (const bool onDemand : {false, true}) {
-        TestDevice device({.samplesOnDemand = onDemand});
-        if (onDemand) {
+    struct Way {
+        const char* name;
+        bool onDemand;
+        bool realTime;
+    };
+    constexpr Way kWays[] = {{"every sample loaded", false, false},
+                             {"on demand, the block waits", true, false},
+                             {"on demand, real-time output", true, true}};
+    std::vector<float> reference;
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        TestDevice device({.samplesOnDemand = way.onDemand}, way.realTime);
+        if (way.onDemand) {
             ASSERT_EQ(device->KeptPresetCount(), 0u) << "presets resident before anything plays";
         }
+        const std::size_t readsBefore = FluidMediaDevice::SoundFontReadsOnThisThread();
         device.Open(piece);
         device->Play();
-        sounds[onDemand] = device.Render(1500);
+        const std::vector<float> sound = device.Render(1500);
         EXPECT_EQ(device->SampleReadsWhileRendering(), 0u) << "a block waited for the disk";
+        EXPECT_EQ(FluidMediaDevice::SoundFontReadsOnThisThread(), readsBefore)
+            << "the thread that plays read samples";
+        if (reference.empty()) {
+            reference = sound;
+            continue;
+        }
+        ASSERT_EQ(sound.size(), reference.size());
+        float loudest = 0, difference = 0;
+        for (std::size_t i = 0; i < sound.size(); ++i) {
+            loudest = std::max(loudest, std::fabs(reference[i]));
+            difference = std::max(difference, std::fabs(reference[i] - sound[i]));
+        }
+        EXPECT_GT(loudest, 0.01f);
+        EXPECT_LE(difference, loudest * 1e-4f);
     }
-    ASSERT_EQ(sounds[0].size(), sounds[1].size());
-    float loudest = 0, difference = 0;
-    for (std::size_t i = 0; i < sounds[0].size(); ++i) {
-        loudest = std::max(loudest, std::fabs(sounds[0][i]));
-        difference = std::max(difference, std::fabs(sounds[0][i] - sounds[1][i]));
-    }
-    EXPECT_GT(loudest, 0.01f);
-    EXPECT_LE(difference, loudest * 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
