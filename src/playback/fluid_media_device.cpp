@@ -15,11 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmo {
 
@@ -72,16 +70,6 @@ fluid_long_long_t TellSoundFontFile(void* file) {
 }
 int CloseSoundFontFile(void* file) {
     return std::fclose(static_cast<std::FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
-}
-
-// Asks the kernel to read the file ahead, so that loading a preset later rarely waits for the
-// disk while it holds the render mutex.
-void ReadAhead(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_WILLNEED);
-        ::close(descriptor);
-    }
 }
 
 } // namespace
@@ -200,7 +188,6 @@ void FluidMediaDevice::KeepSamplesOnDemand(int soundFontId) {
             synths.push_back(each.synth);
         }
     }
-    ReadAhead(soundFont_);
     keeper_ = std::make_unique<SampleKeeper>(
         renderMutex_, std::move(synths), soundFontId, options_.keepSamples,
         SampleKeeper::Hooks{[this] { return player_ != nullptr; },
