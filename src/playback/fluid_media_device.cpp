@@ -81,7 +81,7 @@ std::uint64_t FluidMediaDevice::FramesOf(double lengthMicroseconds) {
 FluidMediaDevice::FluidMediaDevice(NoticePoster& poster,
                                    std::vector<std::filesystem::path> soundFonts,
                                    AudioOutputFactory openOutput, FluidDeviceOptions options)
-    : poster_(poster), options_(options) {
+    : NotifyingMediaDevice(poster), options_(options) {
     // Started only once every member is set up, since the loader writes to them.
     loader_ =
         std::thread(&FluidMediaDevice::Load, this, std::move(soundFonts), std::move(openOutput));
@@ -95,7 +95,7 @@ FluidMediaDevice::~FluidMediaDevice() {
         std::lock_guard lock(renderMutex_);
         DeletePlayerLocked();
     }
-    lifetime_.reset(); // notices still queued find the device gone
+    StopNotices();
     if (synths_[1].synth != nullptr) {
         // The SoundFont belongs to the first synthesizer, which frees it.
         fluid_synth_remove_sfont(synths_[1].synth, fluid_synth_get_sfont(synths_[1].synth, 0));
@@ -358,28 +358,6 @@ void FluidMediaDevice::SetVolume(double volume) {
     }
 }
 
-void FluidMediaDevice::Post(const Notices& notices) {
-    for (NoticeKind kind : notices) {
-        poster_.Post([this, alive = std::weak_ptr<int>(lifetime_), kind] {
-            if (alive.lock() && OnNotify) {
-                OnNotify(kind);
-            }
-        });
-    }
-}
-
-void FluidMediaDevice::RequireOpen() const {
-    if (!open_) {
-        throw EMCIDeviceError(kNoDeviceMessage);
-    }
-}
-
-bool FluidMediaDevice::TakeNotify() {
-    const bool notify = notify_;
-    notify_ = false;
-    return notify;
-}
-
 void FluidMediaDevice::ReleaseNotesLocked() {
     // Releasing the pedals first lets held notes end too, each with its own release.
     fluid_synth_t* const music = synths_[music_].synth;
@@ -459,13 +437,6 @@ void FluidMediaDevice::ResetMusicLocked() {
         }
     }
     resetOwed_ = false;
-}
-
-void FluidMediaDevice::EndPendingPlayLocked(NoticeKind kind, Notices& notices) {
-    if (playNoticePending_) {
-        playNoticePending_ = false;
-        notices.push_back(kind);
-    }
 }
 
 void FluidMediaDevice::Open() {

@@ -25,7 +25,7 @@ constexpr auto kReleaseWait = std::chrono::milliseconds(300);
 } // namespace
 
 MidiPortDevice::MidiPortDevice(NoticePoster& poster, const MidiPortOutputFactory& makeOutput)
-    : poster_(poster), output_(makeOutput(cycles_)) {}
+    : NotifyingMediaDevice(poster), output_(makeOutput(cycles_)) {}
 
 MidiPortDevice::~MidiPortDevice() {
     {
@@ -38,8 +38,8 @@ MidiPortDevice::~MidiPortDevice() {
     while (cycles_.Busy() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    lifetime_.reset(); // notices still queued find the device gone
-    output_.reset();   // no cycle runs after this
+    StopNotices();
+    output_.reset(); // no cycle runs after this
 }
 
 void MidiPortDevice::Cycles::RunCycle(std::uint32_t units, MidiPortSequencer::Send send) {
@@ -62,35 +62,6 @@ void MidiPortDevice::Cycles::RunCycle(std::uint32_t units, MidiPortSequencer::Se
 bool MidiPortDevice::Cycles::Busy() {
     std::lock_guard lock(device_.mutex_);
     return device_.sequencer_.Busy();
-}
-
-void MidiPortDevice::Post(const Notices& notices) {
-    for (NoticeKind kind : notices) {
-        poster_.Post([this, alive = std::weak_ptr<int>(lifetime_), kind] {
-            if (alive.lock() && OnNotify) {
-                OnNotify(kind);
-            }
-        });
-    }
-}
-
-void MidiPortDevice::RequireOpen() const {
-    if (!open_) {
-        throw EMCIDeviceError(kNoDeviceMessage);
-    }
-}
-
-bool MidiPortDevice::TakeNotify() {
-    const bool notify = notify_;
-    notify_ = false;
-    return notify;
-}
-
-void MidiPortDevice::EndPendingPlayLocked(NoticeKind kind, Notices& notices) {
-    if (playNoticePending_) {
-        playNoticePending_ = false;
-        notices.push_back(kind);
-    }
 }
 
 void MidiPortDevice::CloseLocked(NoticeKind kind, Notices& notices) {
