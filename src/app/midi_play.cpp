@@ -5,12 +5,12 @@
 #include "playback/panel_time.h"
 #include "playback/queued_poster.h"
 #include "playback/smf_error.h"
-#include "playback/smf_reader.h"
 #include "playback/system_media_device.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <unistd.h>
 
 namespace velmo {
@@ -85,16 +85,17 @@ int PlayMidiFiles(const MidiPlayRequest& request, std::ostream& out, std::ostrea
     device->SetTimeFormat(TimeFormat::Smpte24);
     int status = 0;
     for (const std::string& file : request.files) {
-        try {
-            ReadSmfFile(file); // a file that cannot be played is passed over for the next
-        } catch (const SmfError& error) {
-            status = ReportMidiFileError(err, file, error);
-            continue;
-        }
         device->SetFileName(file);
         try {
             device->Open();
         } catch (const EMCIDeviceError& error) {
+            try {
+                std::rethrow_if_nested(error);
+            } catch (const SmfError& fileError) {
+                // A file that cannot be played is passed over for the next.
+                status = ReportMidiFileError(err, file, fileError);
+                continue;
+            }
             if (const int signal = EndingSignals::Received()) {
                 EndingSignals::EndAsSignalled(signal); // came while the port was sought
             }

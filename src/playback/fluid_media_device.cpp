@@ -4,7 +4,6 @@
 
 #include "playback/chase.h"
 #include "playback/playback_messages.h"
-#include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 #include "playback/sound_library_logs.h"
 #include "playback/time_packing.h"
@@ -15,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <sys/stat.h>
 
@@ -453,19 +451,12 @@ void FluidMediaDevice::Open() {
     }
     Post(notices);
     paused_ = false;
+    SmfFile file = ReadFileToOpen(0); // nobody reads the notes
     if (synths_[0].synth == nullptr) {
         throw EMCIDeviceError(kUnknownErrorMessage);
     }
     if (soundFont_.empty()) {
         throw EMCIDeviceError(soundFontFailure_.empty() ? kNoSoundFontMessage : soundFontFailure_);
-    }
-    SmfFile file;
-    try {
-        file = ReadSmfFile(fileName_, 0); // nobody reads the notes
-    } catch (const SmfError& error) {
-        throw EMCIDeviceError(error.what());
-    } catch (const std::bad_alloc&) {
-        throw EMCIDeviceError(kUnknownErrorMessage);
     }
     if (keeper_) {
         fluid_sfont_t* const soundFont = fluid_synth_get_sfont(synths_[0].synth, 0);

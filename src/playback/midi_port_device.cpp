@@ -3,14 +3,11 @@
 #include "playback/midi_port_device.h"
 
 #include "playback/playback_messages.h"
-#include "playback/smf_error.h"
-#include "playback/smf_reader.h"
 #include "playback/time_packing.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <new>
 #include <thread>
 #include <utility>
 
@@ -79,15 +76,8 @@ void MidiPortDevice::Open() {
     output_->Wake();
     Post(notices);
     paused_ = false;
+    SmfFile file = ReadFileToOpen(DamageNotes::kKeptByDefault);
     output_->Connect();
-    SmfFile file;
-    try {
-        file = ReadSmfFile(fileName_);
-    } catch (const SmfError& error) {
-        throw EMCIDeviceError(error.what());
-    } catch (const std::bad_alloc&) {
-        throw EMCIDeviceError(kUnknownErrorMessage);
-    }
     MidiEventList events(file);
     std::lock_guard lock(mutex_);
     sequencer_.Load(std::move(file), std::move(events), output_->Rate());

@@ -2,11 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/notifying_media_device.h"
 
+#include "playback/smf_error.h"
+
+#include <exception>
+#include <new>
+
 namespace velmo {
 
 void NotifyingMediaDevice::RequireOpen() const {
     if (!open_) {
         throw EMCIDeviceError(kNoDeviceMessage);
+    }
+}
+
+SmfFile NotifyingMediaDevice::ReadFileToOpen(std::size_t keptNotes) const {
+    try {
+        return ReadSmfFile(fileName_, keptNotes);
+    } catch (const SmfError& error) {
+        std::throw_with_nested(EMCIDeviceError(error.what()));
+    } catch (const std::bad_alloc&) {
+        throw EMCIDeviceError(kUnknownErrorMessage);
     }
 }
 

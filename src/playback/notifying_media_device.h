@@ -3,6 +3,7 @@
 #pragma once
 
 #include "playback/media_device.h"
+#include "playback/smf_reader.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ protected:
 
     // Raises the error of a command that needs an open file.
     void RequireOpen() const;
+    // Reads the file to open. Raises EMCIDeviceError with the reader's text and, nested in it,
+    // the SmfError, so that a caller can tell a file that cannot be played from a device that
+    // cannot play.
+    SmfFile ReadFileToOpen(std::size_t keptNotes) const;
     // Answers the Notify flag and clears it.
     bool TakeNotify();
     // Ends the notified play still under way, if any, with a notice of this kind. Called with the
