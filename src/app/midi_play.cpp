@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ending_signals.h"
 #include "app/midi_sound_commands.h"
 #include "app/tool_error_text.h"
 #include "playback/panel_time.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <exception>
+#include <optional>
 #include <unistd.h>
 
 namespace velmo {
@@ -19,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t endingSignal = 0;
 
 void KeepEndingSignal(int signal) {
@@ -27,41 +28,23 @@ void KeepEndingSignal(int signal) {
 }
 
 // While it lives, an ending signal is kept for the play loop instead of ending the process at
-// once, so that the notes are released first. A signal ignored before (nohup) stays ignored.
+// once, so that the notes are released first.
 class EndingSignals {
 public:
     EndingSignals() {
-        endingSignal = 0;
-        struct sigaction handler {};
-        handler.sa_handler = &KeepEndingSignal;
-        sigemptyset(&handler.sa_mask);
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            ::sigaction(kEndingSignals[i], &handler, &previous_[i]);
-            if (previous_[i].sa_handler == SIG_IGN) {
-                ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
-            }
-        }
+        endingSignal = 0; // before the handler is there, so that no signal is lost
+        handler_.emplace(&KeepEndingSignal);
     }
-    ~EndingSignals() {
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
-        }
-    }
-    EndingSignals(const EndingSignals&) = delete;
-    EndingSignals& operator=(const EndingSignals&) = delete;
 
     static int Received() { return endingSignal; }
     // Ends the process as the signal would have.
     [[noreturn]] static void EndAsSignalled(int signal) {
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        ::sigaction(signal, &standard, nullptr);
-        ::raise(signal);
+        RaiseWithDefaultAction(signal);
         ::_exit(128 + signal);
     }
 
 private:
-    struct sigaction previous_[std::size(kEndingSignals)]{};
+    std::optional<EndingSignalHandler> handler_;
 };
 
 // How far the play has come: one line rewritten on a terminal, else a line each second.
