@@ -47,14 +47,18 @@ printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
 printf '#!/bin/sh\nexec /bin/sleep 0.1\n' >"$work/bin/sleep"
 chmod +x "$work/bin/"*
 
-run() { # state, held lock on how many updates ("always": every one), offline (yes/no), lock wait
+run() { # state, held lock on how many updates ("always": every one), offline (yes/no), lock wait,
+    # [the set, the script]
     echo "$1" >"$work/state"
     echo "$2" >"$work/locked_updates"
     rm -f "$work/calls" "$work/offline"
     touch "$work/calls"
     [ "$3" = yes ] && touch "$work/offline"
     STUB_DIR=$work VELMO_APT_LOCK_WAIT=$4 PATH="$work/bin:$PATH" \
-        "$install_deps" run >"$work/out" 2>&1
+        "${6:-$install_deps}" "${5:-run}" >"$work/out" 2>&1
+}
+asked_for() { # the packages of the install command, a space between
+    sed -n 's/^install -y -q --no-install-recommends //p' "$work/calls"
 }
 
 for state in "ii " "it " "iW " "hi "; do
@@ -82,6 +86,48 @@ expect "lock held for good: installs nothing" 0 "$(grep -c '^install' "$work/cal
 run "un " 0 yes 600
 expect "another error: fails" 1 $?
 expect "another error: not tried again" 1 "$(grep -c '^update' "$work/calls")"
+
+# Both sets are read from debian/control: a copy of the script beside a control file with each
+# kind of entry, another stanza that names more, and a package named twice.
+mkdir -p "$work/tree/scripts" "$work/tree/debian"
+cp "$install_deps" "$work/tree/scripts/"
+cat >"$work/tree/debian/control" <<'CONTROL'
+Source: velmo
+Build-Depends: debhelper-compat (= 13),
+               cmake (>= 3.25),
+               libfoo-dev [amd64] <!nodoc>, libbar-dev:native,
+               libgtest-dev <!nocheck>,
+               jackd1 (>= 0.125) <!nocheck>,
+               fonts-ipafont-gothic <!nocheck>
+Standards-Version: 4.6.2
+
+Package: velmo
+Depends: ${misc:Depends},
+         ${shlibs:Depends},
+         fluid-soundfont-gm | sf2-soundfont-gm, fonts-ipafont-gothic,
+ xdg-utils
+Recommends: qt6-wayland
+Description: a player
+ Depends: not-a-package
+
+Package: velmo-extra
+Depends: not-this-one
+CONTROL
+fixture_run="build-essential cmake libfoo-dev libbar-dev qt6-wayland fluid-soundfont-gm"
+fixture_run+=" fonts-ipafont-gothic xdg-utils"
+run "un " 0 no 600 run "$work/tree/scripts/install-deps.sh"
+expect "from debian/control, run: status" 0 $?
+expect "from debian/control, run: building and running, not what only the tests need" \
+    "$fixture_run" "$(asked_for)"
+run "un " 0 no 600 test "$work/tree/scripts/install-deps.sh"
+expect "from debian/control, test: status" 0 $?
+expect "from debian/control, test: the run set, the tests' own, then debhelper and the tools" \
+    "$fixture_run libgtest-dev jackd1 debhelper" "$(asked_for | cut -d ' ' -f 1-11)"
+rm "$work/tree/debian/control"
+run "un " 0 no 600 run "$work/tree/scripts/install-deps.sh"
+expect "without debian/control: fails" 1 $?
+expect "without debian/control: says why" yes \
+    "$(grep -q 'cannot read .*debian/control' "$work/out" && echo yes)"
 
 echo "install-deps checks: $passed passed, $failures failed"
 [ "$failures" -eq 0 ]

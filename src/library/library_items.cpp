@@ -18,17 +18,15 @@ bool HasTextValue(const TDataItem& item, std::int32_t position) {
     return position >= 0 && position < item.TextNames().EntryCount();
 }
 
-const std::string& FirstLine(const TDataItem& item, std::int32_t position) {
-    static const std::string empty;
+std::string_view FirstLine(const TDataItem& item, std::int32_t position) {
     const TStringList& lines = item.TextNames().ValueAt(position);
-    return lines.Count() > 0 ? lines.Strings(0) : empty;
+    return lines.Count() > 0 ? lines.Strings(0) : std::string_view();
 }
 
-const std::string& RecordField(const TCheckStringItem& record, std::int32_t position) {
-    static const std::string empty;
+std::string_view RecordField(const TCheckStringItem& record, std::int32_t position) {
     const auto* data = dynamic_cast<const TDataItem*>(&record);
     if (data == nullptr || data->Template() != kRecordTemplate || !HasTextValue(*data, position)) {
-        return empty;
+        return {};
     }
     return FirstLine(*data, position);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velmo {
 
@@ -19,13 +20,13 @@ class TVessel;
 std::int32_t ItemID(const TCheckStringItem& item);
 
 // The first line of the item's text value at position, or "" when it has no lines. The value
-// must exist (HasTextValue).
-const std::string& FirstLine(const TDataItem& item, std::int32_t position);
+// must exist (HasTextValue). Valid until the value changes.
+std::string_view FirstLine(const TDataItem& item, std::int32_t position);
 bool HasTextValue(const TDataItem& item, std::int32_t position);
 
 // The value of a record's field at a template position: "" unless position is a field
 // (non-negative), the item is a data item following "Midi" and it holds a value there.
-const std::string& RecordField(const TCheckStringItem& record, std::int32_t position);
+std::string_view RecordField(const TCheckStringItem& record, std::int32_t position);
 
 // A new data item owned by the database container, added to vessel with AddItem. When the
 // vessel's next name is already taken (a database whose counter lags behind its items), the new

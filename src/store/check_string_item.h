@@ -58,10 +58,10 @@ public:
     void ListPublishedProperties(TPropertyFiler& filer) override; // + Caption, Checked
 
 private:
-    bool checked_ = true; // first, so that it fills the padding the component base leaves
     CompactString caption_;
     std::unique_ptr<TrivialVector<TCheckStringItem*>> children_; // created on the first insertion
     TCheckStringItem* parent_ = nullptr;
+    bool checked_ = true; // last, so that a derived class's fields fill the padding after it
 };
 
 } // namespace velmo

@@ -21,39 +21,42 @@ std::size_t BlockSize(std::size_t length) {
 
 } // namespace
 
-void CompactString::Assign(std::string_view text) {
+template <std::size_t Words> void BasicCompactString<Words>::Assign(std::string_view text) {
     // Built aside first: text may be a view of this very string.
-    std::uintptr_t word = 0;
+    std::array<std::uintptr_t, Words> words{};
     if (text.size() > std::numeric_limits<Length>::max()) {
         throw std::length_error("text too long");
     }
     if (text.empty()) {
-        word = 0;
+        // all zero
     } else if (text.size() <= kMostInline) {
-        word = (text.size() << 1) | kInlineMark;
-        CopyShort(text.data(), text.size(), reinterpret_cast<char*>(&word) + 1);
+        words[0] = (text.size() << 1) | kInlineMark;
+        CopyShort(text.data(), text.size(), reinterpret_cast<char*>(words.data()) + 1);
     } else {
         auto* block = static_cast<char*>(AllocatePooled(BlockSize(text.size())));
         const auto length = static_cast<Length>(text.size());
         std::memcpy(block, &length, sizeof length);
         CopyShort(text.data(), text.size(), block + sizeof length);
-        word = reinterpret_cast<std::uintptr_t>(block);
+        words[0] = reinterpret_cast<std::uintptr_t>(block);
     }
     Release();
-    word_ = word;
+    words_ = words;
 }
 
-void CompactString::Release() noexcept {
-    if (word_ != 0 && (word_ & kInlineMark) == 0) {
-        FreePooled(reinterpret_cast<void*>(word_), BlockSize(HeldText().size()));
+template <std::size_t Words> void BasicCompactString<Words>::Release() noexcept {
+    if (words_[0] != 0 && (words_[0] & kInlineMark) == 0) {
+        FreePooled(reinterpret_cast<void*>(words_[0]), BlockSize(HeldText().size()));
     }
 }
 
-std::string_view CompactString::HeldText() const {
-    const auto* block = reinterpret_cast<const char*>(word_);
+template <std::size_t Words> std::string_view BasicCompactString<Words>::HeldText() const {
+    const auto* block = reinterpret_cast<const char*>(words_[0]);
     Length length;
     std::memcpy(&length, block, sizeof length);
     return {block + sizeof length, length};
 }
+
+template class BasicCompactString<1>;
+template class BasicCompactString<2>;
 
 } // namespace velmo

@@ -2,64 +2,78 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
 namespace velmo {
 
-// Text held in one machine word, for the names and captions a database has by the hundred
-// thousand: up to seven bytes live in the word itself, longer text in a pooled block that starts
-// with its length. A view of it is valid until the text is next changed.
-class CompactString {
+// Text held in Words machine words, for the names, captions and lines a database has by the
+// hundred thousand: up to 8 * Words - 1 bytes live in the words themselves, longer text in a
+// pooled block that starts with its length. A view of it is valid until the text is next changed
+// (or the string moves, for text held in place).
+template <std::size_t Words> class BasicCompactString {
 public:
-    CompactString() = default;
-    explicit CompactString(std::string_view text) { Assign(text); }
-    CompactString(const CompactString& other) { Assign(other.View()); }
-    CompactString(CompactString&& other) noexcept : word_(std::exchange(other.word_, 0)) {}
-    CompactString& operator=(const CompactString& other) {
+    BasicCompactString() = default;
+    explicit BasicCompactString(std::string_view text) { Assign(text); }
+    BasicCompactString(const BasicCompactString& other) { Assign(other.View()); }
+    BasicCompactString(BasicCompactString&& other) noexcept
+        : words_(std::exchange(other.words_, {})) {}
+    BasicCompactString& operator=(const BasicCompactString& other) {
         Assign(other.View());
         return *this;
     }
-    CompactString& operator=(CompactString&& other) noexcept {
+    BasicCompactString& operator=(BasicCompactString&& other) noexcept {
         if (this != &other) {
             Release();
-            word_ = std::exchange(other.word_, 0);
+            words_ = std::exchange(other.words_, {});
         }
         return *this;
     }
-    CompactString& operator=(std::string_view text) {
+    BasicCompactString& operator=(std::string_view text) {
         Assign(text);
         return *this;
     }
-    ~CompactString() { Release(); }
+    ~BasicCompactString() { Release(); }
 
     std::string_view View() const {
-        if ((word_ & kInlineMark) != 0) {
-            return {reinterpret_cast<const char*>(&word_) + 1, (word_ & 0xFF) >> 1};
+        if ((words_[0] & kInlineMark) != 0) {
+            return {reinterpret_cast<const char*>(words_.data()) + 1, (words_[0] & 0xFF) >> 1};
         }
-        return word_ == 0 ? std::string_view() : HeldText();
+        return words_[0] == 0 ? std::string_view() : HeldText();
     }
     operator std::string_view() const { return View(); }
-    bool empty() const { return word_ == 0; }
+    bool empty() const { return words_[0] == 0; }
     void clear() {
         Release();
-        word_ = 0;
+        words_ = {};
     }
 
 private:
     // The inline form keeps its length and this mark in the lowest byte; pooled blocks are
     // aligned, so a pointer never has the mark set.
     static constexpr std::uintptr_t kInlineMark = 1;
-    static constexpr std::size_t kMostInline = sizeof(std::uintptr_t) - 1;
+    static constexpr std::size_t kMostInline = Words * sizeof(std::uintptr_t) - 1;
     static_assert(std::endian::native == std::endian::little, "the inline form needs byte 0 low");
+    static_assert(kMostInline < 128, "the inline length shares its byte with the mark");
 
     void Assign(std::string_view text);
     void Release() noexcept;
     std::string_view HeldText() const;
 
-    std::uintptr_t word_ = 0;
+    std::array<std::uintptr_t, Words> words_{};
 };
+
+// One word: names, captions and templates.
+using CompactString = BasicCompactString<1>;
+// Two words: the lines of text values, which are mostly file names and artists of up to fifteen
+// bytes, and which a std::string would keep in four.
+using CompactLine = BasicCompactString<2>;
+
+extern template class BasicCompactString<1>;
+extern template class BasicCompactString<2>;
 
 } // namespace velmo

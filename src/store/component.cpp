@@ -16,23 +16,20 @@ namespace velmo {
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
     if (owner_ != nullptr) {
-        if (!owner_->owned_) {
-            owner_->owned_ = std::make_unique<TComponentList>();
-        }
-        owner_->owned_->Append(this);
+        owner_->OwnedList().Append(this);
     }
 }
 
 TComponent::~TComponent() {
-    if (owned_) {
-        owned_->BeginFreeingAll();
+    if (TComponentList* owned = Owned()) {
+        owned->BeginFreeingAll();
         // Components that hold a tree go first, each freeing it from its root down. Freed last
         // one first instead, an item would leave its parent's list of children, and once that
         // list is in another order than its items were made in (a sort, a move), each one would
         // search and shift all its siblings.
         std::vector<TComponent*> treeHolders;
-        for (int i = 0; i < owned_->Count(); ++i) {
-            TComponent* component = owned_->At(i);
+        for (int i = 0; i < owned->Count(); ++i) {
+            TComponent* component = owned->At(i);
             if (TComponent* tree = component->StreamChildItems();
                 tree != nullptr && tree != component) {
                 treeHolders.push_back(component);
@@ -43,24 +40,51 @@ TComponent::~TComponent() {
         }
         // Last one first; a freed component may free others of this owner (its subtree), so
         // the list is asked again each time.
-        while (TComponent* last = owned_->Last()) {
+        while (TComponent* last = owned->Last()) {
             delete last;
         }
     }
     if (owner_ != nullptr) {
-        owner_->owned_->Remove(this);
+        owner_->Owned()->Remove(this);
     }
+}
+
+TComponent::Extras& TComponent::TakeExtras() {
+    if (!extras_) {
+        extras_ = std::make_unique<Extras>();
+    }
+    return *extras_;
+}
+
+TComponentList& TComponent::OwnedList() {
+    Extras& extras = TakeExtras();
+    if (!extras.owned) {
+        extras.owned = std::make_unique<TComponentList>();
+    }
+    return *extras.owned;
+}
+
+void TComponent::SetDesignInfo(std::int32_t designInfo) {
+    if (designInfo != DesignInfo()) {
+        TakeExtras().designInfo = designInfo;
+    }
+}
+
+AsideValues& TComponent::SetAside(std::unique_ptr<AsideValues> values) {
+    return *(TakeExtras().aside = std::move(values));
 }
 
 int TComponent::ComponentCount() const {
-    return owned_ ? owned_->Count() : 0;
+    const TComponentList* owned = Owned();
+    return owned ? owned->Count() : 0;
 }
 
 TComponent* TComponent::Components(int index) const {
-    if (!owned_) {
+    const TComponentList* owned = Owned();
+    if (!owned) {
         throw EListError::IndexOutOfRange(index);
     }
-    return owned_->At(index);
+    return owned->At(index);
 }
 
 namespace {
@@ -109,7 +133,7 @@ void TComponent::SetName(std::string_view name) {
         // A first name, as every component read gets: one probe of the owner's index checks it
         // and enters it.
         CompactString taken(name);
-        if (owner_->owned_->InsertUnlessTaken(this, name) != nullptr) {
+        if (owner_->Owned()->InsertUnlessTaken(this, name) != nullptr) {
             throw EComponentError::DuplicateName(name);
         }
         name_ = std::move(taken);
@@ -123,35 +147,34 @@ void TComponent::SetName(std::string_view name) {
     }
     const CompactString oldName = std::exchange(name_, CompactString(name));
     if (owner_ != nullptr) {
-        owner_->owned_->Rename(this, oldName.View());
+        owner_->Owned()->Rename(this, oldName.View());
     }
 }
 
 TComponent* TComponent::FindOwnedComponent(std::string_view name) const {
-    return owned_ ? owned_->Find(name) : nullptr;
+    const TComponentList* owned = Owned();
+    return owned ? owned->Find(name) : nullptr;
 }
 
 void TComponent::DeferOwnedNames() {
-    if (!owned_) {
-        owned_ = std::make_unique<TComponentList>();
-    }
-    owned_->DeferNames();
+    OwnedList().DeferNames();
 }
 
 void TComponent::IndexOwnedNames() {
-    if (!owned_) {
+    TComponentList* owned = Owned();
+    if (!owned) {
         return;
     }
-    const auto taken = owned_->IndexDeferredNames();
+    const auto taken = owned->IndexDeferredNames();
     if (!taken) {
         return;
     }
     // As when a name is checked at once, the reading ends there: the component that took it and
     // the ones acquired after it go.
     if (taken->component != nullptr) {
-        const int kept = owned_->IndexOf(taken->component);
-        while (owned_->Count() > kept) {
-            delete owned_->Last();
+        const int kept = owned->IndexOf(taken->component);
+        while (owned->Count() > kept) {
+            delete owned->Last();
         }
     }
     throw EComponentError::DuplicateName(taken->name);
@@ -178,22 +201,23 @@ void TComponent::ListPublishedProperties(TPropertyFiler& filer) {
 
 void TComponent::DefineExtraProperties(TPropertyFiler& filer) {
     // Each half is a 16-bit word; reading keeps the other half.
-    const std::int32_t left = designInfo_ & 0xFFFF;
-    const std::int32_t top = (designInfo_ >> 16) & 0xFFFF;
+    const auto designInfo = static_cast<std::uint32_t>(DesignInfo());
+    const std::int32_t left = static_cast<std::int32_t>(designInfo & 0xFFFF);
+    const std::int32_t top = static_cast<std::int32_t>(designInfo >> 16);
     filer.DefinedInteger(
         "Left", left,
         [this](std::int32_t value) {
-            designInfo_ =
-                static_cast<std::int32_t>((static_cast<std::uint32_t>(designInfo_) & 0xFFFF0000u) |
-                                          (static_cast<std::uint32_t>(value) & 0xFFFFu));
+            SetDesignInfo(
+                static_cast<std::int32_t>((static_cast<std::uint32_t>(DesignInfo()) & 0xFFFF0000u) |
+                                          (static_cast<std::uint32_t>(value) & 0xFFFFu)));
         },
         left != 0);
     filer.DefinedInteger(
         "Top", top,
         [this](std::int32_t value) {
-            designInfo_ =
-                static_cast<std::int32_t>((static_cast<std::uint32_t>(designInfo_) & 0xFFFFu) |
-                                          (static_cast<std::uint32_t>(value) << 16));
+            SetDesignInfo(
+                static_cast<std::int32_t>((static_cast<std::uint32_t>(DesignInfo()) & 0xFFFFu) |
+                                          (static_cast<std::uint32_t>(value) << 16)));
         },
         top != 0);
 }

@@ -15,6 +15,13 @@ namespace velmo {
 class TCheckStringItem;
 class TComponentList;
 
+// Values a class derived from the component base keeps aside for the few of its components that
+// have them (a data item's binary values), so that the others carry no room for them.
+class AsideValues {
+public:
+    virtual ~AsideValues() = default;
+};
+
 // The component base: an owner that frees what it owns, a name unique among the owner's
 // components (ASCII letter case ignored), a tag, a design position and the streaming hooks.
 class TComponent : public TPersistent {
@@ -37,8 +44,8 @@ public:
     void SetTag(std::int32_t tag) { tag_ = tag; }
 
     // Low and high 16-bit halves of the design position, kept only for the file.
-    std::int32_t DesignInfo() const { return designInfo_; }
-    void SetDesignInfo(std::int32_t designInfo) { designInfo_ = designInfo; }
+    std::int32_t DesignInfo() const { return extras_ ? extras_->designInfo : 0; }
+    void SetDesignInfo(std::int32_t designInfo);
 
     // The owned component whose name matches, ASCII letter case ignored; null for "".
     TComponent* FindOwnedComponent(std::string_view name) const;
@@ -57,6 +64,12 @@ public:
     bool IsLoading() const { return loading_; }
     void SetLoading(bool loading) { loading_ = loading; }
 
+protected:
+    // The values kept aside for this component; null while it has none.
+    AsideValues* Aside() const { return extras_ ? extras_->aside.get() : nullptr; }
+    AsideValues& SetAside(std::unique_ptr<AsideValues> values);
+
+public:
     // Streaming hooks.
     virtual void ListStreamChildren(FunctionRef<void(const TComponent&)> proc,
                                     const TComponent* root) const;
@@ -76,13 +89,23 @@ public:
 private:
     friend class TComponentList;
 
+    // What most components never have: the items of a library own nothing and keep no design
+    // position, and a word for this stands in for the room they would take in each of them.
+    struct Extras {
+        std::unique_ptr<TComponentList> owned; // created with the first owned component
+        std::int32_t designInfo = 0;
+        std::unique_ptr<AsideValues> aside;
+    };
+    Extras& TakeExtras();
+    TComponentList* Owned() const { return extras_ ? extras_->owned.get() : nullptr; }
+    TComponentList& OwnedList();
+
     TComponent* owner_;
-    std::unique_ptr<TComponentList> owned_; // created with the first owned component
+    std::unique_ptr<Extras> extras_;
     CompactString name_;
     std::int32_t tag_ = 0;
-    std::int32_t designInfo_ = 0;
-    std::int32_t ownerSlot_ = -1; // position in the owner's list, for leaving it in O(1)
-    bool loading_ = false;
+    std::int32_t ownerSlot_ : 31 = -1; // position in the owner's list, for leaving it in O(1)
+    bool loading_ : 1 = false;
 };
 
 } // namespace velmo

@@ -304,7 +304,7 @@ public:
         std::array<bool, StoredTextList::kMostLines> keptLines{};
         bool anyKept = false;
         for (std::size_t i = 0; i < stored.lineCount; ++i) {
-            lines.Add(std::string(Cp932ToUtf8(stored.lines[i], decoded_, otherForms)));
+            lines.Add(Cp932ToUtf8(stored.lines[i], decoded_, otherForms));
             keptLines[i] = otherForms;
             anyKept = anyKept || otherForms;
         }

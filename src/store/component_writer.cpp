@@ -75,7 +75,7 @@ public:
         if (hasData) {
             Name(name);
             out_.Tag(ValueTag::List);
-            for (const std::string& line : lines.Lines()) {
+            for (const std::string_view line : lines.Lines()) {
                 out_.HeldString(line);
             }
             out_.Tag(ValueTag::Null);
@@ -238,7 +238,7 @@ void WriteDataItemProperties(const TDataItem& item, ValueWriter& out) {
         if (text.Strings().Count() > 0) {
             StoredName(out, "\017Strings.Strings");
             out.Tag(ValueTag::List);
-            for (const std::string& line : text.Strings().Lines()) {
+            for (const std::string_view line : text.Strings().Lines()) {
                 out.HeldString(line);
             }
             out.Tag(ValueTag::Null);

@@ -6,44 +6,25 @@
 #include "string_list.h"
 
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace velmo {
 
-namespace {
-
-// The binary values of the items that have some, by item. Changed on the store's thread only;
-// the writer's threads only look up.
-std::unordered_map<const TDataItem*, std::unique_ptr<TDataItemBinaryValues>>& BinaryValuesOf() {
-    // Never destroyed: items may still be freed while the program ends.
-    static auto* values =
-        new std::unordered_map<const TDataItem*, std::unique_ptr<TDataItemBinaryValues>>();
-    return *values;
-}
-
-} // namespace
-
 TDataItem::TDataItem(TComponent* owner) : TCheckStringItem(owner) {}
 
-TDataItem::~TDataItem() {
-    if (hasBinaryValues_) {
-        BinaryValuesOf().erase(this);
-    }
-}
+TDataItem::~TDataItem() = default;
 
 TDataItemBinaryValues& TDataItem::Binary() {
-    std::unique_ptr<TDataItemBinaryValues>& values = BinaryValuesOf()[this];
-    if (!values) {
-        values = std::make_unique<TDataItemBinaryValues>();
-        hasBinaryValues_ = true;
+    if (AsideValues* values = Aside()) {
+        return static_cast<TDataItemBinaryValues&>(*values);
     }
-    return *values;
+    return static_cast<TDataItemBinaryValues&>(SetAside(std::make_unique<TDataItemBinaryValues>()));
 }
 
 const TDataItemBinaryValues& TDataItem::BinaryValues() const {
     static const TDataItemBinaryValues none{};
-    return hasBinaryValues_ ? *BinaryValuesOf().find(this)->second : none;
+    const AsideValues* values = Aside();
+    return values != nullptr ? static_cast<const TDataItemBinaryValues&>(*values) : none;
 }
 
 void TDataItem::AddText(std::string_view name, std::string_view text) {

@@ -14,8 +14,9 @@
 
 namespace velmo {
 
-// The binary values of a data item, which few items have: created on the first change.
-struct TDataItemBinaryValues {
+// The binary values of a data item, which few items have: kept aside, created on the first
+// change.
+struct TDataItemBinaryValues final : AsideValues {
     static void* operator new(std::size_t size) { return AllocatePooled(size); }
     static void operator delete(void* block, std::size_t size) { FreePooled(block, size); }
 
@@ -66,10 +67,7 @@ private:
     TDataItemBinaryValues& Binary();
     const TDataItemBinaryValues& BinaryValues() const;
 
-    std::uint32_t id_ = 0;
-    // Whether the item has binary values, which are kept aside: a pointer to them in each of a
-    // million records would cost 8 MB (this flag fills padding).
-    bool hasBinaryValues_ = false;
+    std::uint32_t id_ = 0; // fills the padding the tree item leaves
     CompactString template_;
     TStringsCollection textList_;
 };

@@ -148,7 +148,7 @@ void WriteItem(JsonWriter& json, const TCheckStringItem& item) {
         json.OpenValue('{');
         json.Field("name", data->TextNames().NameAt(i));
         json.Open("lines", '[');
-        for (const std::string& line : data->TextNames().ValueAt(i).Lines()) {
+        for (const std::string_view line : data->TextNames().ValueAt(i).Lines()) {
             json.Element(line);
         }
         json.Close(']');

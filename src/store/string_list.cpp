@@ -7,23 +7,23 @@
 
 namespace velmo {
 
-const std::string& TStringList::Strings(int index) const {
+std::string_view TStringList::Strings(int index) const {
     if (index < 0 || index >= Count()) {
         throw EListError::IndexOutOfRange(index);
     }
     return lines_[static_cast<std::size_t>(index)];
 }
 
-void TStringList::SetStrings(int index, std::string line) {
+void TStringList::SetStrings(int index, std::string_view line) {
     Strings(index);
-    lines_[static_cast<std::size_t>(index)] = std::move(line);
+    lines_[static_cast<std::size_t>(index)] = line;
 }
 
-void TStringList::Insert(int index, std::string line) {
+void TStringList::Insert(int index, std::string_view line) {
     if (index < 0 || index > Count()) {
         throw EListError::IndexOutOfRange(index);
     }
-    lines_.insert(static_cast<std::size_t>(index), std::move(line));
+    lines_.insert(static_cast<std::size_t>(index), CompactLine(line));
 }
 
 void TStringList::Delete(int index) {
@@ -33,7 +33,7 @@ void TStringList::Delete(int index) {
 
 int TStringList::IndexOf(std::string_view line) const {
     for (int i = 0; i < Count(); ++i) {
-        if (lines_[static_cast<std::size_t>(i)] == line) {
+        if (lines_[static_cast<std::size_t>(i)].View() == line) {
             return i;
         }
     }
@@ -42,8 +42,8 @@ int TStringList::IndexOf(std::string_view line) const {
 
 std::string TStringList::Text() const {
     std::string text;
-    for (const std::string& line : lines_) {
-        text.append(line).append("\r\n");
+    for (const CompactLine& line : lines_) {
+        text.append(line.View()).append("\r\n");
     }
     return text;
 }
@@ -54,7 +54,7 @@ void TStringList::SetText(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        lines_.push_back(std::string(text.substr(start, end - start)));
+        lines_.push_back(CompactLine(text.substr(start, end - start)));
         start = end + 1;
         if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
             ++start;

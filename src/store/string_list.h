@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "compact_string.h"
 #include "persistent.h"
 #include "small_vector.h"
 
@@ -16,19 +17,19 @@ namespace velmo {
 class TStringList : public TPersistent {
 public:
     int Count() const { return static_cast<int>(lines_.size()); }
-    // EListError outside 0..Count()-1.
-    const std::string& Strings(int index) const;
-    const std::string& operator[](int index) const { return Strings(index); }
-    void SetStrings(int index, std::string line);
-    std::span<const std::string> Lines() const { return {lines_.begin(), lines_.end()}; }
+    // EListError outside 0..Count()-1. A line's view is valid until the list next changes.
+    std::string_view Strings(int index) const;
+    std::string_view operator[](int index) const { return Strings(index); }
+    void SetStrings(int index, std::string_view line);
+    std::span<const CompactLine> Lines() const { return {lines_.begin(), lines_.end()}; }
 
     // Answers the new line's position.
-    int Add(std::string line) {
-        lines_.push_back(std::move(line));
+    int Add(std::string_view line) {
+        lines_.push_back(CompactLine(line));
         return Count() - 1;
     }
-    void Insert(int index, std::string line); // EListError outside 0..Count()
-    void Delete(int index);                   // EListError outside 0..Count()-1
+    void Insert(int index, std::string_view line); // EListError outside 0..Count()
+    void Delete(int index);                        // EListError outside 0..Count()-1
     void Clear() { lines_.clear(); }
     int IndexOf(std::string_view line) const; // exact match, or -1
     void Assign(const TStringList& source) { lines_ = source.lines_; }
@@ -42,11 +43,12 @@ public:
     void DefineExtraProperties(TPropertyFiler& filer) override; // Strings
 
     friend bool operator==(const TStringList& a, const TStringList& b) {
-        return std::ranges::equal(a.lines_, b.lines_);
+        return std::ranges::equal(a.lines_, b.lines_,
+                                  [](std::string_view x, std::string_view y) { return x == y; });
     }
 
 private:
-    SmallVector<std::string, 1> lines_; // a record's text values have one line each
+    SmallVector<CompactLine, 1> lines_; // a record's text values have one line each
 };
 
 } // namespace velmo

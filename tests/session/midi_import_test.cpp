@@ -79,7 +79,7 @@ protected:
         std::vector<std::string> files;
         for (int i = 0; i < records.Items().Count(); ++i) {
             // "File" is the first field of the record template.
-            files.push_back(
+            files.emplace_back(
                 FirstLine(static_cast<const TDataItem&>(*records.Items().Children(i)), 0));
         }
         return files;

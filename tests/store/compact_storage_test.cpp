@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one-word strings and small vectors that names, captions, text values and their lines
+// The one- and two-word strings and small vectors that names, captions, text values and their lines
 // are kept in.
 #include "store/compact_string.h"
 #include "store/short_copy.h"
@@ -16,14 +16,13 @@ namespace {
 
 class CompactStringTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(CompactStringTest, KeepsTheTextThroughCopiesMovesAndReassignment) {
-    const std::string& text = GetParam();
-    CompactString held(text);
+template <class Compact> void ExpectKeptThroughCopiesMovesAndReassignment(const std::string& text) {
+    Compact held(text);
     EXPECT_EQ(held.View(), text);
     EXPECT_EQ(held.empty(), text.empty());
 
-    CompactString copy(held);
-    CompactString moved(std::move(held));
+    Compact copy(held);
+    Compact moved(std::move(held));
     EXPECT_EQ(copy.View(), text);
     EXPECT_EQ(moved.View(), text);
     EXPECT_TRUE(held.empty()); // NOLINT(bugprone-use-after-move): a moved-from string is empty
@@ -33,19 +32,28 @@ TEST_P(CompactStringTest, KeepsTheTextThroughCopiesMovesAndReassignment) {
     EXPECT_EQ(copy.View(), text.substr(text.size() / 2));
     moved = moved.View();
     EXPECT_EQ(moved.View(), text);
-    moved = CompactString("other text, long enough for a block");
+    moved = Compact("other text, long enough for a block");
     EXPECT_EQ(moved.View(), "other text, long enough for a block");
     moved.clear();
     EXPECT_TRUE(moved.empty());
     EXPECT_EQ(moved.View(), "");
 }
 
-// Around the longest text that fits in the word itself, and bytes a C string would cut at.
+TEST_P(CompactStringTest, KeepsTheTextThroughCopiesMovesAndReassignment) {
+    ExpectKeptThroughCopiesMovesAndReassignment<CompactString>(GetParam());
+}
+
+TEST_P(CompactStringTest, KeepsALineThroughCopiesMovesAndReassignment) {
+    ExpectKeptThroughCopiesMovesAndReassignment<CompactLine>(GetParam());
+}
+
+// Around the longest text that fits in one word and in two, and bytes a C string would cut at.
 INSTANTIATE_TEST_SUITE_P(Lengths, CompactStringTest,
                          ::testing::Values("", "a", "Midi", "Album", "1234567", "12345678",
+                                           "123456789012345", "1234567890123456",
                                            "SourceVessel_12345", "夜明けのメロディ No.12345",
                                            std::string("a\0b", 3), std::string(8, '\0'),
-                                           std::string(600, 'x')));
+                                           std::string(16, '\0'), std::string(600, 'x')));
 
 std::vector<std::string> Contents(const SmallVector<std::string, 1>& lines) {
     return {lines.begin(), lines.end()};

@@ -18,7 +18,7 @@ import time
 
 import pyatspi
 
-from waiting import wait_for
+from accessibility_test_support import accessible_window_environment, report, wait_for
 
 CONTROL_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
@@ -120,9 +120,8 @@ def main():
     program = os.path.join(folder, "velmo")
     shutil.copy(velmo, program)
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-    environment = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                       QT_QPA_PLATFORM="xcb")
-    window_program = subprocess.Popen([program, midi_file], env=environment)
+    window_program = subprocess.Popen([program, midi_file],
+                                      env=accessible_window_environment(os.environ))
     pressers = []
     try:
         app = wait_for(application, "velmo on the accessibility bus", 20)
@@ -175,10 +174,7 @@ def main():
         launcher.wait(timeout=10)
         shutil.rmtree(folder, ignore_errors=True)
 
-    for failure in failures:
-        print("FAIL:", failure)
-    print("ok" if not failures else "%d failures" % len(failures))
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

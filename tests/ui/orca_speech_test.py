@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-from waiting import wait_for
+from accessibility_test_support import accessible_window_environment, report, wait_for
 
 SETTLE_SECONDS = 0.9
 SERVER_START_SECONDS = 20.0
@@ -97,9 +97,8 @@ class Session:
                                 self.orca_log], stderr=subprocess.DEVNULL)
 
     def start_velmo(self, files):
-        environment = dict(self.environment, QT_ACCESSIBILITY="1",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-        self.velmo = self.start([self.program] + files, env=environment)
+        self.velmo = self.start([self.program] + files,
+                                env=accessible_window_environment(self.environment))
 
     def stop(self):
         for process in reversed(self.processes):
@@ -363,10 +362,7 @@ def main():
             session.remove()
         else:
             print("left in", session.folder)
-    for failure in failures:
-        print("FAIL:", failure)
-    print("ok" if not failures else "%d failures" % len(failures))
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":
