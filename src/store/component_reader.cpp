@@ -48,7 +48,7 @@ struct PropertyOwner {
 
 // Reads properties while an object lists its own. Two ways:
 // - Lookup finds one part of a property path among the properties the object lists, and reads
-//   the value while the object's setters are at hand.
+//   the value, or the rest of the path, while the object's setters and objects are at hand.
 // - InOrder reads the stream's properties one after another as long as they come in the order
 //   in which the object lists them, as every writer stores them: one listing then serves all of
 //   them. A property out of that order stays pending, for a lookup of its own. Names are unique
@@ -58,13 +58,14 @@ class PropertyLookup final : public TPropertyFiler {
 public:
     enum class Pass { Published, Defined };
 
-    PropertyLookup(ComponentReader& reader, std::string_view name, Pass pass, bool lastPart)
-        : reader_(reader), name_(name), pass_(pass), lastPart_(lastPart) {}
+    // rest: the path after this part, unless it is the last.
+    PropertyLookup(ComponentReader& reader, std::string_view name, Pass pass, bool lastPart,
+                   std::string_view rest = {})
+        : reader_(reader), name_(name), pass_(pass), lastPart_(lastPart), rest_(rest) {}
     // InOrder, from the object's first property on.
     PropertyLookup(ComponentReader& reader, const PropertyOwner& owner);
 
     bool Matched() const { return matched_; }
-    TPersistent* Object() const { return object_; }
 
     // InOrder: whether a property name has been read that is not read yet, and which.
     bool Pending() const { return owner_ != nullptr && !matched_; }
@@ -168,8 +169,9 @@ private:
         }
         return true;
     }
-    // An object property: a path leads through it; as the last part the caller decides. In
-    // order, a path through it is read from it, and the object itself is left for a lookup.
+    // An object property: a path leads through it, and the rest of the path is read from it at
+    // once; as the last part the caller decides. In order, the object itself is left for a
+    // lookup.
     bool MatchObject(std::string_view name, TPersistent& object);
     // Reads the matched property's value. In order, an error is wrapped as a lookup's is by its
     // caller, and the next property's name is read.
@@ -192,8 +194,8 @@ private:
     std::string_view name_;
     Pass pass_;
     bool lastPart_;
+    std::string_view rest_;
     bool matched_ = false;
-    TPersistent* object_ = nullptr;
     const PropertyOwner* owner_ = nullptr; // InOrder only
     bool stopped_ = false;
     // InOrder: name_ holds the name's bytes as stored, in a copy of the reader's own, since
@@ -350,25 +352,23 @@ public:
         return true;
     }
 
-    // Reads the property that path names, starting at object.
+    // Reads the property that path names, starting at object. The objects a path leads through
+    // may live only while their owner lists them: each part is read while it is at hand.
     void ReadPropertyPath(TPersistent& object, std::string_view path) {
-        TPersistent* current = &object;
-        std::string_view rest = path;
-        for (std::size_t dot; (dot = rest.find('.')) != std::string_view::npos;) {
-            PropertyLookup lookup(*this, rest.substr(0, dot), PropertyLookup::Pass::Published,
-                                  false);
-            current->ListPublishedProperties(lookup);
+        if (const std::size_t dot = path.find('.'); dot != std::string_view::npos) {
+            PropertyLookup lookup(*this, path.substr(0, dot), PropertyLookup::Pass::Published,
+                                  false, path.substr(dot + 1));
+            object.ListPublishedProperties(lookup);
             if (!lookup.Matched()) {
                 throw EReadError::UnknownProperty();
             }
-            current = lookup.Object();
-            rest.remove_prefix(dot + 1);
+            return;
         }
-        PropertyLookup published(*this, rest, PropertyLookup::Pass::Published, true);
-        current->ListPublishedProperties(published);
+        PropertyLookup published(*this, path, PropertyLookup::Pass::Published, true);
+        object.ListPublishedProperties(published);
         if (!published.Matched()) {
-            PropertyLookup defined(*this, rest, PropertyLookup::Pass::Defined, true);
-            current->DefineExtraProperties(defined);
+            PropertyLookup defined(*this, path, PropertyLookup::Pass::Defined, true);
+            object.DefineExtraProperties(defined);
             if (!defined.Matched()) {
                 throw EReadError::UnknownProperty();
             }
@@ -524,7 +524,7 @@ void PropertyLookup::CollectionProperty(std::string_view name, const TCollection
         return;
     }
     if (!lastPart_) {
-        object_ = &writable();
+        reader_.ReadPropertyPath(writable(), rest_);
         return;
     }
     Take([&] {
@@ -552,7 +552,9 @@ bool PropertyLookup::MatchObject(std::string_view name, TPersistent& object) {
     if (!Match(name, Pass::Published)) {
         return false;
     }
-    object_ = &object;
+    if (!lastPart_) {
+        reader_.ReadPropertyPath(object, rest_);
+    }
     return lastPart_;
 }
 

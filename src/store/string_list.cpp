@@ -62,8 +62,8 @@ void TStringList::SetText(std::string_view text) {
     }
 }
 
-void TStringList::DefineExtraProperties(TPropertyFiler& filer) {
-    filer.DefinedStrings("Strings", *this, !lines_.empty());
+void TStringListProperties::DefineExtraProperties(TPropertyFiler& filer) {
+    filer.DefinedStrings("Strings", lines_, lines_.Count() > 0);
 }
 
 } // namespace velmo

@@ -13,9 +13,14 @@
 
 namespace velmo {
 
-// An ordered list of lines; stored as the defined property "Strings".
-class TStringList : public TPersistent {
+// An ordered list of lines; stored as the defined property "Strings" of TStringListProperties.
+// It carries nothing for the streaming itself, as a record holds two.
+class TStringList {
 public:
+    TStringList() = default;
+    TStringList(const TStringList&) = delete;
+    TStringList& operator=(const TStringList&) = delete;
+
     int Count() const { return static_cast<int>(lines_.size()); }
     // EListError outside 0..Count()-1. A line's view is valid until the list next changes.
     std::string_view Strings(int index) const;
@@ -40,8 +45,6 @@ public:
     // an empty text gives none, and a NUL byte ends the text.
     void SetText(std::string_view text);
 
-    void DefineExtraProperties(TPropertyFiler& filer) override; // Strings
-
     friend bool operator==(const TStringList& a, const TStringList& b) {
         return std::ranges::equal(a.lines_, b.lines_,
                                   [](std::string_view x, std::string_view y) { return x == y; });
@@ -49,6 +52,16 @@ public:
 
 private:
     SmallVector<CompactLine, 1> lines_; // a record's text values have one line each
+};
+
+// A string list as the streaming sees it, made by its holder while it lists its properties.
+class TStringListProperties final : public TPersistent {
+public:
+    explicit TStringListProperties(TStringList& lines) : lines_(lines) {}
+    void DefineExtraProperties(TPropertyFiler& filer) override; // Strings
+
+private:
+    TStringList& lines_;
 };
 
 } // namespace velmo

@@ -29,7 +29,8 @@ void TTextList::ListPublishedProperties(TPropertyFiler& filer) {
             return name_.View();
         },
         !name_.empty());
-    filer.ObjectProperty("Strings", strings_);
+    TStringListProperties strings(strings_);
+    filer.ObjectProperty("Strings", strings);
 }
 
 } // namespace velmo

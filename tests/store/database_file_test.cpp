@@ -897,6 +897,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         PropertyHex("Name", "06 04 46 69 6C 65"),
                                     "File",
                                     {"a"}},
+                      // The second list comes out of the listing's order: its path is looked
+                      // up on its own.
+                      TextValueCase{"lines given twice",
+                                    PropertyHex("Name", "06 04 46 69 6C 65") +
+                                        PropertyHex("Strings.Strings", "01 06 01 62 00") +
+                                        PropertyHex("Strings.Strings", "01 06 01 61 00"),
+                                    "File",
+                                    {"a"}},
                       TextValueCase{"long strings",
                                     PropertyHex("Name", "0C 04 00 00 00 46 69 6C 65") +
                                         PropertyHex("Strings.Strings", "01 0C 01 00 00 00 61 00"),
