@@ -6,9 +6,14 @@
 #include "library/midi_records.h"
 #include "library/record_list_view.h"
 #include "library/status_bar_view.h"
+#include "store/parallel_parts.h"
 #include "store/vessel.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmo {
 
@@ -48,10 +53,37 @@ void RefreshMidiList(Library& library, RecordListView& list) {
     if (source == nullptr) {
         return;
     }
+    // Reading the records, in library order and so all over memory once it was ordered, waits
+    // mostly for memory: parts side by side gather the marked ones, with their captions one
+    // after another, and the list is filled from those in order.
+    struct Gathered {
+        std::string captions;
+        std::vector<std::uint32_t> lengths;
+        std::vector<std::int32_t> images;
+        std::vector<std::int32_t> ids;
+    };
     const TCheckStringItem& root = source->Items();
-    for (int i = 0; i < root.Count(); ++i) {
-        if (const TCheckStringItem& record = *root.Children(i); record.Checked()) {
-            AppendRecord(list, record);
+    const int count = root.Count();
+    const int parts = PartCount(count, 32768, 16);
+    std::vector<Gathered> gathered(static_cast<std::size_t>(parts));
+    RunInParts(count, parts, [&](int part, int first, int last) {
+        Gathered& mine = gathered[static_cast<std::size_t>(part)];
+        for (int i = first; i < last; ++i) {
+            if (const TCheckStringItem& record = *root.Children(i); record.Checked()) {
+                const std::string_view caption = record.Caption();
+                mine.captions.append(caption);
+                mine.lengths.push_back(static_cast<std::uint32_t>(caption.size()));
+                mine.images.push_back(record.Tag());
+                mine.ids.push_back(ItemID(record));
+            }
+        }
+    });
+    for (const Gathered& part : gathered) {
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < part.lengths.size(); ++i) {
+            list.AppendEntry(std::string_view(part.captions).substr(offset, part.lengths[i]),
+                             part.images[i], part.ids[i]);
+            offset += part.lengths[i];
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 namespace velmo::testing {
@@ -27,7 +28,7 @@ protected:
     }
     void Restore(const std::vector<TCheckStringItem*>& order) {
         while (Records().Count() > 0) {
-            Records().Delete(0);
+            Records().Delete(Records().Count() - 1);
         }
         for (TCheckStringItem* item : order) {
             Records().Add(item);
@@ -147,6 +148,135 @@ TEST_F(OrderingTest, LargeLibrariesGiveTheStableOrderOfTheKeyTexts) {
         SortMidiData(library_, key, false);
         std::reverse(expected.begin(), expected.end());
         EXPECT_EQ(Order(), expected);
+        Restore(original);
+    }
+}
+
+// Keys written from the weights table and by the collator meet in one ordering; every text
+// stands twice, so equal keys must keep their library order, and descending must reverse it.
+TEST_F(OrderingTest, TrickyTextsOrderAsTheCollatorComparesThem) {
+    const std::vector<std::string> texts = {"abc",
+                                            "ABC",
+                                            "Abc",
+                                            "abd",
+                                            "ab",
+                                            "a b",
+                                            "",
+                                            " ",
+                                            "あ",
+                                            "ア",
+                                            "ｱ",
+                                            "ぁ",
+                                            "ァ",
+                                            "か",
+                                            "が",
+                                            "カ",
+                                            "ｶﾞ",
+                                            "ー",
+                                            "アー",
+                                            "あー",
+                                            "ああ",
+                                            "ＡＢＣ",
+                                            "ａｂｃ",
+                                            "1",
+                                            "１",
+                                            "10",
+                                            "2",
+                                            "-1",
+                                            "!",
+                                            "?",
+                                            "・",
+                                            "日本",
+                                            "日本ー",
+                                            "鬱",
+                                            "é",
+                                            "e",
+                                            "E",
+                                            "ラブ・ストーリー",
+                                            "ラブ・ストーリ",
+                                            "\xFF bad",
+                                            "a\r\nb",
+                                            "Song number 12",
+                                            "Song number 2",
+                                            "日本の歌 第12番"};
+    const std::int32_t ratings[] = {-1, 10, 2, 0, 1, -20, 100, 2, 1};
+    for (int copy = 0; copy < 2; ++copy) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            AddRecord(texts[i], texts[(i * 7 + 3) % texts.size()],
+                      ratings[(i + static_cast<std::size_t>(copy)) % std::size(ratings)]);
+        }
+    }
+    const std::vector<TCheckStringItem*> original = Order();
+    for (const std::int32_t key : {kSortByRating, kSortByArtist, kSortByTitle}) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "key " << key << " ascending " << ascending);
+            std::vector<TCheckStringItem*> expected = SortedByKeyText(key);
+            if (!ascending) {
+                std::reverse(expected.begin(), expected.end());
+            }
+            SortMidiData(library_, key, ascending);
+            EXPECT_EQ(Order(), expected);
+            Restore(original);
+        }
+    }
+}
+
+// Texts that share a long beginning, in a library large enough to be sorted in several parts
+// and merged: the reference ranks the few distinct texts with the collator and then deals the
+// records out by rank in library order.
+TEST_F(OrderingTest, LongSharedBeginningsInManyPartsKeepTheCollatorsOrder) {
+    const std::vector<std::string> beginnings = {
+        "Symphony No. 9 in D minor, Op. 125: ", "SYMPHONY NO. 9 IN D MINOR, OP. 125: ",
+        "交響曲第九番ニ短調作品百二十五の第", "Sym"};
+    const std::vector<std::string> endings = {
+        "I", "i", "II", "IIa", "", "あ", "ア", "ｱ", "ー", "1", "１", "10", "2", "ラブ・ストーリー"};
+    std::vector<std::string> texts;
+    for (const std::string& beginning : beginnings) {
+        for (const std::string& ending : endings) {
+            texts.push_back(beginning + ending);
+        }
+    }
+    std::mt19937 random(5);
+    for (int i = 0; i < 150000; ++i) {
+        AddRecord(texts[random() % texts.size()], texts[random() % texts.size()]);
+    }
+    const CaseInsensitiveCollation collation;
+    std::vector<std::string> ranked = texts;
+    std::sort(ranked.begin(), ranked.end(), [&](const std::string& a, const std::string& b) {
+        return collation.Compare(a, b) < 0;
+    });
+    std::map<std::string, int> rankOf;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const bool equalsBefore = i > 0 && collation.Compare(ranked[i - 1], ranked[i]) == 0;
+        rankOf[ranked[i]] = equalsBefore ? rankOf[ranked[i - 1]] : static_cast<int>(i);
+    }
+    const std::vector<TCheckStringItem*> original = Order();
+    const std::int32_t artist = GetTemplateIndex(library_, "Midi", "Artist");
+    for (const std::int32_t key : {kSortByArtist, kSortByTitle}) {
+        SCOPED_TRACE(::testing::Message() << "key " << key);
+        const auto textOf = [&](TCheckStringItem* record) {
+            return key == kSortByTitle
+                       ? std::string(record->Caption())
+                       : std::string(
+                             static_cast<TDataItem*>(record)->TextNames().ValueAt(artist).Strings(
+                                 0));
+        };
+        std::vector<std::pair<int, TCheckStringItem*>> byRank;
+        for (TCheckStringItem* record : original) {
+            byRank.emplace_back(rankOf.at(textOf(record)), record);
+        }
+        std::stable_sort(byRank.begin(), byRank.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<TCheckStringItem*> expected;
+        for (const auto& [rank, record] : byRank) {
+            expected.push_back(record);
+        }
+        SortMidiData(library_, key, true);
+        EXPECT_TRUE(Order() == expected);
+        Restore(original);
+        SortMidiData(library_, key, false);
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_TRUE(Order() == expected);
         Restore(original);
     }
 }
