@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one- and two-word strings and small vectors that names, captions, text values and their lines
 // are kept in.
+#include "store/compact_lines.h"
 #include "store/compact_string.h"
 #include "store/short_copy.h"
 #include "store/small_vector.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo::test {
@@ -54,6 +56,66 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CompactStringTest,
                                            "SourceVessel_12345", "夜明けのメロディ No.12345",
                                            std::string("a\0b", 3), std::string(8, '\0'),
                                            std::string(16, '\0'), std::string(600, 'x')));
+
+std::vector<std::string> Contents(const CompactLines& lines) {
+    return {lines.Lines().begin(), lines.Lines().end()};
+}
+
+// Each step from every form (no line, one line in place, the array) to every other, checked
+// against a plain vector; lines of 15 and 16 bytes change between held in place and pooled.
+TEST(CompactLinesTest, KeepsItsLinesThroughEveryChangeOfForm) {
+    CompactLines lines;
+    std::vector<std::string> expected;
+    auto check = [&](const char* step) {
+        EXPECT_EQ(Contents(lines), expected) << step;
+        EXPECT_EQ(lines.size(), expected.size()) << step;
+        EXPECT_EQ(lines.empty(), expected.empty()) << step;
+    };
+    check("new");
+    lines.push_back("");
+    expected.emplace_back("");
+    check("one empty line, unlike none");
+    lines.erase(0);
+    expected.clear();
+    check("none again");
+    lines.push_back("123456789012345");
+    expected.emplace_back("123456789012345");
+    check("one line in place");
+    lines.insert(0, lines[0].View().substr(3)); // a view of its own line, which moves
+    expected.insert(expected.begin(), expected[0].substr(3));
+    check("grown into the array at the front");
+    lines.insert(1, "1234567890123456");
+    expected.insert(expected.begin() + 1, "1234567890123456");
+    for (int i = 0; i < 5; ++i) {
+        lines.push_back(lines[1].View());
+        expected.push_back(expected[1]);
+    }
+    check("grown again");
+    lines[2] = "changed";
+    expected[2] = "changed";
+    lines.push_back("last");
+    expected.emplace_back("last");
+    lines.erase(0);
+    expected.erase(expected.begin());
+    check("changed and erased at the front");
+    lines.erase(lines.size() - 1);
+    expected.pop_back();
+    check("erased at the end");
+    while (!expected.empty()) {
+        lines.erase(0);
+        expected.erase(expected.begin());
+        check("emptied one by one");
+    }
+    lines.push_back("again");
+    expected.emplace_back("again");
+    check("after emptying");
+    lines.clear();
+    expected.clear();
+    check("cleared");
+    lines.push_back("once more");
+    expected.emplace_back("once more");
+    check("after clearing");
+}
 
 std::vector<std::string> Contents(const SmallVector<std::string, 1>& lines) {
     return {lines.begin(), lines.end()};
