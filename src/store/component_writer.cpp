@@ -344,12 +344,4 @@ bool ComponentStreamWriter::WriteNext(PieceSink& sink, int chunks) {
     return ChunksLeft() == 0;
 }
 
-void ComponentStreamWriter::WriteRest(PieceSink& sink) {
-    WriteNext(sink, ChunksLeft());
-}
-
-void WriteComponentStream(const TComponent& root, PieceSink& sink) {
-    ComponentStreamWriter(root).WriteRest(sink);
-}
-
 } // namespace velmo

@@ -23,12 +23,12 @@ using LeftOutComponents = std::unordered_set<const TComponent*>;
 // children (a large library's records and albums) are written on threads beside the calling
 // one, each chunk handed on in order as soon as it is done, a few chunks held at a time.
 //
-// The stream is planned when it is made: the records of the tree as it is then. The tree must
-// not change until the last chunk is written; a caller whose tree changed meanwhile abandons
+// The stream is planned when the writer is made, from the tree as it is then, and the tree must
+// not change until the last chunk is written: a caller whose tree changed meanwhile abandons
 // the stream.
 class ComponentStreamWriter {
 public:
-    // Chunks of about some 1 MB of a large library's records.
+    // About 1 MB of a large library's records.
     static constexpr std::size_t kItemsPerChunk = 4096;
 
     // itemsPerChunk is the size of a chunk in items (a child and the items directly under it).
@@ -41,8 +41,6 @@ public:
     // Hands the next chunks of the stream to sink, in order, at most chunks of them; answers
     // whether the stream is complete. Raises what the sink raises.
     bool WriteNext(PieceSink& sink, int chunks);
-    // The rest of the stream.
-    void WriteRest(PieceSink& sink);
     // The chunks not written yet.
     int ChunksLeft() const;
 
@@ -73,8 +71,5 @@ private:
     // The chunks' buffers, filled again by each slice.
     std::vector<std::vector<std::uint8_t>> buffers_;
 };
-
-// The whole stream of root handed to sink.
-void WriteComponentStream(const TComponent& root, PieceSink& sink);
 
 } // namespace velmo
