@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the media device: how fast it renders compared with FluidSynth's own fast render
 // (fluidsynth -F) on the same file and SoundFont, how soon a play or a resume is rendered
-// when the sound stream was given up before (with the play's samples resident or still to be
-// read), and the longest block while plays follow each other with samples read on demand, on an
-// idle machine and under stress-ng --cpu.
+// when the sound stream was given up before (with the play's samples resident, still to be read,
+// or to be read from the disk), and the longest block while plays follow each other with samples
+// read on demand, on an idle machine and under stress-ng --cpu.
 #include "playback/fluid_media_device.h"
 #include "playback/manual_audio_output.h"
 #include "playback/paced_silent_output.h"
@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -209,13 +210,23 @@ struct FirstBlockCase {
     void (*start)(FluidMediaDevice&);
 };
 
+// The SoundFont out of the page cache, so that what is read of it next comes from the disk.
+void DropFromPageCache(const fs::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(descriptor);
+    }
+}
+
 // range(1): 1 when the samples of the play are kept resident, 0 when they go as soon as the
-// play halts and must be read again for the next.
+// play halts and must be read again for the next, 2 when they must be read from the disk.
 void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
     DropNotices notices;
     BlockWatch watch;
     FluidDeviceOptions options;
-    if (state.range(1) == 0) {
+    const bool fromDisk = state.range(1) == 2;
+    if (state.range(1) != 1) {
         options.keepSamples = std::chrono::milliseconds(0);
     }
     FluidMediaDevice device(notices, {kSoundFonts[1]},
@@ -227,8 +238,11 @@ void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
     for (auto _ : state) {
         measured.halt(device);
         watch.WaitUntilReleased();
-        while (state.range(1) == 0 && device.KeptPresetCount() != 0) {
+        while (state.range(1) != 1 && device.KeptPresetCount() != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fromDisk) {
+            DropFromPageCache(kSoundFonts[1]);
         }
         const double latency = watch.SecondsToFirstBlock([&] { measured.start(device); });
         worst = std::max(worst, latency);
@@ -237,7 +251,9 @@ void TimeFirstBlocks(benchmark::State& state, const FirstBlockCase& measured) {
     device.Close();
     state.counters["worst_ms"] = worst * 1000;
     state.SetLabel(std::string(OutputLabel(static_cast<int>(state.range(0)))) +
-                   (state.range(1) != 0 ? ", samples resident" : ", samples read first"));
+                   (state.range(1) == 1 ? ", samples resident"
+                    : fromDisk          ? ", samples read from the disk"
+                                        : ", samples read first"));
 }
 
 // From the play command of a stopped device (open and play, as the window gives it).
@@ -270,6 +286,11 @@ BENCHMARK(BM_PlayToFirstBlock)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayToFirstBlock)
+    ->Args({0, 2})
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumeToFirstBlock)

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bringing a collection into the window: folders of 1,000 and 10,000 MIDI files of 20 KB, 50 to
 // a folder, into an empty library and into one of 100,000 records (see large_library.h), from
-// the request until the last copy is made, beside `cp -r` of the same folder; and the 1,000 files
+// the request until the last copy is made and on the disk, beside `cp -r` of the same folder,
+// alone and followed by a sync of its file system (`sync -f`), the floor of a copy that
+// survives a power cut; and the 1,000 files
 // brought in again, every record replaced. Each run also
 // gives the longest time the window's event loop did not turn (longest_stall_ms), and the
 // time per file.
@@ -139,8 +141,8 @@ void ImportFolder(benchmark::State& state, int files, int records, bool again) {
     state.counters["per_file_ms"] = totalMs / static_cast<double>(state.iterations()) / files;
 }
 
-// `cp -r` of the same folder, for comparison.
-void CopyFolder(benchmark::State& state, int files) {
+// `cp -r` of the same folder, for comparison, and with synced the sync of the copy's file system.
+void CopyFolder(benchmark::State& state, int files, bool synced) {
     const fs::path collection = Collection(files);
     double totalMs = 0;
     for (auto _ : state) {
@@ -152,6 +154,11 @@ void CopyFolder(benchmark::State& state, int files) {
             QStringLiteral("cp"),
             {QStringLiteral("-r"), QString::fromStdString(collection.string()), target.path()});
         cp.waitForFinished(-1);
+        if (synced) {
+            QProcess sync;
+            sync.start(QStringLiteral("sync"), {QStringLiteral("-f"), target.path()});
+            sync.waitForFinished(-1);
+        }
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         totalMs += Milliseconds(clock.nsecsElapsed());
     }
@@ -162,10 +169,14 @@ void RegisterBenchmarks() {
     for (const int files : kFileCounts) {
         const std::string count = std::string("/").append(std::to_string(files));
         const int runs = files > 1000 ? 3 : 5;
-        benchmark::RegisterBenchmark(std::string("Cp").append(count).c_str(), CopyFolder, files)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(runs);
+        for (const bool synced : {false, true}) {
+            benchmark::RegisterBenchmark(
+                std::string(synced ? "CpAndSync" : "Cp").append(count).c_str(), CopyFolder, files,
+                synced)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(runs);
+        }
         for (const int records : kLibrarySizes) {
             benchmark::RegisterBenchmark(std::string("ImportFolder")
                                              .append(count)

@@ -1,16 +1,18 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ending_signals.h"
 #include "app/midi_sound_commands.h"
 #include "app/tool_error_text.h"
 #include "playback/panel_time.h"
 #include "playback/queued_poster.h"
 #include "playback/smf_error.h"
-#include "playback/smf_reader.h"
 #include "playback/system_media_device.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <exception>
+#include <optional>
 #include <unistd.h>
 
 namespace velmo {
@@ -19,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t endingSignal = 0;
 
 void KeepEndingSignal(int signal) {
@@ -27,41 +28,23 @@ void KeepEndingSignal(int signal) {
 }
 
 // While it lives, an ending signal is kept for the play loop instead of ending the process at
-// once, so that the notes are released first. A signal ignored before (nohup) stays ignored.
+// once, so that the notes are released first.
 class EndingSignals {
 public:
     EndingSignals() {
-        endingSignal = 0;
-        struct sigaction handler {};
-        handler.sa_handler = &KeepEndingSignal;
-        sigemptyset(&handler.sa_mask);
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            ::sigaction(kEndingSignals[i], &handler, &previous_[i]);
-            if (previous_[i].sa_handler == SIG_IGN) {
-                ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
-            }
-        }
+        endingSignal = 0; // before the handler is there, so that no signal is lost
+        handler_.emplace(&KeepEndingSignal);
     }
-    ~EndingSignals() {
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
-        }
-    }
-    EndingSignals(const EndingSignals&) = delete;
-    EndingSignals& operator=(const EndingSignals&) = delete;
 
     static int Received() { return endingSignal; }
     // Ends the process as the signal would have.
     [[noreturn]] static void EndAsSignalled(int signal) {
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        ::sigaction(signal, &standard, nullptr);
-        ::raise(signal);
+        RaiseWithDefaultAction(signal);
         ::_exit(128 + signal);
     }
 
 private:
-    struct sigaction previous_[std::size(kEndingSignals)]{};
+    std::optional<EndingSignalHandler> handler_;
 };
 
 // How far the play has come: one line rewritten on a terminal, else a line each second.
@@ -85,16 +68,17 @@ int PlayMidiFiles(const MidiPlayRequest& request, std::ostream& out, std::ostrea
     device->SetTimeFormat(TimeFormat::Smpte24);
     int status = 0;
     for (const std::string& file : request.files) {
-        try {
-            ReadSmfFile(file); // a file that cannot be played is passed over for the next
-        } catch (const SmfError& error) {
-            status = ReportMidiFileError(err, file, error);
-            continue;
-        }
         device->SetFileName(file);
         try {
             device->Open();
         } catch (const EMCIDeviceError& error) {
+            try {
+                std::rethrow_if_nested(error);
+            } catch (const SmfError& fileError) {
+                // A file that cannot be played is passed over for the next.
+                status = ReportMidiFileError(err, file, fileError);
+                continue;
+            }
             if (const int signal = EndingSignals::Received()) {
                 EndingSignals::EndAsSignalled(signal); // came while the port was sought
             }

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <csignal>
+#include "app/ending_signals.h"
+
 #include <filesystem>
+#include <optional>
 
 namespace velmo {
 
-// While it lives, an interrupt (SIGINT, SIGTERM, SIGHUP) removes the file at path before the
+// While it lives, an ending signal (SIGINT, SIGTERM, SIGHUP) removes the file at path before the
 // process ends as the signal would end it, so that a half-written output does not stay behind.
 // One at a time.
 class RemovalOnInterrupt {
@@ -18,7 +20,7 @@ public:
     RemovalOnInterrupt& operator=(const RemovalOnInterrupt&) = delete;
 
 private:
-    struct sigaction previous_[3]{};
+    std::optional<EndingSignalHandler> handler_;
 };
 
 } // namespace velmo

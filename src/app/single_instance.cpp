@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/single_instance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -69,7 +70,27 @@ SingleInstance::SingleInstance(fs::path dataFolder, QObject* parent)
 
 SingleInstance::~SingleInstance() {
     StopListening();
+    Unlock();
+}
+
+void SingleInstance::Unlock() {
+    if (!lock_.isLocked()) {
+        return;
+    }
     lock_.unlock();
+    // A folder made read-only meanwhile keeps the file; its process gone, the next window of
+    // the folder takes it over.
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    if (lock_.getLockInfo(&holder, &host, &application) &&
+        holder == QCoreApplication::applicationPid()) {
+        const QByteArray path = LockFilePath(dataFolder_).toLocal8Bit();
+        std::fprintf(stderr,
+                     "velmo: %s を削除できません。次にこのフォルダで起動したときに引き継がれます / "
+                     "cannot remove %s; the next window of this folder takes it over\n",
+                     path.constData(), path.constData());
+    }
 }
 
 QString SingleInstance::ServerName(const fs::path& dataFolder) {
@@ -167,7 +188,7 @@ bool SingleInstance::eventFilter(QObject* watched, QEvent* event) {
 
 void SingleInstance::ReleaseLock() {
     StopListening();
-    lock_.unlock();
+    Unlock();
 }
 
 bool SingleInstance::LockHolderIsRunning() const {

@@ -77,6 +77,8 @@ private:
 
     Delivery Deliver(const QStringList& files, const LaunchTokens& launch);
     bool LockHolderIsRunning() const;
+    // Lets go of the lock, and says so when its file cannot be removed.
+    void Unlock();
     void AcceptConnections();
     void ReadRequest(QLocalSocket* socket);
 

@@ -10,7 +10,6 @@
 #include "store/class_registry.h"
 #include "store/data_item.h"
 #include "store/data_module.h"
-#include "store/database_file.h"
 #include "store/store_errors.h"
 #include "store/vessel.h"
 
@@ -172,23 +171,29 @@ void DatabaseLifecycle::SaveDatabase(const std::vector<std::int32_t>& leftOut) {
     if (!container_) {
         return;
     }
-    const RecordsLeftOut outOfTheSave(library_, leftOut);
     // Written to the file as it is made, so a large library's bytes are never held whole.
-    WriteDatabaseFile(DatabasePath(), *container_,
-                      [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
+    WriteDatabaseFile(
+        DatabasePath(), *container_,
+        [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); },
+        RecordsLeftOut(library_, leftOut));
 }
 
-DatabasePieces DatabaseLifecycle::SavedBytes(const std::vector<std::int32_t>& leftOut) {
+std::unique_ptr<DatabaseBytesWriter>
+DatabaseLifecycle::SavedBytes(const std::vector<std::int32_t>& leftOut, std::size_t itemsPerChunk) {
     if (!container_) {
-        return DatabasePieces();
+        return nullptr;
     }
-    const RecordsLeftOut outOfTheSave(library_, leftOut);
-    return WriteDatabasePieces(*container_);
+    return std::make_unique<DatabaseBytesWriter>(*container_, RecordsLeftOut(library_, leftOut),
+                                                 itemsPerChunk);
 }
 
-void DatabaseLifecycle::WriteSavedBytes(const DatabasePieces& bytes) {
-    WriteDatabaseBytes(DatabasePath(), bytes,
-                       [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
+std::unique_ptr<DatabaseFileOutput> DatabaseLifecycle::CreateSaveFile() const {
+    return std::make_unique<DatabaseFileOutput>(DatabasePath());
+}
+
+void DatabaseLifecycle::PutSaveInPlace(DatabaseFileOutput& file, std::size_t streamStart) {
+    file.Complete(streamStart,
+                  [this](const std::string& replaced) { SetAsideIfUnreadable(replaced); });
 }
 
 std::string DatabaseLifecycle::DatabasePath() const {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/database_file.h"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -11,10 +13,7 @@
 
 namespace velmo {
 
-using DatabasePieces = std::vector<std::vector<std::uint8_t>>;
-
 class Library;
-class TDataModule;
 
 inline constexpr std::int32_t kDatabaseVersion = 19;
 inline constexpr const char* kDatabaseFileName = "Velmo.Dfm";
@@ -66,11 +65,17 @@ public:
     // Raises the store's error when writing fails. The records of leftOut are not saved (their
     // files are not in the library folder yet).
     void SaveDatabase(const std::vector<std::int32_t>& leftOut = {});
-    // SaveDatabase in two halves: the bytes of the container as it is now, then their writing,
-    // which touches no container and so may run on another thread while the library changes.
-    // One write at a time.
-    DatabasePieces SavedBytes(const std::vector<std::int32_t>& leftOut = {});
-    void WriteSavedBytes(const DatabasePieces& bytes);
+    // SaveDatabase in two halves, for a save that must not hold the window up: the bytes of the
+    // container as it is now, made a few chunks at a time on this thread while nothing changes
+    // the container, and the file they are written into, which touches no container and so may
+    // be written on another thread. One save at a time.
+    std::unique_ptr<DatabaseBytesWriter>
+    SavedBytes(const std::vector<std::int32_t>& leftOut = {},
+               std::size_t itemsPerChunk = ComponentStreamWriter::kItemsPerChunk);
+    // The new file beside "Velmo.Dfm"; raises the store's error when it cannot be made.
+    std::unique_ptr<DatabaseFileOutput> CreateSaveFile() const;
+    // Puts the file, its bytes complete, in the place of "Velmo.Dfm" as SaveDatabase does.
+    void PutSaveInPlace(DatabaseFileOutput& file, std::size_t streamStart);
 
     TDataModule* Container() const { return container_.get(); }
 

@@ -34,7 +34,8 @@ bool MidiFileIndex::InStep(const TVessel& source, std::int32_t position) const {
 
 void MidiFileIndex::Begin(TVessel& source, std::int32_t position) {
     records_.Clear();
-    records_.Reserve(static_cast<std::size_t>(source.Items().Count()));
+    records_.Reserve(static_cast<std::size_t>(source.Items().Count()),
+                     [this](const TDataItem& record) { return HashOf(record); });
     source_ = &source;
     position_ = position;
     recordCount_ = source.Items().Count();
@@ -44,7 +45,7 @@ void MidiFileIndex::Begin(TVessel& source, std::int32_t position) {
 // Takes in up to `limit` more records; true once all are in.
 bool MidiFileIndex::Scan(TVessel& source, int limit) {
     const TCheckStringItem& root = source.Items();
-    const RecordsByHash::HashOf hashOf = [this](const TDataItem& record) { return HashOf(record); };
+    const auto hashOf = [this](const TDataItem& record) { return HashOf(record); };
     const int end = recordCount_ - scanned_ > limit ? scanned_ + limit : recordCount_;
     for (; scanned_ < end; ++scanned_) {
         auto* record = dynamic_cast<TDataItem*>(root.Children(scanned_));

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "library/records_by_hash.h"
+#include "store/marked_table.h"
 
 #include <cstdint>
 #include <string>
@@ -51,7 +51,7 @@ private:
 
     // The records by the hash of their file name: no name is copied, and each one found is
     // compared with the record's own. A detached record stays until a lookup drops it.
-    RecordsByHash records_;
+    MarkedTable<TDataItem> records_;
 };
 
 } // namespace velmo

@@ -10,29 +10,21 @@
 
 namespace velmo {
 
-RecordsLeftOut::RecordsLeftOut(Library& library, const std::vector<std::int32_t>& records) {
+LeftOutComponents RecordsLeftOut(Library& library, const std::vector<std::int32_t>& records) {
+    LeftOutComponents leftOut;
     TVessel* source = records.empty() ? nullptr : GetSourceVessel(library);
     if (source == nullptr) {
-        return;
+        return leftOut;
     }
-    root_ = &source->Items();
+    const TCheckStringItem& root = source->Items();
     const std::unordered_set<std::int32_t> ids(records.begin(), records.end());
-    for (int i = 0; i < root_->Count(); ++i) {
-        TCheckStringItem* record = root_->Children(i);
+    for (int i = 0; i < root.Count(); ++i) {
+        const TCheckStringItem* record = root.Children(i);
         if (ids.contains(ItemID(*record))) {
-            taken_.emplace_back(i, record);
+            leftOut.insert(record);
         }
     }
-    // From the last, so that the places before stay as noted.
-    for (auto taken = taken_.rbegin(); taken != taken_.rend(); ++taken) {
-        root_->Delete(taken->first);
-    }
-}
-
-RecordsLeftOut::~RecordsLeftOut() {
-    for (const auto& [place, record] : taken_) {
-        root_->Insert(place, record);
-    }
+    return leftOut;
 }
 
 } // namespace velmo

@@ -33,6 +33,15 @@ public:
     std::uint64_t More() const { return more_; }
     std::uint64_t Count() const { return kept_.size() + more_; }
     bool Empty() const { return Count() == 0; }
+    // Forgets the lines added after the first `count`.
+    void KeepFirst(std::uint64_t count) {
+        if (count <= kept_.size()) {
+            kept_.resize(count);
+            more_ = 0;
+        } else {
+            more_ = count - kept_.size();
+        }
+    }
 
 private:
     std::size_t keep_;

@@ -4,7 +4,6 @@
 
 #include "playback/chase.h"
 #include "playback/playback_messages.h"
-#include "playback/smf_error.h"
 #include "playback/smf_reader.h"
 #include "playback/sound_library_logs.h"
 #include "playback/time_packing.h"
@@ -15,11 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <new>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmo {
 
@@ -74,16 +70,6 @@ int CloseSoundFontFile(void* file) {
     return std::fclose(static_cast<std::FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
 }
 
-// Asks the kernel to read the file ahead, so that loading a preset later rarely waits for the
-// disk while it holds the render mutex.
-void ReadAhead(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_WILLNEED);
-        ::close(descriptor);
-    }
-}
-
 } // namespace
 
 std::uint64_t FluidMediaDevice::FramesOf(double lengthMicroseconds) {
@@ -93,7 +79,7 @@ std::uint64_t FluidMediaDevice::FramesOf(double lengthMicroseconds) {
 FluidMediaDevice::FluidMediaDevice(NoticePoster& poster,
                                    std::vector<std::filesystem::path> soundFonts,
                                    AudioOutputFactory openOutput, FluidDeviceOptions options)
-    : poster_(poster), options_(options) {
+    : NotifyingMediaDevice(poster), options_(options) {
     // Started only once every member is set up, since the loader writes to them.
     loader_ =
         std::thread(&FluidMediaDevice::Load, this, std::move(soundFonts), std::move(openOutput));
@@ -107,7 +93,7 @@ FluidMediaDevice::~FluidMediaDevice() {
         std::lock_guard lock(renderMutex_);
         DeletePlayerLocked();
     }
-    lifetime_.reset(); // notices still queued find the device gone
+    StopNotices();
     if (synths_[1].synth != nullptr) {
         // The SoundFont belongs to the first synthesizer, which frees it.
         fluid_synth_remove_sfont(synths_[1].synth, fluid_synth_get_sfont(synths_[1].synth, 0));
@@ -200,7 +186,6 @@ void FluidMediaDevice::KeepSamplesOnDemand(int soundFontId) {
             synths.push_back(each.synth);
         }
     }
-    ReadAhead(soundFont_);
     keeper_ = std::make_unique<SampleKeeper>(
         renderMutex_, std::move(synths), soundFontId, options_.keepSamples,
         SampleKeeper::Hooks{[this] { return player_ != nullptr; },
@@ -371,28 +356,6 @@ void FluidMediaDevice::SetVolume(double volume) {
     }
 }
 
-void FluidMediaDevice::Post(const Notices& notices) {
-    for (NoticeKind kind : notices) {
-        poster_.Post([this, alive = std::weak_ptr<int>(lifetime_), kind] {
-            if (alive.lock() && OnNotify) {
-                OnNotify(kind);
-            }
-        });
-    }
-}
-
-void FluidMediaDevice::RequireOpen() const {
-    if (!open_) {
-        throw EMCIDeviceError(kNoDeviceMessage);
-    }
-}
-
-bool FluidMediaDevice::TakeNotify() {
-    const bool notify = notify_;
-    notify_ = false;
-    return notify;
-}
-
 void FluidMediaDevice::ReleaseNotesLocked() {
     // Releasing the pedals first lets held notes end too, each with its own release.
     fluid_synth_t* const music = synths_[music_].synth;
@@ -474,13 +437,6 @@ void FluidMediaDevice::ResetMusicLocked() {
     resetOwed_ = false;
 }
 
-void FluidMediaDevice::EndPendingPlayLocked(NoticeKind kind, Notices& notices) {
-    if (playNoticePending_) {
-        playNoticePending_ = false;
-        notices.push_back(kind);
-    }
-}
-
 void FluidMediaDevice::Open() {
     WaitUntilReady();
     Notices notices;
@@ -495,19 +451,12 @@ void FluidMediaDevice::Open() {
     }
     Post(notices);
     paused_ = false;
+    SmfFile file = ReadFileToOpen(0); // nobody reads the notes
     if (synths_[0].synth == nullptr) {
         throw EMCIDeviceError(kUnknownErrorMessage);
     }
     if (soundFont_.empty()) {
         throw EMCIDeviceError(soundFontFailure_.empty() ? kNoSoundFontMessage : soundFontFailure_);
-    }
-    SmfFile file;
-    try {
-        file = ReadSmfFile(fileName_, 0); // nobody reads the notes
-    } catch (const SmfError& error) {
-        throw EMCIDeviceError(error.what());
-    } catch (const std::bad_alloc&) {
-        throw EMCIDeviceError(kUnknownErrorMessage);
     }
     if (keeper_) {
         fluid_sfont_t* const soundFont = fluid_synth_get_sfont(synths_[0].synth, 0);

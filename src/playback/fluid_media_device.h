@@ -3,7 +3,7 @@
 #pragma once
 
 #include "playback/audio_output.h"
-#include "playback/media_device.h"
+#include "playback/notifying_media_device.h"
 #include "playback/preset_use.h"
 #include "playback/priority_inheriting_mutex.h"
 #include "playback/sample_keeper.h"
@@ -51,7 +51,7 @@ struct FluidDeviceOptions {
 //
 // The output holds its stream and renders only while something sounds: a play wakes it, and
 // after a stop, a pause or the end it gives the stream up once the sound has died away.
-class FluidMediaDevice final : public MediaDevice {
+class FluidMediaDevice final : public NotifyingMediaDevice {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kBlockFrames = 512;
@@ -66,16 +66,8 @@ public:
     FluidMediaDevice(const FluidMediaDevice&) = delete;
     FluidMediaDevice& operator=(const FluidMediaDevice&) = delete;
 
-    void SetFileName(const std::string& path) override { fileName_ = path; }
-    const std::string& FileName() const override { return fileName_; }
-
     void Open() override;
     void Close() override;
-    bool IsOpen() const override { return open_; }
-
-    void SetNotify(bool notify) override { notify_ = notify; }
-    void SetTimeFormat(TimeFormat format) override { timeFormat_ = format; }
-
     void Play() override;
     void Stop() override;
     void Pause() override;
@@ -102,8 +94,6 @@ public:
     static std::size_t SoundFontReadsOnThisThread();
 
 private:
-    using Notices = std::vector<NoticeKind>;
-
     void Load(std::vector<std::filesystem::path> soundFonts, AudioOutputFactory openOutput);
     void KeepSamplesOnDemand(int soundFontId);
     SampleKeeper::Channels ChannelsOfLocked(fluid_synth_t* synth) const;
@@ -114,8 +104,6 @@ private:
     // Answers whether anything sounds: the play, the voices it left ringing, the effects' tail.
     bool Render(int frames, float* left, float* right);
     static int OnPlayerEvent(void* data, fluid_midi_event_t* event);
-    void RequireOpen() const;
-    bool TakeNotify();
 
     // What a halt of the play in progress leaves behind: stopped where it was, paused there
     // (when it was playing), or rewound so that the next play starts a fresh player.
@@ -135,19 +123,8 @@ private:
     void EndMusicLocked();
     void SilenceLocked();
     void MixTailLocked(int frames, float* left, float* right);
-    void EndPendingPlayLocked(NoticeKind kind, Notices& notices);
 
-    void Post(const Notices& notices);
-
-    NoticePoster& poster_;
     const FluidDeviceOptions options_;
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
-
-    std::string fileName_;
-    bool open_ = false;
-    bool notify_ = false;
-    bool paused_ = false;
-    TimeFormat timeFormat_ = TimeFormat::Milliseconds;
     // Set on the user-interface thread, taken into the synthesizer's gain as the next block
     // renders.
     std::atomic<double> volume_ = 1.0;
@@ -189,7 +166,6 @@ private:
     std::uint64_t playedFrames_ = 0;
     double appliedVolume_ = 1.0;
     bool playing_ = false;
-    bool playNoticePending_ = false;
     bool resetOwed_ = false; // the music's synthesizer is reset once its presets are resident
     // The request for the presets that the music waits for, 0 when it waits for none. Read
     // without the lock only to wait for the keeper.

@@ -3,14 +3,11 @@
 #include "playback/midi_port_device.h"
 
 #include "playback/playback_messages.h"
-#include "playback/smf_error.h"
-#include "playback/smf_reader.h"
 #include "playback/time_packing.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <new>
 #include <thread>
 #include <utility>
 
@@ -25,7 +22,7 @@ constexpr auto kReleaseWait = std::chrono::milliseconds(300);
 } // namespace
 
 MidiPortDevice::MidiPortDevice(NoticePoster& poster, const MidiPortOutputFactory& makeOutput)
-    : poster_(poster), output_(makeOutput(cycles_)) {}
+    : NotifyingMediaDevice(poster), output_(makeOutput(cycles_)) {}
 
 MidiPortDevice::~MidiPortDevice() {
     {
@@ -38,8 +35,8 @@ MidiPortDevice::~MidiPortDevice() {
     while (cycles_.Busy() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    lifetime_.reset(); // notices still queued find the device gone
-    output_.reset();   // no cycle runs after this
+    StopNotices();
+    output_.reset(); // no cycle runs after this
 }
 
 void MidiPortDevice::Cycles::RunCycle(std::uint32_t units, MidiPortSequencer::Send send) {
@@ -64,35 +61,6 @@ bool MidiPortDevice::Cycles::Busy() {
     return device_.sequencer_.Busy();
 }
 
-void MidiPortDevice::Post(const Notices& notices) {
-    for (NoticeKind kind : notices) {
-        poster_.Post([this, alive = std::weak_ptr<int>(lifetime_), kind] {
-            if (alive.lock() && OnNotify) {
-                OnNotify(kind);
-            }
-        });
-    }
-}
-
-void MidiPortDevice::RequireOpen() const {
-    if (!open_) {
-        throw EMCIDeviceError(kNoDeviceMessage);
-    }
-}
-
-bool MidiPortDevice::TakeNotify() {
-    const bool notify = notify_;
-    notify_ = false;
-    return notify;
-}
-
-void MidiPortDevice::EndPendingPlayLocked(NoticeKind kind, Notices& notices) {
-    if (playNoticePending_) {
-        playNoticePending_ = false;
-        notices.push_back(kind);
-    }
-}
-
 void MidiPortDevice::CloseLocked(NoticeKind kind, Notices& notices) {
     EndPendingPlayLocked(kind, notices);
     sequencer_.Unload();
@@ -108,15 +76,8 @@ void MidiPortDevice::Open() {
     output_->Wake();
     Post(notices);
     paused_ = false;
+    SmfFile file = ReadFileToOpen(DamageNotes::kKeptByDefault);
     output_->Connect();
-    SmfFile file;
-    try {
-        file = ReadSmfFile(fileName_);
-    } catch (const SmfError& error) {
-        throw EMCIDeviceError(error.what());
-    } catch (const std::bad_alloc&) {
-        throw EMCIDeviceError(kUnknownErrorMessage);
-    }
     MidiEventList events(file);
     std::lock_guard lock(mutex_);
     sequencer_.Load(std::move(file), std::move(events), output_->Rate());

@@ -116,10 +116,32 @@ struct Header {
 struct Reading {
     explicit Reading(std::size_t keptNotes) : skipped(keptNotes) {}
 
+    // Where a track began, and what had been read before it.
+    struct TrackStart {
+        std::size_t at; // its tag, into the file
+        EventCollector::Mark events;
+        std::uint64_t skipped;
+        std::size_t deltasAfterSkips;
+        std::uint64_t endTick;
+    };
+    // Forgets the track with this index and all after it, to read them again from its start.
+    std::size_t RewindTo(std::size_t track) {
+        const TrackStart start = trackStarts[track];
+        events.Rewind(start.events);
+        skipped.KeepFirst(start.skipped);
+        deltasAfterSkips.resize(start.deltasAfterSkips);
+        endTick = start.endTick;
+        trackEnds.resize(track);
+        trackStarts.resize(track);
+        trackCount = static_cast<std::uint16_t>(track);
+        return start.at;
+    }
+
     EventCollector events;
     DamageNotes skipped;
     std::vector<DeltaAfterSkip> deltasAfterSkips;
     std::vector<std::uint64_t> trackEnds; // ticks
+    std::vector<TrackStart> trackStarts;
     std::uint64_t endTick = 0;
     std::uint16_t trackCount = 0;
 };
@@ -134,10 +156,9 @@ void NotePassedOver(DamageNotes& skipped, Bytes bytes, std::size_t from, std::si
     });
 }
 
-Reading ReadTracks(Bytes bytes, const Header& header,
-                   const std::set<std::size_t>& eventsWithoutDelta, std::size_t keptNotes) {
-    Reading reading(keptNotes);
-    std::size_t at = 8 + header.length;
+// Reads the tracks from `at` on into reading.
+void ReadTracks(Bytes bytes, const Header& header, const std::set<std::size_t>& eventsWithoutDelta,
+                std::size_t at, Reading& reading) {
     while (bytes.size() - at >= 8 && reading.trackCount < header.declaredTracks) {
         const int number = reading.trackCount + 1;
         if (!IsTrackTagAt(bytes, at)) {
@@ -151,6 +172,8 @@ Reading ReadTracks(Bytes bytes, const Header& header,
             at = next;
             continue;
         }
+        reading.trackStarts.push_back({at, reading.events.Marked(), reading.skipped.Count(),
+                                       reading.deltasAfterSkips.size(), reading.endTick});
         if (!HasTag(bytes, at, "MTrk")) {
             reading.skipped.Add(
                 [&] { return InTrack(number, at) + ": a damaged tag read as MTrk"; });
@@ -200,7 +223,6 @@ Reading ReadTracks(Bytes bytes, const Header& header,
             at = next;
         }
     }
-    return reading;
 }
 
 // The deltas read after skipped bytes that are damage rather than silence: each one longer than
@@ -263,10 +285,18 @@ SmfFile ReadSmf(Bytes bytes, std::size_t keptNotes) {
     const std::uint16_t ticksPerQuarter =
         header.smpte ? header.smpte->ticksPerQuarter : file.division;
 
-    Reading reading = ReadTracks(bytes, header, {}, keptNotes);
-    // Read again when a skipped byte left what was an event's start to be read as a delta.
+    Reading reading(keptNotes);
+    ReadTracks(bytes, header, {}, 8 + header.length, reading);
+    // Read again, from the first track where a skipped byte left what was an event's start to be
+    // read as a delta: the tracks after it may begin elsewhere once it is read so.
     if (const auto damage = DeltasThatAreDamage(reading, header.sequential); !damage.empty()) {
-        reading = ReadTracks(bytes, header, damage, keptNotes);
+        std::size_t first = reading.trackCount;
+        for (const DeltaAfterSkip& delta : reading.deltasAfterSkips) {
+            if (damage.contains(delta.offset)) {
+                first = std::min(first, static_cast<std::size_t>(delta.track - 1));
+            }
+        }
+        ReadTracks(bytes, header, damage, reading.RewindTo(first), reading);
     }
     if (reading.trackCount == 0) {
         throw SmfError(kNoTracksMessage);

@@ -127,6 +127,17 @@ void EventCollector::AddTempo(std::uint64_t tick, std::uint32_t tempo) {
     tempos_.push_back({tick, tempo});
 }
 
+EventCollector::Mark EventCollector::Marked() const {
+    return {events_.size(), pool_.size(), systemMessages_.size(), tempos_.size()};
+}
+
+void EventCollector::Rewind(const Mark& mark) {
+    events_.resize(mark.events);
+    pool_.resize(mark.pool);
+    systemMessages_.resize(mark.systemMessages);
+    tempos_.resize(mark.tempos);
+}
+
 std::vector<std::uint8_t> EventCollector::Track(std::uint64_t endTick) {
     std::stable_sort(events_.begin(), events_.end(),
                      [](const Event& a, const Event& b) { return a.tick < b.tick; });

@@ -30,6 +30,14 @@ public:
     void AddSystemMessage(const SystemMessage& message);
     void AddTempo(std::uint64_t tick, std::uint32_t tempo);
 
+    // How much has been collected, to go back to.
+    struct Mark {
+        std::size_t events, pool, systemMessages, tempos;
+    };
+    Mark Marked() const;
+    // Forgets what was collected after the mark.
+    void Rewind(const Mark& mark);
+
     // One track with all events in time order; at equal ticks earlier tracks come first.
     std::vector<std::uint8_t> Track(std::uint64_t endTick);
     const std::vector<TempoMap::Change>& Tempos() const { return tempos_; }

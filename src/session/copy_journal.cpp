@@ -16,7 +16,7 @@ CopyJournal::CopyJournal(std::filesystem::path dataFolder)
     : file_(std::move(dataFolder) / kFileName) {}
 
 void CopyJournal::Note(std::int32_t record, const std::string& fileName) {
-    noted_[record] = fileName;
+    noted_[record] = Copy{fileName, false};
     // Appended and closed at once: the name is in the file before the copy begins, whatever
     // ends the process then.
     if (std::FILE* file = std::fopen(file_.c_str(), "ab")) {
@@ -25,13 +25,36 @@ void CopyJournal::Note(std::int32_t record, const std::string& fileName) {
     }
 }
 
-std::vector<std::int32_t> CopyJournal::Noted() const {
+void CopyJournal::Landed(const std::vector<std::int32_t>& records) {
+    for (const std::int32_t record : records) {
+        if (const auto noted = noted_.find(record); noted != noted_.end()) {
+            noted->second.landed = true;
+        }
+    }
+}
+
+void CopyJournal::Forget(std::int32_t record) {
+    if (noted_.erase(record) > 0) {
+        Rewrite();
+    }
+}
+
+std::vector<std::int32_t> CopyJournal::Records(bool landed) const {
     std::vector<std::int32_t> records;
-    records.reserve(noted_.size());
-    for (const auto& [record, name] : noted_) {
-        records.push_back(record);
+    for (const auto& [record, copy] : noted_) {
+        if (copy.landed == landed) {
+            records.push_back(record);
+        }
     }
     return records;
+}
+
+std::vector<std::int32_t> CopyJournal::Awaited() const {
+    return Records(false);
+}
+
+std::vector<std::int32_t> CopyJournal::LandedUnsaved() const {
+    return Records(true);
 }
 
 void CopyJournal::Saved(const std::vector<std::int32_t>& records) {
@@ -51,8 +74,8 @@ void CopyJournal::Rewrite() const {
         return;
     }
     std::string text;
-    for (const auto& [record, name] : noted_) {
-        text += name;
+    for (const auto& [record, copy] : noted_) {
+        text += copy.fileName;
         text += '\n';
     }
     AtomicFile file(file_.string(), AtomicFile::Target::Name, AtomicFile::Durability::Unsynced);

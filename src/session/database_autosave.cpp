@@ -4,28 +4,36 @@
 
 #include "library/library.h"
 #include "session/save_failure.h"
+#include "session/save_piece_queue.h"
 
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace velmo {
 
 DatabaseAutosave::DatabaseAutosave(DatabaseLifecycle& database, const Library& library,
-                                   Writer write)
-    : database_(database), library_(library), write_(std::move(write)), timer_(new QTimer(this)),
-      savedCount_(library.ChangeCount()) {
-    if (!write_) {
-        write_ = [this](const DatabasePieces& bytes) { database_.WriteSavedBytes(bytes); };
-    }
+                                   WriteGate gate)
+    : database_(database), library_(library), gate_(std::move(gate)), timer_(new QTimer(this)),
+      sliceTimer_(new QTimer(this)), savedCount_(library.ChangeCount()),
+      itemsPerChunk_(ComponentStreamWriter::kItemsPerChunk) {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &DatabaseAutosave::BeginSave);
+    // The next slice once the events that came meanwhile are handled.
+    sliceTimer_->setSingleShot(true);
+    sliceTimer_->setInterval(0);
+    connect(sliceTimer_, &QTimer::timeout, this, &DatabaseAutosave::MakeSlice);
 }
 
 DatabaseAutosave::~DatabaseAutosave() {
+    if (making_) {
+        making_.reset();
+        pieces_->Abandon();
+    }
     if (writer_.joinable()) {
         writer_.join();
     }
@@ -35,6 +43,15 @@ void DatabaseAutosave::SetDelays(std::chrono::milliseconds quiet,
                                  std::chrono::milliseconds longest) {
     quiet_ = quiet;
     longest_ = longest;
+}
+
+void DatabaseAutosave::SetSlices(std::size_t itemsPerChunk, int chunksPerSlice) {
+    itemsPerChunk_ = itemsPerChunk;
+    fixedChunksPerSlice_ = chunksPerSlice;
+}
+
+void DatabaseAutosave::SetSliceListener(std::function<void()> listener) {
+    sliceListener_ = std::move(listener);
 }
 
 void DatabaseAutosave::SetCopies(Copies copies) {
@@ -70,6 +87,10 @@ void DatabaseAutosave::Failed(const std::string& failure) {
 }
 
 void DatabaseAutosave::NoteChange() {
+    // The bytes made so far hold the library as it was.
+    if (making_) {
+        AbandonSave();
+    }
     if (!firstUnsaved_.isValid()) {
         firstUnsaved_.start();
     }
@@ -94,25 +115,64 @@ void DatabaseAutosave::BeginSave() {
     }
     writingCount_ = library_.ChangeCount();
     // Changes from now on wait for the next save, and their longest wait starts with them.
+    savingSince_ = firstUnsaved_;
     firstUnsaved_.invalidate();
-    DatabasePieces bytes;
     try {
         // Made before the bytes: a copy that lands meanwhile is not counted as saved.
         writingNoted_ = Noted();
-        bytes = database_.SavedBytes(Awaiting());
+        making_ = database_.SavedBytes(Awaiting(), itemsPerChunk_);
     } catch (const std::exception& error) {
-        // Memory ran short, most likely; the close tries again, and so does this later.
-        std::fprintf(stderr, "velmo: %s\n", error.what());
-        firstUnsaved_.start();
-        timer_->start(longest_);
+        MakingFailed(error);
         return;
     }
+    if (!making_) {
+        return; // no database
+    }
     ++backgroundSaves_;
-    writeError_.reset();
-    writer_ = std::thread([this, bytes = std::move(bytes)] {
+    try {
+        StartWriter();
+    } catch (const std::system_error& error) {
+        making_.reset(); // no thread to be had now
+        pieces_.reset();
+        MakingFailed(error);
+        return;
+    }
+    if (abandonedInARow_ >= kMostAbandoned) {
+        // The library keeps changing: this save is made at once, and held whole if need be.
         try {
-            write_(bytes);
+            making_->WriteRest(*pieces_);
+        } catch (const std::exception& error) {
+            AbandonSave();
+            MakingFailed(error);
+            return;
+        }
+        EndMaking();
+    } else {
+        sliceTimer_->start();
+    }
+}
+
+void DatabaseAutosave::StartWriter() {
+    writeError_.reset();
+    pieces_ = std::make_shared<SavePieceQueue>([this] {
+        QMetaObject::invokeMethod(this, &DatabaseAutosave::MakeSlice, Qt::QueuedConnection);
+    });
+    writer_ = std::thread([this, pieces = pieces_] {
+        try {
+            if (gate_) {
+                gate_();
+            }
+            const std::unique_ptr<DatabaseFileOutput> file = database_.CreateSaveFile();
+            std::vector<std::uint8_t> piece;
+            while (pieces->Next(piece)) {
+                file->Take(piece);
+            }
+            // An abandoned save's file goes with file.
+            if (!pieces->Abandoned()) {
+                database_.PutSaveInPlace(*file, pieces->StreamStart());
+            }
         } catch (...) {
+            pieces->Stop();
             const SaveFailure failure = DescribeSaveFailure(
                 database_.DataFolder() / kDatabaseFileName, std::current_exception());
             writeError_ = failure.Line();
@@ -122,11 +182,88 @@ void DatabaseAutosave::BeginSave() {
     });
 }
 
+void DatabaseAutosave::MakeSlice() {
+    if (!making_) {
+        return;
+    }
+    if (library_.ChangeCount() != writingCount_) {
+        AbandonSave(); // changed without a word: made again later
+        Schedule();
+        return;
+    }
+    if (pieces_->Stopped()) {
+        making_.reset(); // the writer failed, and tells so
+        return;
+    }
+    if (pieces_->HoldBack()) {
+        return; // the writer calls again
+    }
+    const int chunks = fixedChunksPerSlice_ > 0 ? fixedChunksPerSlice_ : chunksPerSlice_;
+    QElapsedTimer slice;
+    slice.start();
+    bool made = false;
+    try {
+        made = making_->WriteNext(*pieces_, chunks);
+    } catch (const std::exception& error) {
+        AbandonSave();
+        MakingFailed(error);
+        return;
+    }
+    // As many chunks next time as would have filled the slice, at most twice as many.
+    const auto took = std::max<qint64>(1, slice.nsecsElapsed() / 1000);
+    chunksPerSlice_ = std::clamp(
+        static_cast<int>(static_cast<qint64>(chunks) * kSliceTime.count() / took), 1, 2 * chunks);
+    if (made) {
+        EndMaking();
+        return;
+    }
+    sliceTimer_->start();
+    if (sliceListener_) {
+        sliceListener_();
+    }
+}
+
+void DatabaseAutosave::EndMaking() {
+    pieces_->End(making_->StreamStart());
+    making_.reset();
+}
+
+void DatabaseAutosave::AbandonSave() {
+    making_.reset();
+    pieces_->Abandon();
+    sliceTimer_->stop();
+    ++abandonedSaves_;
+    ++abandonedInARow_;
+    // The changes that save held still wait, since they first did.
+    if (savingSince_.isValid() &&
+        (!firstUnsaved_.isValid() || savingSince_.elapsed() > firstUnsaved_.elapsed())) {
+        firstUnsaved_ = savingSince_;
+    }
+}
+
+void DatabaseAutosave::MakingFailed(const std::exception& error) {
+    // The close tries again, and so does this later.
+    std::fprintf(stderr, "velmo: %s\n", error.what());
+    if (!firstUnsaved_.isValid()) {
+        firstUnsaved_.start();
+    }
+    timer_->start(longest_);
+}
+
 void DatabaseAutosave::CollectWrite() {
     if (!writer_.joinable()) {
         return; // collected already, by a wait
     }
     writer_.join();
+    making_.reset();
+    const bool abandoned = pieces_->Abandoned() && !writeError_;
+    pieces_.reset();
+    if (abandoned) {
+        if (std::exchange(saveWhenWritten_, false)) {
+            BeginSave();
+        }
+        return;
+    }
     if (writeError_) {
         // Once for a run of failures, which a full disk or a folder gone would repeat.
         if (!lastWriteFailed_) {
@@ -139,6 +276,7 @@ void DatabaseAutosave::CollectWrite() {
         timer_->start(longest_);
         return;
     }
+    abandonedInARow_ = 0;
     Succeeded(writingNoted_);
     savedCount_ = std::max(savedCount_, writingCount_);
     if (std::exchange(saveWhenWritten_, false)) {
@@ -147,6 +285,15 @@ void DatabaseAutosave::CollectWrite() {
 }
 
 void DatabaseAutosave::FinishWriting() {
+    if (making_) {
+        try {
+            making_->WriteRest(*pieces_);
+            EndMaking();
+        } catch (const std::exception& error) {
+            AbandonSave();
+            MakingFailed(error);
+        }
+    }
     if (writer_.joinable()) {
         saveWhenWritten_ = false;
         CollectWrite();
@@ -154,6 +301,10 @@ void DatabaseAutosave::FinishWriting() {
 }
 
 void DatabaseAutosave::SaveNow() {
+    // The whole is saved here: the bytes being made are not needed.
+    if (making_) {
+        AbandonSave();
+    }
     FinishWriting();
     const std::uint64_t count = library_.ChangeCount();
     const std::vector<std::int32_t> noted = Noted();
@@ -165,6 +316,7 @@ void DatabaseAutosave::SaveNow() {
         throw;
     }
     savedCount_ = count;
+    abandonedInARow_ = 0;
     Succeeded(noted);
     firstUnsaved_.invalidate();
     timer_->stop();

@@ -60,8 +60,8 @@ bool CopyIntoLibrary(const QString& source, const QString& destination,
         return true;
     }
     // Each file is not forced to the disk: a collection of ten thousand would wait for the disk
-    // ten thousand times. The new copy's name is short, as a name of 255 bytes leaves no room
-    // for more.
+    // ten thousand times; the import syncs many at once. The new copy's name is short, as a name of
+    // 255 bytes leaves no room for more.
     AtomicFile output(target, AtomicFile::Target::Name, AtomicFile::Durability::Unsynced,
                       AtomicFile::Naming::Short);
     return output.IsOpen() &&

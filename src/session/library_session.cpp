@@ -51,9 +51,8 @@ void LibrarySession::Open() {
         [this](const std::string& fileName) { return FindMidiFile(library_, fileName) > 0; });
     autosave_ = std::make_unique<DatabaseAutosave>(*database_, library_);
     autosave_->SetCopies(
-        {[this] { return import_->RecordsAwaitingCopies(); },
-         [this] { return import_->CopiedRecordsToSave(); },
-         [this](const std::vector<std::int32_t>& records) { import_->Saved(records); }});
+        {[this] { return journal_->Awaited(); }, [this] { return journal_->LandedUnsaved(); },
+         [this](const std::vector<std::int32_t>& records) { journal_->Saved(records); }});
     library_.SetChangeListener([this] { autosave_->NoteChange(); });
 }
 

@@ -16,7 +16,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,15 +77,16 @@ std::vector<ImportedFile> FindFiles(const QStringList& paths, const std::atomic<
     return files;
 }
 
-// The copies' names are put on the disk once for the batch rather than once for each file.
-void SyncFolder(const QString& folder) {
-    if (folder.isEmpty()) {
-        return;
-    }
-    const FileDescriptor opened(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened.IsOpen()) {
-        ::fsync(opened.Get());
+FileDescriptor OpenFolder(const std::filesystem::path& folder) {
+    return FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The copies made, their contents and their names, are put on the disk together: one sync of
+// the file system for many files rather than one for each, which a collection of ten thousand
+// would wait for ten thousand times.
+void SyncFileSystemOf(int folder) {
+    if (folder >= 0) {
+        ::syncfs(folder);
     }
 }
 
@@ -184,8 +184,10 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
         },
         Qt::QueuedConnection);
 
+    // The copies made go to the disk on a thread of their own, so that the next ones need not
+    // wait for it.
+    std::thread syncer([this, &shared, serial = running.serial] { SyncCopies(shared, serial); });
     // Then the copies, in the order the records were made, until the last record is made.
-    QString copiedInto;
     for (;;) {
         LibraryCopy copy;
         {
@@ -213,8 +215,7 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
         {
             const std::lock_guard lock(shared.lock);
             if (copied) {
-                ++shared.copiesDone;
-                copiedInto = QFileInfo(copy.destination).path();
+                shared.made.push_back(copy.record);
             } else if (shared.abortCopies) {
                 shared.droppedCopies.push_back(copy);
             } else {
@@ -223,13 +224,17 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
             shared.copying = 0;
             tell = !std::exchange(shared.landingTold, true);
         }
+        shared.changed.notify_all();
         if (tell) {
-            QMetaObject::invokeMethod(
-                this, [this, serial = running.serial] { CopiesLanded(serial); },
-                Qt::QueuedConnection);
+            TellCopiesLanded(running.serial);
         }
     }
-    SyncFolder(copiedInto);
+    {
+        const std::lock_guard lock(shared.lock);
+        shared.copiesEnded = true;
+    }
+    shared.changed.notify_all();
+    syncer.join();
     {
         const std::lock_guard lock(shared.lock);
         shared.readerDone = true;
@@ -237,6 +242,41 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
     shared.changed.notify_all();
     QMetaObject::invokeMethod(
         this, [this, serial = running.serial] { Finish(serial); }, Qt::QueuedConnection);
+}
+
+void MidiImport::SyncCopies(Shared& shared, std::uint64_t serial) {
+    const FileDescriptor folder = OpenFolder(libraryFolder_);
+    std::unique_lock lock(shared.lock);
+    for (;;) {
+        shared.changed.wait(lock, [&] { return !shared.made.empty() || shared.copiesEnded; });
+        if (shared.made.empty()) {
+            return;
+        }
+        // The copies made meanwhile go to the disk with these.
+        shared.changed.wait_for(lock, kSyncInterval, [&] { return shared.copiesEnded; });
+        // They stay among those made until they are on the disk.
+        const auto synced = static_cast<std::ptrdiff_t>(shared.made.size());
+        lock.unlock();
+        if (syncer_) {
+            syncer_(folder.Get());
+        } else {
+            SyncFileSystemOf(folder.Get());
+        }
+        lock.lock();
+        shared.landed.insert(shared.landed.end(), shared.made.begin(),
+                             shared.made.begin() + synced);
+        shared.made.erase(shared.made.begin(), shared.made.begin() + synced);
+        if (!std::exchange(shared.landingTold, true)) {
+            lock.unlock();
+            TellCopiesLanded(serial);
+            lock.lock();
+        }
+    }
+}
+
+void MidiImport::TellCopiesLanded(std::uint64_t serial) {
+    QMetaObject::invokeMethod(
+        this, [this, serial] { CopiesLanded(serial); }, Qt::QueuedConnection);
 }
 
 // ---- The window's thread ----
@@ -313,13 +353,27 @@ void MidiImport::CloseCopies() {
 void MidiImport::CopiesLanded(std::uint64_t serial) {
     for (Running* running : {current_.get(), abandoned_.get()}) {
         if (running != nullptr && running->serial == serial) {
-            const std::lock_guard lock(running->shared.lock);
-            running->shared.landingTold = false;
+            {
+                const std::lock_guard lock(running->shared.lock);
+                running->shared.landingTold = false;
+            }
+            NoteLanded(*running);
         }
     }
-    // The next save holds the records whose copies are complete now.
-    library_.NoteChange();
     listener_.ImportProgressed();
+}
+
+void MidiImport::NoteLanded(Running& running) {
+    std::vector<std::int32_t> landed;
+    {
+        const std::lock_guard lock(running.shared.lock);
+        landed.swap(running.shared.landed);
+    }
+    if (!landed.empty()) {
+        journal_.Landed(landed);
+        // The next save holds their records.
+        library_.NoteChange();
+    }
 }
 
 QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
@@ -340,8 +394,10 @@ QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
             }
             // An older file of that name serves the record as it served the one replaced.
             if (LibraryFolderHolds(copy.fileName)) {
+                journal_.Landed({copy.record});
                 continue;
             }
+            journal_.Forget(copy.record);
             DeleteMidiData(library_, copy.record);
             running.batch.viewsOutOfDate = true;
             if (running.batch.firstAdded == copy.record) {
@@ -358,6 +414,7 @@ void MidiImport::Finish(std::uint64_t serial) {
     }
     current_->thread.join();
     std::unique_ptr<Running> done = std::move(current_);
+    NoteLanded(*done);
     QStringList failedCopies;
     Guarded([&] { failedCopies = DropRecordsWithoutFiles(*done); });
     listener_.ImportProgressed();
@@ -404,6 +461,7 @@ void MidiImport::Stop() {
         shared.changed.notify_all();
     }
     current_->thread.join();
+    NoteLanded(*current_);
     Guarded([&] {
         DropRecordsWithoutFiles(*current_);
         if (current_->batch.viewsOutOfDate) {
@@ -424,7 +482,7 @@ void MidiImport::AddNow(const QStringList& paths) {
     batch.files = FindFiles(paths, never);
     Guarded([&] { BeginBatch(batch); });
     QStringList failedCopies;
-    QString copiedInto;
+    std::vector<std::int32_t> made;
     for (const ImportedFile& file : batch.files) {
         std::optional<LibraryCopy> copy;
         Guarded([&] { copy = MakeRecord(batch, file); });
@@ -432,17 +490,23 @@ void MidiImport::AddNow(const QStringList& paths) {
             continue;
         }
         journal_.Note(copy->record, copy->fileName.toStdString());
-        if (!CopyIntoLibrary(copy->source, copy->destination)) {
-            failedCopies.append(copy->fileName);
-            if (!LibraryFolderHolds(copy->fileName)) {
-                Guarded([&] { DeleteMidiData(library_, copy->record); });
-                batch.viewsOutOfDate = true;
-            }
+        if (CopyIntoLibrary(copy->source, copy->destination)) {
+            made.push_back(copy->record);
             continue;
         }
-        copiedInto = QFileInfo(copy->destination).path();
+        failedCopies.append(copy->fileName);
+        if (LibraryFolderHolds(copy->fileName)) {
+            made.push_back(copy->record);
+        } else {
+            journal_.Forget(copy->record);
+            Guarded([&] { DeleteMidiData(library_, copy->record); });
+            batch.viewsOutOfDate = true;
+        }
     }
-    SyncFolder(copiedInto);
+    if (!made.empty()) {
+        SyncFileSystemOf(OpenFolder(libraryFolder_).Get());
+        journal_.Landed(made);
+    }
     Guarded([&] { EndBatch(batch, failedCopies); });
 }
 
@@ -453,58 +517,20 @@ std::optional<ImportProgress> MidiImport::Progress() const {
     ImportProgress progress;
     progress.filesKnown = current_->filesKnown;
     progress.total = static_cast<int>(current_->batch.files.size());
-    // A file counts once its copy is in the library folder.
+    // A file counts once its copy is in the library folder and on the disk, or has failed.
     std::size_t copiesToCome = 0;
     {
         const std::lock_guard lock(current_->shared.lock);
-        copiesToCome = current_->shared.copies.size() + (current_->shared.copying != 0 ? 1 : 0);
+        const Shared& shared = current_->shared;
+        // Made but not yet on the disk, or not yet noted as such, is still to come.
+        copiesToCome = shared.copies.size() + (shared.copying != 0 ? 1 : 0) + shared.made.size() +
+                       shared.landed.size();
     }
     progress.done = static_cast<int>(current_->next - std::min(current_->next, copiesToCome));
     if (current_->next > 0) {
         progress.lastPath = current_->batch.files[current_->next - 1].path;
     }
     return progress;
-}
-
-std::vector<std::int32_t> MidiImport::RecordsAwaitingCopies() const {
-    std::vector<std::int32_t> records;
-    for (const Running* running : {current_.get(), abandoned_.get()}) {
-        if (running == nullptr) {
-            continue;
-        }
-        const std::lock_guard lock(running->shared.lock);
-        if (running->shared.copying != 0) {
-            records.push_back(running->shared.copying);
-        }
-        // Those whose copies failed or were given up are not saved either until the window's
-        // thread has seen to them.
-        for (const LibraryCopy& copy : running->shared.copies) {
-            records.push_back(copy.record);
-        }
-        for (const std::vector<LibraryCopy>* copies :
-             {&running->shared.failedCopies, &running->shared.droppedCopies}) {
-            for (const LibraryCopy& copy : *copies) {
-                records.push_back(copy.record);
-            }
-        }
-    }
-    return records;
-}
-
-std::vector<std::int32_t> MidiImport::CopiedRecordsToSave() const {
-    const std::vector<std::int32_t> awaiting = RecordsAwaitingCopies();
-    const std::unordered_set<std::int32_t> left(awaiting.begin(), awaiting.end());
-    std::vector<std::int32_t> records;
-    for (const std::int32_t record : journal_.Noted()) {
-        if (!left.contains(record)) {
-            records.push_back(record);
-        }
-    }
-    return records;
-}
-
-void MidiImport::Saved(const std::vector<std::int32_t>& copiedRecords) {
-    journal_.Saved(copiedRecords);
 }
 
 // ---- Making the records ----

@@ -64,8 +64,10 @@ struct ImportProgress {
 // keeps answering, file after file in the order of the request, asking through the prompter what
 // has to be asked, and a file is copied only once its record is made. A record is saved only
 // once its copy is complete, and one whose copy never arrives (cancelled, stopped, failed) is
-// not kept, unless the library folder holds a file of its name. Requests made while one runs
-// wait their turn.
+// not kept, unless the library folder holds a file of its name. A copy lands, in the journal,
+// once the library folder's file system is synced after it: the copies made meanwhile are put
+// on the disk together, so that a save never holds a record whose file a power cut could take.
+// Requests made while one runs wait their turn.
 class MidiImport : public QObject {
 public:
     // The records are made in library, the copies in libraryFolder and noted in journal until
@@ -95,18 +97,17 @@ public:
     // The records whose copies did not arrive by then are not kept.
     void Stop();
     static constexpr std::chrono::milliseconds kCopiesWait{5000};
-    // The records whose copies into the library folder are still to be made or under way: a
-    // save leaves them out.
-    std::vector<std::int32_t> RecordsAwaitingCopies() const;
-    // The records a save made now holds whose copies are noted in the journal, and the same
-    // once that save is on disk.
-    std::vector<std::int32_t> CopiedRecordsToSave() const;
-    void Saved(const std::vector<std::int32_t>& copiedRecords);
-
+    // How long a copy made may wait for the sync that puts it on the disk, after which it
+    // counts as landed in the journal and its record may be saved.
+    static constexpr std::chrono::milliseconds kSyncInterval{500};
     // How a copy is made, on the reader thread: CopyIntoLibrary unless set, while no batch runs.
     using Copier = std::function<bool(const QString& source, const QString& destination,
                                       const std::atomic<bool>* abort)>;
     void SetCopier(Copier copier) { copier_ = std::move(copier); }
+    // How the copies made are put on the disk, on the syncer thread: a sync of the file system
+    // that holds folder (a descriptor) unless set, while no batch runs.
+    using Syncer = std::function<void(int folder)>;
+    void SetSyncer(Syncer syncer) { syncer_ = std::move(syncer); }
 
     // Whether a path's name is one of a MIDI file: its last three letters, in any case, "mid".
     static bool TakesMidiName(const QString& path);
@@ -146,7 +147,11 @@ private:
         // folder has a file of their name.
         std::vector<LibraryCopy> failedCopies;
         std::vector<LibraryCopy> droppedCopies;
-        int copiesDone = 0;
+        // The records whose copies are made and wait for the sync, and those whose copies are
+        // on the disk, for the journal.
+        std::vector<std::int32_t> made;
+        std::vector<std::int32_t> landed;
+        bool copiesEnded = false;
         // A call to CopiesLanded is on its way to the window's thread.
         bool landingTold = false;
         std::atomic<bool> stop = false;
@@ -168,7 +173,13 @@ private:
     void TakeFiles(std::uint64_t serial, std::vector<ImportedFile> files);
     void AddSlice();
     void CloseCopies();
+    // On the syncer thread: puts the copies made on the disk, a few at a time, and hands their
+    // records to the window's thread.
+    void SyncCopies(Shared& shared, std::uint64_t serial);
+    void TellCopiesLanded(std::uint64_t serial);
     void CopiesLanded(std::uint64_t serial);
+    // Notes in the journal the copies the reader put on the disk so far.
+    void NoteLanded(Running& running);
     void Finish(std::uint64_t serial);
     // The records of copies that never arrived, removed unless the library folder holds their
     // files; answers the failed ones' names.
@@ -180,7 +191,7 @@ private:
     bool AnswersReplace(Batch& batch, const std::string& question);
     void ShowRecords(Batch& batch, bool last);
     void EndBatch(Batch& batch, const QStringList& failedCopies);
-    // The records made and their copies noted, the copy queued for the reader.
+    // The record made and its copy noted, the copy queued for the reader.
     void QueueCopy(Running& running, LibraryCopy copy);
     bool LibraryFolderHolds(const QString& fileName) const;
     // Runs a step of record making; an error escaping it goes to the listener.
@@ -190,6 +201,7 @@ private:
     std::filesystem::path libraryFolder_;
     CopyJournal& journal_;
     Copier copier_;
+    Syncer syncer_;
     Prompter& prompter_;
     ImportListener& listener_;
     std::deque<Request> waiting_;

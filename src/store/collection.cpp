@@ -14,7 +14,7 @@ TCollectionItem& TCollection::Entry(int index) const {
 }
 
 TCollectionItem& TCollection::AddEntry() {
-    return *entries_.push_back(CreateEntry());
+    return entries_.push_back(CreateEntry());
 }
 
 void TCollection::Delete(int index) {
@@ -27,8 +27,8 @@ void TCollection::Assign(const TCollection& source) {
         return;
     }
     Clear();
-    for (const auto& entry : source.entries_) {
-        AddEntry().CopyFrom(entry.get());
+    for (const TCollectionItem* entry : source.entries_) {
+        AddEntry().CopyFrom(entry);
     }
 }
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "owned_pointers.h"
 #include "persistent.h"
-#include "small_vector.h"
 
 #include <memory>
 #include <string_view>
@@ -34,7 +34,7 @@ protected:
     virtual std::unique_ptr<TCollectionItem> CreateEntry() const = 0;
 
 private:
-    SmallVector<std::unique_ptr<TCollectionItem>, 2> entries_; // a record has two text values
+    OwnedPointers<TCollectionItem> entries_;
 };
 
 } // namespace velmo

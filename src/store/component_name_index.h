@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "marked_table.h"
 #include "trivial_vector.h"
 
 #include <cstddef>
@@ -16,9 +17,9 @@ namespace velmo {
 
 class TComponent;
 
-// The named components of one owner by name, ASCII letter case ignored: open addressing over
-// the components themselves, average constant time. Names are unique within an owner, so the
-// one match is also the first-acquired one.
+// The named components of one owner by name, ASCII letter case ignored, in a table of one word
+// each: average constant time. Names are unique within an owner, so the one match is also the
+// first-acquired one.
 class ComponentNameIndex {
 public:
     void Insert(TComponent* component);
@@ -54,10 +55,7 @@ public:
 
 private:
     static std::size_t Hash(std::string_view name);
-    void MakeRoom();
-    void Place(TComponent* component, std::size_t hash);
-    void Occupy(std::size_t slot, TComponent* component, std::size_t hash);
-    void Rehash(std::size_t capacity);
+    static std::size_t HashOf(const TComponent& component);
     void EnterDeferred();
     // Entering noted components leaves what lookups answer as it is, so const lookups may.
     void EnterDeferredForLookup() const {
@@ -65,19 +63,14 @@ private:
             const_cast<ComponentNameIndex*>(this)->EnterDeferred();
         }
     }
-    // InsertUnlessTaken once the name's hash is known; nameOf() gives the name, asked for only
-    // when another component's mark matches.
+    // The component of the name nameOf() gives under hash, unless there is none: then component
+    // goes in. The name is asked for only when another component's mark matches.
     template <class NameOf>
     TComponent* InsertUnlessTaken(TComponent* component, std::size_t hash, NameOf nameOf);
 
-    // A slot is kEmpty, kErased, or a component's address with a mark in the 16 bits above it
-    // that addresses leave free: bits of the name's hash other than those that choose the slot.
     // A probe reads another component's name only when the marks match; one word a slot keeps
     // the table of a million names at 16 MB.
-    using Slot = std::uintptr_t;
-    std::vector<Slot> slots_;
-    std::size_t live_ = 0;
-    std::size_t used_ = 0; // live and erased slots
+    MarkedTable<TComponent> table_;
     bool deferring_ = false;
     // Noted while deferring with their names' hashes, and the first one met that took a name
     // again.

@@ -92,7 +92,7 @@ public:
             Take([&] {
                 std::string_view bytes;
                 const std::string_view held = set(In().StringView(bytes));
-                KeepBytes(held, bytes);
+                Kept().Keep(held, bytes);
             });
         }
     }
@@ -131,7 +131,7 @@ public:
                 In().Byte();
                 // Once all are added: adding may move the lines before.
                 for (const auto& [line, bytes] : kept) {
-                    KeepBytes(lines.Strings(line), bytes);
+                    Kept().Keep(lines.Strings(line), bytes);
                 }
             });
         }
@@ -147,8 +147,8 @@ public:
 
 private:
     ValueReader& In();
-    // Notes the stored bytes of a text held by the object, when it has other forms.
-    void KeepBytes(std::string_view held, std::string_view bytes);
+    // Where the stored bytes of texts the object holds are noted.
+    KeptTextBytes& Kept();
 
     bool Match(std::string_view name, Pass pass) {
         if (matched_ || stopped_ || pass != pass_ || !SameTextAscii(name, name_)) {
@@ -294,27 +294,25 @@ public:
         if (length == 0) {
             return false;
         }
-        bool otherForms = false;
         if (stored.named) {
-            text.SetName(Cp932ToUtf8(stored.name, decoded_, otherForms));
-            if (otherForms) {
-                root_.KeptTexts().Keep(text.Name(), stored.name);
-            }
+            SetStoredText(stored.name, decoded_, root_.KeptTexts(), [&](std::string_view name) {
+                text.SetName(name);
+                return text.Name();
+            });
         }
         TStringList& lines = text.Strings();
         lines.Clear();
-        std::array<bool, StoredTextList::kMostLines> keptLines{};
+        std::array<std::string_view, StoredTextList::kMostLines> keptLines{};
         bool anyKept = false;
         for (std::size_t i = 0; i < stored.lineCount; ++i) {
-            lines.Add(Cp932ToUtf8(stored.lines[i], decoded_, otherForms));
-            keptLines[i] = otherForms;
-            anyKept = anyKept || otherForms;
+            const StoredText line = DecodeStoredText(stored.lines[i], decoded_);
+            lines.Add(line.text);
+            keptLines[i] = line.keptBytes;
+            anyKept = anyKept || !line.keptBytes.empty();
         }
         // Once all are added: adding may move the lines before.
         for (std::size_t i = 0; anyKept && i < stored.lineCount; ++i) {
-            if (keptLines[i]) {
-                root_.KeptTexts().Keep(lines.Strings(static_cast<int>(i)), stored.lines[i]);
-            }
+            root_.KeptTexts().Keep(lines.Strings(static_cast<int>(i)), keptLines[i]);
         }
         in_.Bytes(length);
         return true;
@@ -502,10 +500,8 @@ ValueReader& PropertyLookup::In() {
     return reader_.In();
 }
 
-void PropertyLookup::KeepBytes(std::string_view held, std::string_view bytes) {
-    if (!bytes.empty()) {
-        reader_.KeptTexts().Keep(held, bytes);
-    }
+KeptTextBytes& PropertyLookup::Kept() {
+    return reader_.KeptTexts();
 }
 
 void PropertyLookup::ReadNextName() {

@@ -7,15 +7,17 @@
 #include "data_item.h"
 #include "data_module.h"
 #include "parallel_parts.h"
+#include "piece_sink.h"
 #include "property_filer.h"
 #include "string_list.h"
 #include "text_list.h"
 #include "value_writer.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
-#include <sys/mman.h>
 #include <typeinfo>
+#include <utility>
 
 namespace velmo {
 
@@ -108,14 +110,11 @@ private:
     std::string_view prefix_;
 };
 
-// The fewest children that are written in chunks beside the calling thread, and how many
-// items (children and the items directly under them) go in one chunk: some 1 MB of a large
-// library's records.
-constexpr int kChildrenPerPart = 2048;
-constexpr std::size_t kItemsPerChunk = 4096;
+// The fewest items that are written on threads beside the calling one, and the most threads.
+constexpr int kItemsPerPart = 2048;
 constexpr int kMostWriters = 16;
-
-void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out);
+// Chunks written on the calling thread are handed on about this size.
+constexpr std::size_t kSerialPiece = std::size_t{1} << 20;
 
 // The items a child's record holds, itself included, as far as a chunk's size goes: an album
 // weighs as much as its entries.
@@ -124,79 +123,6 @@ std::size_t ItemsIn(const TComponent& child) {
         return 1 + static_cast<std::size_t>(static_cast<const TDataItem&>(child).Count());
     }
     return 1;
-}
-
-// A large buffer's pages are best taken 2 MiB at a time: faulting in hundreds of megabytes a
-// small page at a time is much of a large save's time.
-void AdviseLargePages(std::vector<std::uint8_t>& bytes) {
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (start + bytes.capacity()) & ~(kLargePage - 1);
-    if (end > first) {
-        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-    }
-}
-
-// Where each chunk of children starts, and the end: chunks of about itemsPerChunk items.
-std::vector<int> ChunkStarts(const std::vector<const TComponent*>& children,
-                             std::size_t itemsPerChunk) {
-    std::vector<int> starts{0};
-    std::size_t items = 0;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        items += ItemsIn(*children[i]);
-        if (items >= itemsPerChunk) {
-            starts.push_back(static_cast<int>(i + 1));
-            items = 0;
-        }
-    }
-    if (starts.back() != static_cast<int>(children.size())) {
-        starts.push_back(static_cast<int>(children.size()));
-    }
-    return starts;
-}
-
-// The records of many children (a large library's records and albums) are written in chunks on
-// threads beside this one, and handed on in order as each is done: writing only reads the
-// store, the window waits for it, and a file is written while the rest is still being made, a
-// few chunks held at a time.
-void WriteChildren(const std::vector<const TComponent*>& children, const TComponent& root,
-                   ValueWriter& out) {
-    // The window waits for the writing and its threads only read: every processor helps.
-    const int count = static_cast<int>(children.size());
-    const int workers =
-        count < 2 * kChildrenPerPart ? 1 : PartCount(count, kChildrenPerPart, kMostWriters);
-    if (workers == 1) {
-        for (const TComponent* child : children) {
-            WriteComponent(*child, root, out);
-        }
-        return;
-    }
-    // Bytes held to the end of the stream (an autosave's) are made in one large chunk for each
-    // thread: their memory is fresh anyway, and large pages of it fault in fastest.
-    std::size_t items = 0;
-    for (const TComponent* child : children) {
-        items += ItemsIn(*child);
-    }
-    const bool held = out.HoldsAll();
-    const std::size_t itemsPerChunk =
-        held ? (items + static_cast<std::size_t>(workers) - 1) / static_cast<std::size_t>(workers)
-             : kItemsPerChunk;
-    const std::vector<int> starts = ChunkStarts(children, itemsPerChunk);
-    RunOrderedChunks(
-        static_cast<int>(starts.size()) - 1, workers, 2 * workers,
-        [&](int chunk, std::vector<std::uint8_t>& bytes) {
-            bytes.reserve(itemsPerChunk * 256);
-            if (held) {
-                AdviseLargePages(bytes);
-            }
-            ValueWriter chunkOut(bytes, out.Kept());
-            for (int i = starts[static_cast<std::size_t>(chunk)];
-                 i < starts[static_cast<std::size_t>(chunk) + 1]; ++i) {
-                WriteComponent(*children[static_cast<std::size_t>(i)], root, chunkOut);
-            }
-        },
-        [&](std::vector<std::uint8_t>& bytes) { out.Splice(bytes); });
 }
 
 // A property's name as stored: its length, then its bytes.
@@ -260,7 +186,8 @@ void WriteDataItemProperties(const TDataItem& item, ValueWriter& out) {
     }
 }
 
-void WriteComponent(const TComponent& component, const TComponent& root, ValueWriter& out) {
+// The class name, the component name and the properties.
+void WriteHead(const TComponent& component, ValueWriter& out) {
     out.ShortString(component.ClassName());
     out.ShortString(component.Name());
     if (typeid(component) == typeid(TDataItem)) {
@@ -271,24 +198,150 @@ void WriteComponent(const TComponent& component, const TComponent& root, ValueWr
         PropertyWriter::WriteProperties(const_cast<TComponent&>(component), out, {});
     }
     out.Tag(ValueTag::Null);
-    // Counted first, so that a vessel's million records need no list grown twice their size.
-    std::size_t count = 0;
-    component.ListStreamChildren([&count](const TComponent&) { ++count; }, &root);
-    std::vector<const TComponent*> children;
-    children.reserve(count);
-    component.ListStreamChildren([&](const TComponent& child) { children.push_back(&child); },
-                                 &root);
-    WriteChildren(children, root, out);
-    out.Tag(ValueTag::Null);
+}
+
+const KeptTextBytes* KeptTextsOf(const TComponent& root) {
+    const auto* container = dynamic_cast<const TDataModule*>(&root);
+    return container != nullptr ? &container->KeptTexts() : nullptr;
 }
 
 } // namespace
 
-void WriteComponentStream(const TComponent& root, std::vector<std::uint8_t>& out, PieceSink* sink) {
-    const auto* container = dynamic_cast<const TDataModule*>(&root);
-    ValueWriter writer(out, container != nullptr ? &container->KeptTexts() : nullptr, sink);
-    writer.Raw(std::string_view("TPF0"));
-    WriteComponent(root, root, writer);
+ComponentStreamWriter::ComponentStreamWriter(const TComponent& root, LeftOutComponents leftOut,
+                                             std::size_t itemsPerChunk)
+    : root_(root), kept_(KeptTextsOf(root)), leftOut_(std::move(leftOut)),
+      itemsPerChunk_(std::max<std::size_t>(1, itemsPerChunk)) {
+    // Every item is owned by the root of a database: no list of its children grows twice.
+    children_.reserve(static_cast<std::size_t>(root.ComponentCount()));
+    chunks_.push_back({});
+    ValueWriter(literal_, kept_).Raw(std::string_view("TPF0"));
+    Plan(root);
+    EndLiteral();
+}
+
+ComponentStreamWriter::~ComponentStreamWriter() = default;
+
+template <class Proc>
+void ComponentStreamWriter::ListChildren(const TComponent& component, Proc proc) const {
+    component.ListStreamChildren(
+        [&](const TComponent& child) {
+            if (leftOut_.empty() || !leftOut_.contains(&child)) {
+                proc(child);
+            }
+        },
+        &root_);
+}
+
+// The records of items with few children of their own are written whole in chunks; the others
+// (the root, the vessels, an album of very many entries) are planned here, their heads and ends
+// as bytes.
+void ComponentStreamWriter::Plan(const TComponent& component) {
+    ValueWriter out(literal_, kept_);
+    OpenLiteral();
+    WriteHead(component, out);
+    ListChildren(component, [this](const TComponent& child) { PlanChild(child); });
+    OpenLiteral();
+    out.Tag(ValueTag::Null);
+}
+
+// Bytes planned from here on go in a chunk of bytes.
+void ComponentStreamWriter::OpenLiteral() {
+    if (chunks_.back().children) {
+        chunks_.push_back({false, literal_.size(), literal_.size(), 0});
+    }
+}
+
+void ComponentStreamWriter::PlanChild(const TComponent& child) {
+    const std::size_t items = ItemsIn(child);
+    if (typeid(child) != typeid(TDataItem) || items > itemsPerChunk_) {
+        Plan(child);
+        return;
+    }
+    Chunk* chunk = &chunks_.back();
+    if (!chunk->children) {
+        EndLiteral();
+        chunks_.push_back({true, children_.size(), children_.size(), 0});
+        chunk = &chunks_.back();
+    } else if (chunk->items >= itemsPerChunk_) {
+        chunks_.push_back({true, children_.size(), children_.size(), 0});
+        chunk = &chunks_.back();
+    }
+    children_.push_back(&child);
+    chunk->last = children_.size();
+    chunk->items += items;
+}
+
+// The bytes planned last end here; an empty run of them is no chunk.
+void ComponentStreamWriter::EndLiteral() {
+    Chunk& chunk = chunks_.back();
+    chunk.last = literal_.size();
+    if (chunk.first == chunk.last) {
+        chunks_.pop_back();
+    }
+}
+
+void ComponentStreamWriter::WriteComponent(const TComponent& component, ValueWriter& out) const {
+    WriteHead(component, out);
+    ListChildren(component, [this, &out](const TComponent& child) { WriteComponent(child, out); });
+    out.Tag(ValueTag::Null);
+}
+
+void ComponentStreamWriter::Produce(const Chunk& chunk, std::vector<std::uint8_t>& bytes) const {
+    if (!chunk.children) {
+        bytes.insert(bytes.end(), literal_.begin() + static_cast<std::ptrdiff_t>(chunk.first),
+                     literal_.begin() + static_cast<std::ptrdiff_t>(chunk.last));
+        return;
+    }
+    // Records take some 200 bytes, album entries some 50.
+    bytes.reserve(bytes.size() + chunk.items * 256);
+    ValueWriter out(bytes, kept_);
+    for (std::size_t i = chunk.first; i < chunk.last; ++i) {
+        WriteComponent(*children_[i], out);
+    }
+}
+
+int ComponentStreamWriter::ChunksLeft() const {
+    return static_cast<int>(chunks_.size() - next_);
+}
+
+bool ComponentStreamWriter::WriteNext(PieceSink& sink, int chunks) {
+    const auto count = static_cast<std::size_t>(std::clamp(chunks, 0, ChunksLeft()));
+    const std::size_t first = next_;
+    std::size_t items = 0;
+    for (std::size_t i = first; i < first + count; ++i) {
+        items += chunks_[i].items;
+    }
+    // Writing only reads the store, and the caller waits for it: every processor helps.
+    const int workers =
+        std::min(static_cast<int>(count),
+                 items < 2 * kItemsPerPart
+                     ? 1
+                     : PartCount(static_cast<int>(std::min<std::size_t>(items, INT32_MAX)),
+                                 kItemsPerPart, kMostWriters));
+    if (buffers_.size() < static_cast<std::size_t>(std::max(1, 2 * workers))) {
+        buffers_.resize(static_cast<std::size_t>(std::max(1, 2 * workers)));
+    }
+    next_ += count;
+    if (workers <= 1) {
+        std::vector<std::uint8_t>& bytes = buffers_.front();
+        for (std::size_t i = first; i < first + count; ++i) {
+            Produce(chunks_[i], bytes);
+            if (bytes.size() >= kSerialPiece) {
+                sink.Take(bytes);
+            }
+        }
+        if (!bytes.empty()) {
+            sink.Take(bytes);
+        }
+    } else {
+        RunOrderedChunks(
+            static_cast<int>(count), workers, buffers_,
+            [&](int chunk, std::vector<std::uint8_t>& bytes) {
+                Produce(chunks_[first + static_cast<std::size_t>(chunk)], bytes);
+            },
+            [&](std::vector<std::uint8_t>& bytes) { sink.Take(bytes); });
+    }
+    return ChunksLeft() == 0;
 }
 
 } // namespace velmo

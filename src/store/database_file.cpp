@@ -94,63 +94,63 @@ void ReadDatabase(ValueReader& in, TDataModule& container) {
     ReadComponentStream(in, container);
 }
 
-// The header and the component stream, handed to sink a piece at a time but for what out holds
-// at the end; answers where the stream starts, behind the header's size field.
-std::size_t WriteDatabase(const TDataModule& container, std::vector<std::uint8_t>& out,
-                          PieceSink& sink) {
-    // Records take some 200 bytes, album entries some 50: growing the buffer from nothing
-    // would copy a large database many times over. A large library's records come in pieces
-    // of their own.
-    out.reserve(4096 + std::min<std::size_t>(container.ComponentCount(), 16384) * 160);
-    WriteResourceHeader(container.ClassName(), out);
-    const std::size_t streamStart = out.size();
-    WriteComponentStream(container, out, &sink);
-    return streamStart;
-}
-
-// Writes each piece to the file as it comes, and counts the bytes.
-class FileSink final : public PieceSink {
+// Keeps the pieces, to be copied together once their size is known.
+class PieceList final : public PieceSink {
 public:
-    explicit FileSink(AtomicFile& file) : file_(file) {}
     void Take(std::vector<std::uint8_t>& piece) override {
-        if (!file_.Write(std::as_bytes(std::span(piece)))) {
-            throw EWriteError(file_.Error());
-        }
-        written_ += piece.size();
-        piece.clear();
+        size_ += piece.size();
+        pieces_.push_back(std::move(piece));
+        piece = {};
     }
-    std::uint64_t Written() const { return written_; }
+    std::vector<std::uint8_t> Joined() {
+        if (pieces_.size() == 1) {
+            return std::move(pieces_.front());
+        }
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(size_);
+        for (const std::vector<std::uint8_t>& piece : pieces_) {
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
+        }
+        return bytes;
+    }
 
 private:
-    AtomicFile& file_;
-    std::uint64_t written_ = 0;
+    std::vector<std::vector<std::uint8_t>> pieces_;
+    std::size_t size_ = 0;
 };
+
+std::vector<std::uint8_t> ResourceHeader(std::string_view className) {
+    std::vector<std::uint8_t> header;
+    WriteResourceHeader(className, header);
+    return header;
+}
 
 } // namespace
 
-DatabasePieces WriteDatabasePieces(const TDataModule& container) {
-    DatabasePieces pieces;
-    PieceList list(pieces);
-    std::vector<std::uint8_t> out;
-    const std::size_t streamStart = WriteDatabase(container, out, list);
-    list.Take(out);
-    std::size_t size = 0;
-    for (const std::vector<std::uint8_t>& piece : pieces) {
-        size += piece.size();
+DatabaseBytesWriter::DatabaseBytesWriter(const TDataModule& container, LeftOutComponents leftOut,
+                                         std::size_t itemsPerChunk)
+    : header_(ResourceHeader(container.ClassName())), streamStart_(header_.size()),
+      stream_(container, std::move(leftOut), itemsPerChunk) {}
+
+bool DatabaseBytesWriter::WriteNext(PieceSink& sink, int chunks) {
+    if (!header_.empty()) {
+        sink.Take(header_);
+        header_ = {};
     }
-    PutUInt32(pieces.front(), streamStart - 4, static_cast<std::uint32_t>(size - streamStart));
-    return pieces;
+    return stream_.WriteNext(sink, chunks);
+}
+
+void DatabaseBytesWriter::WriteRest(PieceSink& sink) {
+    WriteNext(sink, stream_.ChunksLeft());
 }
 
 std::vector<std::uint8_t> WriteDatabaseStream(const TDataModule& container) {
-    DatabasePieces pieces = WriteDatabasePieces(container);
-    if (pieces.size() == 1) {
-        return std::move(pieces.front());
-    }
-    std::vector<std::uint8_t> bytes;
-    for (const std::vector<std::uint8_t>& piece : pieces) {
-        bytes.insert(bytes.end(), piece.begin(), piece.end());
-    }
+    PieceList pieces;
+    DatabaseBytesWriter writer(container);
+    writer.WriteRest(pieces);
+    std::vector<std::uint8_t> bytes = pieces.Joined();
+    const std::size_t streamStart = writer.StreamStart();
+    PutUInt32(bytes, streamStart - 4, static_cast<std::uint32_t>(bytes.size() - streamStart));
     return bytes;
 }
 
@@ -164,54 +164,49 @@ void ReadDatabaseStream(ByteSource& source, TDataModule& container) {
     ReadDatabase(in, container);
 }
 
-namespace {
-
 // The database goes to a new file beside the old one, which replaces it only once complete:
-// a full disk or a crash never leaves a half-written database behind. write fills and finishes
-// the file, false when the disk refused.
-void ReplaceDatabaseFile(const std::string& path,
-                         const std::function<void(const std::string&)>& beforeReplace,
-                         const std::function<bool(AtomicFile&)>& write) {
-    AtomicFile file(path, AtomicFile::Target::LinkedFile, AtomicFile::Durability::Synced);
-    if (!file.IsOpen()) {
-        throw EFCreateError(path, file.Error());
-    }
-    if (!write(file)) {
-        throw EWriteError(file.Error());
-    }
-    if (beforeReplace) {
-        beforeReplace(file.Replaced());
-    }
-    if (!file.Replace()) {
-        throw EFCreateError(path, file.Error());
+// a full disk or a crash never leaves a half-written database behind.
+DatabaseFileOutput::DatabaseFileOutput(const std::string& path)
+    : path_(path), file_(std::make_unique<AtomicFile>(path, AtomicFile::Target::LinkedFile,
+                                                      AtomicFile::Durability::Synced)) {
+    if (!file_->IsOpen()) {
+        throw EFCreateError(path, file_->Error());
     }
 }
 
-} // namespace
+DatabaseFileOutput::~DatabaseFileOutput() = default;
+
+void DatabaseFileOutput::Take(std::vector<std::uint8_t>& piece) {
+    if (!file_->Write(std::as_bytes(std::span(piece)))) {
+        throw EWriteError(file_->Error());
+    }
+    written_ += piece.size();
+    piece.clear();
+}
+
+void DatabaseFileOutput::Complete(std::size_t streamStart,
+                                  const std::function<void(const std::string&)>& beforeReplace) {
+    std::vector<std::uint8_t> size(4);
+    PutUInt32(size, 0, static_cast<std::uint32_t>(written_ - streamStart));
+    if (!file_->WriteAt(streamStart - 4, std::as_bytes(std::span(size))) || !file_->Finish()) {
+        throw EWriteError(file_->Error());
+    }
+    if (beforeReplace) {
+        beforeReplace(file_->Replaced());
+    }
+    if (!file_->Replace()) {
+        throw EFCreateError(path_, file_->Error());
+    }
+}
 
 // The file is written as the stream is made, so a large library's stream is never held whole.
 void WriteDatabaseFile(const std::string& path, const TDataModule& container,
-                       const std::function<void(const std::string&)>& beforeReplace) {
-    ReplaceDatabaseFile(path, beforeReplace, [&container](AtomicFile& file) {
-        FileSink sink(file);
-        std::vector<std::uint8_t> out;
-        const std::size_t streamStart = WriteDatabase(container, out, sink);
-        sink.Take(out);
-        std::vector<std::uint8_t> size(4);
-        PutUInt32(size, 0, static_cast<std::uint32_t>(sink.Written() - streamStart));
-        return file.WriteAt(streamStart - 4, std::as_bytes(std::span(size))) && file.Finish();
-    });
-}
-
-void WriteDatabaseBytes(const std::string& path, const DatabasePieces& pieces,
-                        const std::function<void(const std::string&)>& beforeReplace) {
-    ReplaceDatabaseFile(path, beforeReplace, [&pieces](AtomicFile& file) {
-        return std::all_of(pieces.begin(), pieces.end(),
-                           [&file](const auto& piece) {
-                               return file.Write(std::as_bytes(std::span(piece)));
-                           }) &&
-               file.Finish();
-    });
+                       const std::function<void(const std::string&)>& beforeReplace,
+                       LeftOutComponents leftOut) {
+    DatabaseFileOutput file(path);
+    DatabaseBytesWriter bytes(container, std::move(leftOut));
+    bytes.WriteRest(file);
+    file.Complete(bytes.StreamStart(), beforeReplace);
 }
 
 void ReadDatabaseFile(const std::string& path, TDataModule& container) {

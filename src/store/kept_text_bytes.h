@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "function_ref.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,7 +17,7 @@ namespace velmo {
 // once it has been changed, wherever the new text lies. Few texts have such characters.
 class KeptTextBytes {
 public:
-    // held: the text as the store holds it, read from bytes.
+    // held: the text as the store holds it, read from bytes; no bytes, nothing to keep.
     void Keep(std::string_view held, std::string_view bytes);
     // The bytes held was read with; null when it was not read so, or has changed since.
     const std::string* BytesOf(std::string_view held) const;
@@ -28,5 +30,19 @@ private:
     };
     std::unordered_map<const char*, Kept> kept_;
 };
+
+// The text of stored CP932 bytes, decoded in decoded's room (valid while bytes and decoded are),
+// and the bytes to keep for it: the stored ones when CP932 would write the text otherwise, else
+// none.
+struct StoredText {
+    std::string_view text;
+    std::string_view keptBytes;
+};
+StoredText DecodeStoredText(std::string_view bytes, std::string& decoded);
+
+// Gives an object text read from stored bytes: set takes the decoded text and answers it as the
+// object then holds it, for which kept notes the bytes to keep.
+void SetStoredText(std::string_view bytes, std::string& decoded, KeptTextBytes& kept,
+                   FunctionRef<std::string_view(std::string_view)> set);
 
 } // namespace velmo

@@ -63,14 +63,11 @@ void RunInParts(int count, int parts,
 }
 
 void RunOrderedChunks(
-    int count, int workers, int window,
+    int count, int workers, std::vector<std::vector<std::uint8_t>>& buffers,
     const std::function<void(int chunk, std::vector<std::uint8_t>& bytes)>& produce,
     const std::function<void(std::vector<std::uint8_t>& bytes)>& consume) {
-    struct Slot {
-        std::vector<std::uint8_t> bytes;
-        bool ready = false;
-    };
-    std::vector<Slot> slots(static_cast<std::size_t>(window));
+    const int window = static_cast<int>(buffers.size());
+    std::vector<bool> ready(buffers.size());
     std::mutex mutex;
     std::condition_variable changed;
     int next = 0;     // the first chunk no worker has taken
@@ -98,15 +95,15 @@ void RunOrderedChunks(
                 }
                 chunk = next++;
             }
-            Slot& slot = slots[static_cast<std::size_t>(chunk % window)];
+            const auto slot = static_cast<std::size_t>(chunk % window);
             try {
-                produce(chunk, slot.bytes);
+                produce(chunk, buffers[slot]);
             } catch (...) {
                 fail();
                 return;
             }
             std::lock_guard lock(mutex);
-            slot.ready = true;
+            ready[slot] = true;
             changed.notify_all();
         }
     };
@@ -120,28 +117,28 @@ void RunOrderedChunks(
     }
     if (threads.empty()) {
         for (int chunk = 0; chunk < count; ++chunk) {
-            produce(chunk, slots.front().bytes);
-            consume(slots.front().bytes);
+            produce(chunk, buffers.front());
+            consume(buffers.front());
         }
         return;
     }
     for (int chunk = 0; chunk < count; ++chunk) {
-        Slot& slot = slots[static_cast<std::size_t>(chunk % window)];
+        const auto slot = static_cast<std::size_t>(chunk % window);
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slot.ready || stop; });
+            changed.wait(lock, [&] { return ready[slot] || stop; });
             if (stop) {
                 break;
             }
         }
         try {
-            consume(slot.bytes);
+            consume(buffers[slot]);
         } catch (...) {
             fail();
             break;
         }
         std::lock_guard lock(mutex);
-        slot.ready = false;
+        ready[slot] = false;
         consumed = chunk + 1;
         changed.notify_all();
     }

@@ -22,13 +22,13 @@ void RunInParts(int count, int parts,
                 const std::function<void(int part, int first, int last)>& work);
 
 // Runs produce(chunk, bytes) for each chunk from 0 to count - 1 on up to `workers` threads of
-// their own, each into one of `window` buffers that are filled again once taken, and
+// their own, each into one of the buffers, which are filled again once taken, and
 // consume(bytes) on the calling thread for each chunk in order as soon as it is done: no more
-// than `window` chunks are held at once, however many there are. produce starts from an empty
-// buffer (its storage kept); consume must leave it empty. The first failure of either stops
-// the rest and raises again here.
+// chunks are held at once than there are buffers, however many there are. produce starts from
+// an empty buffer (its storage kept, also from one call to the next); consume must leave it
+// empty. The first failure of either stops the rest and raises again here.
 void RunOrderedChunks(
-    int count, int workers, int window,
+    int count, int workers, std::vector<std::vector<std::uint8_t>>& buffers,
     const std::function<void(int chunk, std::vector<std::uint8_t>& bytes)>& produce,
     const std::function<void(std::vector<std::uint8_t>& bytes)>& consume);
 

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stored_item_head.h"
 
-#include "cp932.h"
 #include "data_item.h"
 #include "kept_text_bytes.h"
 #include "stored_bytes.h"
@@ -50,25 +49,24 @@ bool TakeProperty(StoredBytes& in, const char (&name)[N], Set set) {
 std::size_t ReadStoredItemHead(std::span<const std::uint8_t> bytes, TDataItem& item,
                                std::string& decoded, KeptTextBytes& kept) {
     StoredBytes in(bytes);
-    bool otherForms = false;
     TakeProperty<std::int32_t>(in, kTag, [&](std::int32_t tag) { item.SetTag(tag); }) &&
         TakeProperty<std::string_view>(in, kCaption,
                                        [&](std::string_view caption) {
-                                           item.SetCaption(
-                                               Cp932ToUtf8(caption, decoded, otherForms));
-                                           if (otherForms) {
-                                               kept.Keep(item.Caption(), caption);
-                                           }
+                                           SetStoredText(caption, decoded, kept,
+                                                         [&](std::string_view text) {
+                                                             item.SetCaption(text);
+                                                             return item.Caption();
+                                                         });
                                        }) &&
         TakeProperty<bool>(in, kChecked, [&](bool checked) { item.SetChecked(checked); }) &&
         // The number is unsigned; the file holds its 32 bits as a signed integer.
         TakeProperty<std::int32_t>(
             in, kId, [&](std::int32_t id) { item.SetID(static_cast<std::uint32_t>(id)); }) &&
         TakeProperty<std::string_view>(in, kTemplate, [&](std::string_view name) {
-            item.SetTemplate(Cp932ToUtf8(name, decoded, otherForms));
-            if (otherForms) {
-                kept.Keep(item.Template(), name);
-            }
+            SetStoredText(name, decoded, kept, [&](std::string_view text) {
+                item.SetTemplate(text);
+                return item.Template();
+            });
         });
     return in.Position();
 }

@@ -23,7 +23,17 @@ void TStringList::Insert(int index, std::string_view line) {
     if (index < 0 || index > Count()) {
         throw EListError::IndexOutOfRange(index);
     }
-    lines_.insert(static_cast<std::size_t>(index), CompactLine(line));
+    lines_.insert(static_cast<std::size_t>(index), line);
+}
+
+void TStringList::Assign(const TStringList& source) {
+    if (&source == this) {
+        return;
+    }
+    lines_.clear();
+    for (const std::string_view line : source.Lines()) {
+        lines_.push_back(line);
+    }
 }
 
 void TStringList::Delete(int index) {
@@ -42,7 +52,7 @@ int TStringList::IndexOf(std::string_view line) const {
 
 std::string TStringList::Text() const {
     std::string text;
-    for (const CompactLine& line : lines_) {
+    for (const CompactLine& line : lines_.Lines()) {
         text.append(line.View()).append("\r\n");
     }
     return text;
@@ -54,7 +64,7 @@ void TStringList::SetText(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        lines_.push_back(CompactLine(text.substr(start, end - start)));
+        lines_.push_back(text.substr(start, end - start));
         start = end + 1;
         if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
             ++start;

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "compact_string.h"
+#include "compact_lines.h"
 #include "persistent.h"
-#include "small_vector.h"
 
 #include <algorithm>
 #include <span>
@@ -26,18 +25,18 @@ public:
     std::string_view Strings(int index) const;
     std::string_view operator[](int index) const { return Strings(index); }
     void SetStrings(int index, std::string_view line);
-    std::span<const CompactLine> Lines() const { return {lines_.begin(), lines_.end()}; }
+    std::span<const CompactLine> Lines() const { return lines_.Lines(); }
 
     // Answers the new line's position.
     int Add(std::string_view line) {
-        lines_.push_back(CompactLine(line));
+        lines_.push_back(line);
         return Count() - 1;
     }
     void Insert(int index, std::string_view line); // EListError outside 0..Count()
     void Delete(int index);                        // EListError outside 0..Count()-1
     void Clear() { lines_.clear(); }
     int IndexOf(std::string_view line) const; // exact match, or -1
-    void Assign(const TStringList& source) { lines_ = source.lines_; }
+    void Assign(const TStringList& source);
 
     // Every line followed by CR LF.
     std::string Text() const;
@@ -46,12 +45,12 @@ public:
     void SetText(std::string_view text);
 
     friend bool operator==(const TStringList& a, const TStringList& b) {
-        return std::ranges::equal(a.lines_, b.lines_,
+        return std::ranges::equal(a.Lines(), b.Lines(),
                                   [](std::string_view x, std::string_view y) { return x == y; });
     }
 
 private:
-    SmallVector<CompactLine, 1> lines_; // a record's text values have one line each
+    CompactLines lines_;
 };
 
 // A string list as the streaming sees it, made by its holder while it lists its properties.

@@ -5,6 +5,7 @@
 #include "byte_source.h"
 #include "cp932.h"
 #include "integer_value.h"
+#include "kept_text_bytes.h"
 #include "store_errors.h"
 
 #include <algorithm>
@@ -91,10 +92,9 @@ std::string_view ValueReader::StringView(std::string_view& otherFormBytes) {
         return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     auto fromCp932 = [&](std::string_view bytes) {
-        bool otherForms = false;
-        const std::string_view text = Cp932ToUtf8(bytes, decoded_, otherForms);
-        otherFormBytes = otherForms ? bytes : std::string_view();
-        return text;
+        const StoredText stored = DecodeStoredText(bytes, decoded_);
+        otherFormBytes = stored.keptBytes;
+        return stored.text;
     };
     otherFormBytes = {};
     switch (Tag()) {

@@ -8,18 +8,6 @@
 
 namespace velmo {
 
-void ValueWriter::Splice(std::vector<std::uint8_t>& bytes) {
-    if (sink_ == nullptr) {
-        Raw(bytes);
-        bytes.clear();
-        return;
-    }
-    if (!out_.empty()) {
-        sink_->Take(out_);
-    }
-    sink_->Take(bytes);
-}
-
 void ValueWriter::UInt16(std::uint16_t value) {
     Byte(static_cast<std::uint8_t>(value));
     Byte(static_cast<std::uint8_t>(value >> 8));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "kept_text_bytes.h"
-#include "piece_sink.h"
 #include "value_tag.h"
 
 #include <cstdint>
@@ -17,16 +16,9 @@ namespace velmo {
 // Appends the values of the component stream to a byte buffer.
 class ValueWriter {
 public:
-    // Texts that kept tells bytes of are written with those bytes. With a sink, bytes written
-    // elsewhere are handed over rather than copied, after what out holds so far: the stream is
-    // then what the sink took, in order, and what out holds after them.
-    explicit ValueWriter(std::vector<std::uint8_t>& out, const KeptTextBytes* kept = nullptr,
-                         PieceSink* sink = nullptr)
-        : out_(out), kept_(kept != nullptr && !kept->Empty() ? kept : nullptr), sink_(sink) {}
-
-    const KeptTextBytes* Kept() const { return kept_; }
-    // Whether spliced bytes are held to the end of the stream rather than passed on at once.
-    bool HoldsAll() const { return sink_ == nullptr || sink_->HoldsAll(); }
+    // Texts that kept tells bytes of are written with those bytes.
+    explicit ValueWriter(std::vector<std::uint8_t>& out, const KeptTextBytes* kept = nullptr)
+        : out_(out), kept_(kept != nullptr && !kept->Empty() ? kept : nullptr) {}
 
     void Byte(std::uint8_t value) { out_.push_back(value); }
     void Tag(ValueTag tag) { Byte(static_cast<std::uint8_t>(tag)); }
@@ -37,9 +29,6 @@ public:
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         out_.insert(out_.end(), data, data + bytes.size());
     }
-    // Bytes written elsewhere, next in the stream; bytes is left empty, its storage perhaps
-    // kept for the next.
-    void Splice(std::vector<std::uint8_t>& bytes);
     void UInt16(std::uint16_t value);
     void UInt32(std::uint32_t value);
     // A length byte and at most 255 bytes; longer text is cut.
@@ -56,7 +45,6 @@ private:
 
     std::vector<std::uint8_t>& out_;
     const KeptTextBytes* kept_;
-    PieceSink* sink_;
     std::string cp932_; // reused for every string
 };
 

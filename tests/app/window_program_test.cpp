@@ -18,9 +18,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 // The real window program, started as the desktop starts it, on a data folder of its own: the
 // folder that holds a copy of the program, as a program in a folder of the user's own has it.
+// It is named velmo in a folder given as XDG_DATA_HOME, so that a start that may not write
+// there falls back on the same folder.
 
 namespace velmo {
 namespace {
@@ -39,6 +43,7 @@ struct Display {
 class WindowProgram : public ::testing::Test {
 protected:
     WindowProgram() {
+        fs::create_directory(DataFolder());
         fs::copy_file(VELMO_PROGRAM, DataFolder() / "velmo");
         fs::copy_file(VELMO_TEST_MIDI_FILE, SourceFile("song.mid"));
     }
@@ -52,7 +57,7 @@ protected:
         }
     }
 
-    fs::path DataFolder() const { return dataDir_.path().toStdString(); }
+    fs::path DataFolder() const { return fs::path(dataDir_.path().toStdString()) / "velmo"; }
     fs::path SourceFile(const std::string& name) const {
         return fs::path(sourceDir_.path().toStdString()) / name;
     }
@@ -129,10 +134,22 @@ protected:
         }
         EXPECT_FALSE(fs::exists(DataFolder() / "Velmo.copies"));
     }
+    // Once window holds the data folder, which it may take over from a process that is gone,
+    // and answers a later start: its start-up is done then, tidying included.
+    void WaitUntilAnswering(const QProcess& window) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                std::ifstream lock(DataFolder() / kInstanceLockFileName);
+                qint64 holder = 0;
+                return lock >> holder && holder == window.processId();
+            },
+            kWaitMilliseconds));
+        EXPECT_EQ(ExitCode(Launch({})), 0);
+    }
     // The next window tidies up as it starts; its close saves what it found.
     void ExpectTheNextStartFindsRecordsAndFilesAgreeing() {
-        QProcess& next = LaunchWindow({});
-        QTest::qWait(300);
+        QProcess& next = Launch({});
+        WaitUntilAnswering(next);
         Signal(next, SIGTERM);
         EXPECT_EQ(ExitCode(next), 0);
         ExpectSavedRecordsAndFilesAgree();
@@ -162,6 +179,12 @@ protected:
     QTemporaryDir sourceDir_;
     QTemporaryDir runtimeDir_;
     std::vector<std::unique_ptr<QProcess>> started_;
+    // The user the window runs as, when not this process's.
+    struct User {
+        uid_t uid;
+        gid_t gid;
+    };
+    std::optional<User> user_;
 };
 
 QProcess& WindowProgram::Launch(const QStringList& arguments, const Display& display) {
@@ -175,10 +198,19 @@ QProcess& WindowProgram::Launch(const QStringList& arguments, const Display& dis
         environment.insert(display.variable, display.name);
     }
     environment.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
+    environment.insert("XDG_DATA_HOME", dataDir_.path());
     environment.remove("DBUS_SESSION_BUS_ADDRESS");
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(sourceDir_.path());
-    process->start(QString::fromStdString((DataFolder() / "velmo").string()), arguments);
+    const QString program = QString::fromStdString((DataFolder() / "velmo").string());
+    if (user_) {
+        process->start("setpriv", QStringList{QStringLiteral("--reuid=%1").arg(user_->uid),
+                                              QStringLiteral("--regid=%1").arg(user_->gid),
+                                              "--clear-groups", program} +
+                                      arguments);
+    } else {
+        process->start(program, arguments);
+    }
     EXPECT_TRUE(process->waitForStarted());
     started_.push_back(std::move(process));
     return *started_.back();
@@ -225,17 +257,9 @@ TEST_F(WindowProgram, AChangeIsSavedSoonAfterSoThatAKillLosesNothing) {
     window.waitForFinished();
     EXPECT_TRUE(SavedRecordOf("song.mid"));
 
-    // The next start takes the dead window's lock over and has the record; a later start that
-    // it answers tells when it listens.
+    // The next start takes the dead window's lock over and has the record.
     QProcess& next = Launch({});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            std::ifstream lock(DataFolder() / kInstanceLockFileName);
-            qint64 holder = 0;
-            return lock >> holder && holder == next.processId();
-        },
-        kWaitMilliseconds));
-    EXPECT_EQ(ExitCode(Launch({})), 0);
+    WaitUntilAnswering(next);
     Signal(next, SIGTERM);
     EXPECT_EQ(ExitCode(next), 0);
     EXPECT_TRUE(SavedRecordOf("song.mid"));
@@ -407,6 +431,58 @@ TEST_F(WindowProgram, ALaterStartDuringAnImportIsHandedOverAndASignalSavesWhatWa
         EXPECT_GT(FindMidiFile(records, file.path().filename().string()), 0) << file.path();
     }
     EXPECT_EQ(GetSourceVessel(records)->Items().Count(), copied);
+}
+
+// Gives folder and everything in it to the user.
+void GiveAway(const QTemporaryDir& folder, uid_t uid, gid_t gid) {
+    const fs::path top = folder.path().toStdString();
+    ASSERT_EQ(::lchown(top.c_str(), uid, gid), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+    }
+}
+
+// The data folder of an ordinary user's window becomes read-only: the close at a signal says in
+// both languages that the change is not saved and that the lock stays behind, and the next
+// window of the folder, once it may write there again, takes the lock over.
+TEST_F(WindowProgram, ASignalInAReadOnlyDataFolderTellsWhatIsNotSavedAndTheLockIsTakenOver) {
+    if (::geteuid() == 0) {
+        // Root writes where the permissions forbid it; nobody does not.
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) {
+            GTEST_SKIP() << "root is not bound by the permissions and there is no user nobody";
+        }
+        user_ = User{nobody->pw_uid, nobody->pw_gid};
+        for (const QTemporaryDir* folder : {&dataDir_, &sourceDir_, &runtimeDir_}) {
+            GiveAway(*folder, user_->uid, user_->gid);
+        }
+    }
+    QProcess& window = Launch({});
+    WaitUntilAnswering(window);
+    fs::permissions(DataFolder(), fs::perms::owner_write, fs::perm_options::remove);
+    // A later start may not write there either and falls back on the same folder.
+    EXPECT_EQ(ExitCode(Launch({"song.mid"})), 0);
+    ASSERT_TRUE(WaitForCopyInLibrary("song.mid"));
+    Signal(window, SIGTERM);
+    EXPECT_EQ(ExitCode(window), 1);
+    const std::string errors = window.readAllStandardError().toStdString();
+    const std::string file = (DataFolder() / kDatabaseFileName).string();
+    EXPECT_THAT(errors, ::testing::HasSubstr("velmo: " + file +
+                                             " を保存できません: 書き込む権限がありません / " +
+                                             "cannot save " + file + ": Permission denied\n"));
+    const std::string lock = (DataFolder() / kInstanceLockFileName).string();
+    EXPECT_THAT(errors, ::testing::HasSubstr("velmo: " + lock + " を削除できません。"));
+    EXPECT_THAT(errors, ::testing::HasSubstr("cannot remove " + lock +
+                                             "; the next window of this folder takes it over\n"));
+    EXPECT_TRUE(fs::exists(lock));
+
+    fs::permissions(DataFolder(), fs::perms::owner_write, fs::perm_options::add);
+    QProcess& next = Launch({});
+    WaitUntilAnswering(next);
+    Signal(next, SIGTERM);
+    EXPECT_EQ(ExitCode(next), 0);
+    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_FALSE(SavedRecordOf("song.mid"));
 }
 
 // A moment of an import at which the window is killed, by what the data folder shows.

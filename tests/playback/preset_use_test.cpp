@@ -1,11 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/preset_use.h"
+#include "playback/sound_library_logs.h"
 #include "smf_bytes.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
+#include <string>
 
 namespace velmo {
 
@@ -92,6 +97,72 @@ INSTANTIATE_TEST_SUITE_P(
                    test::Join({{0x00, 0xB0, 0x00, 8, 0x00}, kGsReset, {0x00, 0xC0, 5}}),
                    {{0, 5}}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The presets a program change selects are those FluidSynth itself selects, with its fallbacks,
+// on each SoundFont the program is tried with: should a new FluidSynth fall back otherwise, a
+// play would select a preset not made resident for it.
+class PresetsAsFluidSynthSelects : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PresetsAsFluidSynthSelects, ForEveryBankAndProgramOnAMelodicAndTheDrumChannel) {
+    const std::filesystem::path soundFont = GetParam();
+    if (!std::filesystem::exists(soundFont)) {
+        GTEST_SKIP() << soundFont << " is not installed";
+    }
+    RouteSoundLibraryLogs(); // a warning for each substitution, else
+    const std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)> settings(
+        new_fluid_settings(), &delete_fluid_settings);
+    const std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> synth(
+        new_fluid_synth(settings.get()), &delete_fluid_synth);
+    const int id = fluid_synth_sfload(synth.get(), soundFont.c_str(), 1);
+    ASSERT_NE(id, FLUID_FAILED);
+    fluid_sfont_t* const font = fluid_synth_get_sfont_by_id(synth.get(), id);
+    const auto exists = [font](PresetKey key) {
+        return fluid_sfont_get_preset(font, key.bank, key.program) != nullptr;
+    };
+    const Bytes note = {0x00, 0x93, 0x3C, 0x64, 0x60, 0x83, 0x3C, 0x00};
+    const auto presetsOf = [&](const Bytes& events) {
+        return PresetsPlayedBy(
+            ReadSmf(test::Join({test::Header(0, 1, 96),
+                                test::Track(test::Join({events, note, test::kEndOfTrack}))})),
+            exists);
+    };
+    const std::vector<PresetKey> reset = presetsOf({});
+    int failures = 0;
+    for (const int channel : {0, 9}) {
+        for (int bank = 0; bank < 128; ++bank) {
+            for (int program = 0; program < 128; ++program) {
+                fluid_synth_cc(synth.get(), channel, 0, bank);
+                fluid_synth_program_change(synth.get(), channel, program);
+                std::vector<PresetKey> expected = reset;
+                if (fluid_preset_t* const chosen =
+                        fluid_synth_get_channel_preset(synth.get(), channel)) {
+                    const PresetKey key{fluid_preset_get_banknum(chosen),
+                                        fluid_preset_get_num(chosen)};
+                    if (std::find(expected.begin(), expected.end(), key) == expected.end()) {
+                        expected.push_back(key);
+                    }
+                }
+                const auto status = static_cast<std::uint8_t>(channel);
+                const std::vector<PresetKey> listed = presetsOf(
+                    {0x00, static_cast<std::uint8_t>(0xB0 | status), 0x00,
+                     static_cast<std::uint8_t>(bank), 0x00,
+                     static_cast<std::uint8_t>(0xC0 | status), static_cast<std::uint8_t>(program)});
+                EXPECT_EQ(listed, expected)
+                    << "channel " << channel + 1 << ", bank " << bank << ", program " << program;
+                if (listed != expected && ++failures > 10) {
+                    FAIL() << "and more";
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundFonts, PresetsAsFluidSynthSelects,
+                         ::testing::Values("/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                           "/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+                         [](const auto& test) {
+                             return std::filesystem::path(test.param).stem().string();
+                         });
 
 } // namespace
 } // namespace velmo

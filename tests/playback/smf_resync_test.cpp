@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +95,10 @@ TEST_P(ReadsDamagedFile, KeepingWhatItCanAndSayingWhatItPassedOver) {
         EXPECT_EQ(KeysOf(file), GetParam().keys);
     }
     std::string notes;
+    std::set<std::string> lines;
     bool found = false;
     for (const std::string& line : file.skipped.Kept()) {
+        EXPECT_TRUE(lines.insert(line).second) << "noted twice: " << line;
         notes += "\n  " + line;
         found = found || line.starts_with(GetParam().note);
     }
@@ -116,6 +119,15 @@ Bytes DeltaAfterAStray(int quarters) {
     return Join({Header(1, 2, 96), Track(Join({first, kEndOfTrack})),
                  Track(Join({{0x00, 0xF6, 0x81, 0x7F, 0x90, 62, 0x64, 0x60, 0x80, 62, 0x00},
                              kEndOfTrack}))});
+}
+
+// A track whose note (key 62) comes after a stray F6 and what then reads as a delta of 255
+// ticks, then a track of one quarter note (key 60), both at 96 ticks per quarter.
+Bytes DeltaAfterAStrayInTheFirstTrack() {
+    return Join(
+        {Header(1, 2, 96),
+         Track(Join({{0x00, 0xF6, 0x81, 0x7F, 0x90, 62, 0x64, 0x60, 0x80, 62, 0x00}, kEndOfTrack})),
+         Track(Join({{0x00, 0x90, 60, 0x64, 0x60, 0x80, 60, 0x00}, kEndOfTrack}))});
 }
 
 // The intact piece with a track name of letters at the start of track 1, and the track's length
@@ -210,6 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                DeltaAfterAStray(1),
                {60, 62},
                "track 2, byte 44: what reads as a delta after a skipped byte"},
+        // Read again from the first track: the track after it is kept once.
+        Damage{"HugeDeltaAfterASkipInTheFirstOfTwoTracks",
+               DeltaAfterAStrayInTheFirstTrack(),
+               {62, 60},
+               "track 1, byte 24: what reads as a delta after a skipped byte"},
         Damage{"RestAfterASkipShorterThanThePieceStays",
                DeltaAfterAStray(4),
                {60, 60, 60, 62, 60},

@@ -11,13 +11,16 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <gmock/gmock.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 // The library is saved a short while after each change, in the background, as the close saves.
@@ -41,8 +44,8 @@ protected:
     ~Autosave() override { library_.SetChangeListener(nullptr); }
 
     void Start(std::chrono::milliseconds quiet, std::chrono::milliseconds longest,
-               DatabaseAutosave::Writer write = {}) {
-        saves_ = std::make_unique<DatabaseAutosave>(database_, library_, std::move(write));
+               DatabaseAutosave::WriteGate gate = {}) {
+        saves_ = std::make_unique<DatabaseAutosave>(database_, library_, std::move(gate));
         saves_->SetDelays(quiet, longest);
         library_.SetChangeListener([this] { saves_->NoteChange(); });
     }
@@ -60,6 +63,29 @@ protected:
             titles.emplace_back(records->Items().Children(i)->Caption());
         }
         return titles;
+    }
+    // The library as its file would hold it.
+    std::string LibraryBytes() const {
+        const std::vector<std::uint8_t> bytes = WriteDatabaseStream(*library_.Container());
+        return std::string(bytes.begin(), bytes.end());
+    }
+    std::vector<std::string> DataFolderFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(database_.DataFolder())) {
+            files.push_back(entry.path().filename().string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // Enough records for a save of a chunk each to take many slices.
+    void AddRecords() {
+        for (int i = 0; i < 40; ++i) {
+            AddMidiData(library_, "song" + std::to_string(i) + ".mid");
+        }
+    }
+    // A record's title changed: a change as the user makes it.
+    void Retitle(std::int32_t id, const std::string& title) {
+        WriteMidiData(library_, id, {id, title, "???", "song.mid", 1});
     }
 
     QTemporaryDir dataDir_;
@@ -101,11 +127,10 @@ TEST_F(Autosave, AChangeMadeWhileASaveIsWrittenIsKeptForTheNext) {
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     std::atomic<int> writes = 0;
-    Start(50ms, 10s, [&](const DatabasePieces& bytes) {
+    Start(50ms, 10s, [&] {
         if (writes++ == 0) {
             released.wait();
         }
-        database_.WriteSavedBytes(bytes);
     });
     WriteMidiData(library_, 1, {1, "first change", "???", "", 1});
     ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, kWaitMilliseconds));
@@ -140,13 +165,114 @@ TEST_F(Autosave, AFailedBackgroundSaveIsTriedAgainAndLeavesNoTemporaryFile) {
     std::filesystem::remove_all(DatabaseFile());
     ASSERT_TRUE(WaitUntilSaved());
     EXPECT_THAT(SavedTitles(), ElementsAre("song.mid"));
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(database_.DataFolder())) {
-        files.push_back(entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    EXPECT_THAT(files, ElementsAre("MidiFile", "Velmo.Dfm"));
+    EXPECT_THAT(DataFolderFiles(), ElementsAre("MidiFile", "Velmo.Dfm"));
 }
+
+// The disk fills while a save is made in slices: the failure is told, the file it was writing
+// goes, and the save is tried again.
+TEST_F(Autosave, AWriteThatFailsPartWayThroughTheSlicesIsToldAndTriedAgain) {
+    AddRecords();
+    Start(50ms, 300ms);
+    saves_->SetSlices(1, 1);
+    std::vector<std::string> told;
+    saves_->SetFailureListener(
+        [&](const std::string* failure) { told.push_back(failure ? *failure : "saved"); });
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Retitle(1, "changed");
+    const bool failed = QTest::qWaitFor([&] { return saves_->BackgroundSaves() >= 2; }, 5000);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(saves_->HasUnsavedChanges());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(DatabaseFile().string()), std::string::npos) << told[0];
+
+    ASSERT_TRUE(WaitUntilSaved());
+    saves_->FinishWriting();
+    EXPECT_EQ(FileBytes(DatabaseFile()), LibraryBytes());
+    EXPECT_THAT(told, ElementsAre(told[0], "saved"));
+    EXPECT_THAT(DataFolderFiles(), ElementsAre("MidiFile", "Velmo.Dfm"));
+}
+
+TEST_F(Autosave, AChangeBetweenSlicesAbandonsThatSaveAndTheNextHoldsIt) {
+    AddRecords();
+    Start(50ms, 10s);
+    saves_->SetSlices(1, 1);
+    int slices = 0;
+    saves_->SetSliceListener([&] {
+        if (++slices == 3) {
+            Retitle(1, "changed between slices");
+        }
+    });
+    Retitle(2, "changed first");
+    ASSERT_TRUE(WaitUntilSaved());
+    saves_->FinishWriting();
+    EXPECT_EQ(saves_->AbandonedSaves(), 1);
+    EXPECT_EQ(saves_->BackgroundSaves(), 2);
+    EXPECT_EQ(FileBytes(DatabaseFile()), LibraryBytes());
+    EXPECT_THAT(DataFolderFiles(), ElementsAre("MidiFile", "Velmo.Dfm"));
+}
+
+// A library that changes between every two slices is still saved: after a few saves abandoned
+// in a row, one is made in one go.
+TEST_F(Autosave, ALibraryThatKeepsChangingIsSavedInOneGoInTheEnd) {
+    AddRecords();
+    Start(50ms, 10s);
+    saves_->SetSlices(1, 1);
+    int changes = 0;
+    saves_->SetSliceListener([&] { Retitle(1, "change " + std::to_string(++changes)); });
+    Retitle(2, "changed first");
+    ASSERT_TRUE(WaitUntilSaved());
+    saves_->FinishWriting();
+    EXPECT_EQ(saves_->AbandonedSaves(), DatabaseAutosave::kMostAbandoned);
+    EXPECT_EQ(FileBytes(DatabaseFile()), LibraryBytes());
+}
+
+struct CloseCase {
+    const char* name;
+    bool changeFirst;
+};
+
+class CloseDuringSlices : public Autosave, public ::testing::WithParamInterface<CloseCase> {};
+
+// The close's save, between two slices of a background save, saves the library as it is then,
+// whole, and the background save leaves nothing behind.
+TEST_P(CloseDuringSlices, SavesTheLatestState) {
+    AddRecords();
+    Start(50ms, 10s);
+    saves_->SetSlices(1, 1);
+    int slices = 0;
+    bool closed = false;
+    saves_->SetSliceListener([&] {
+        if (++slices == 3) {
+            QTimer::singleShot(0, [&] {
+                if (GetParam().changeFirst) {
+                    Retitle(1, "changed at the close");
+                }
+                saves_->SaveNow();
+                closed = true;
+            });
+        }
+    });
+    Retitle(2, "changed first");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, kWaitMilliseconds));
+    EXPECT_FALSE(saves_->HasUnsavedChanges());
+    EXPECT_EQ(saves_->AbandonedSaves(), 1);
+    EXPECT_EQ(FileBytes(DatabaseFile()), LibraryBytes());
+    QTest::qWait(200);
+    EXPECT_EQ(saves_->BackgroundSaves(), 1);
+    EXPECT_THAT(DataFolderFiles(), ElementsAre("MidiFile", "Velmo.Dfm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, CloseDuringSlices,
+                         ::testing::Values(CloseCase{"Unchanged", false},
+                                           CloseCase{"ChangedJustBefore", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace velmo

@@ -126,20 +126,20 @@ TEST_F(SessionImport, ACloseDuringAnImportSavesWhatWasAdded) {
     EXPECT_EQ(views_.errors, 0);
 }
 
-// Makes each copy only once the test lets it, and gives it up when the import says so.
-class GatedCopier {
+// Lets each step of the import (a copy, a sync) go on only once the test lets it; a copy is
+// given up when the import says so.
+class Gate {
 public:
-    bool Copy(const QString& source, const QString& destination, const std::atomic<bool>* abort) {
+    bool Pass(const std::atomic<bool>* abort = nullptr) {
         std::unique_lock lock(mutex_);
         while (allowed_ == 0) {
-            if (*abort) {
+            if (abort != nullptr && *abort) {
                 return false;
             }
             changed_.wait_for(lock, std::chrono::milliseconds(5));
         }
         --allowed_;
-        lock.unlock();
-        return CopyIntoLibrary(source, destination, abort);
+        return true;
     }
     void Allow(int copies) {
         const std::lock_guard lock(mutex_);
@@ -158,16 +158,22 @@ protected:
     CopiesInFlight() {
         session_.Imports().SetCopier([this](const QString& source, const QString& destination,
                                             const std::atomic<bool>* abort) {
-            return copier_.Copy(source, destination, abort);
+            return copies_.Pass(abort) && CopyIntoLibrary(source, destination, abort);
         });
         session_.Autosave()->SetDelays(std::chrono::hours(1), std::chrono::hours(1));
         for (const char* name : {"a.mid", "b.mid", "c.mid"}) {
             MakeSourceFile(std::string("abc/") + name, name);
         }
     }
+    // A test that fails half-way leaves no step waiting.
+    ~CopiesInFlight() override {
+        copies_.Allow(kEvery);
+        syncs_.Allow(kEvery);
+        session_.EndImports({});
+    }
     // The three records made, the copy of the first one alone done.
     void ImportWithOneCopyDone() {
-        copier_.Allow(1);
+        copies_.Allow(1);
         session_.Import({SourcePath("abc")}, false);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -186,7 +192,9 @@ protected:
         return names;
     }
 
-    GatedCopier copier_;
+    static constexpr int kEvery = 1000;
+    Gate copies_;
+    Gate syncs_;
 };
 
 // A save made while copies run holds only the records whose copies are done; the next save
@@ -200,11 +208,30 @@ TEST_F(CopiesInFlight, ASaveHoldsARecordOnlyOnceItsCopyIsDone) {
     EXPECT_EQ(FileBytes(session_.DataFolder() / CopyJournal::kFileName), "b.mid\nc.mid\n");
 
     session_.Autosave()->SetDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
-    copier_.Allow(2);
+    copies_.Allow(2);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !session_.Imports().Busy() && !session_.Autosave()->HasUnsavedChanges(); },
         10000));
     session_.Autosave()->FinishWriting();
+    EXPECT_THAT(SavedRecordFiles(), ElementsAre("a.mid", "b.mid", "c.mid"));
+    EXPECT_FALSE(std::filesystem::exists(session_.DataFolder() / CopyJournal::kFileName));
+}
+
+// A copy made counts for a save only once the file system is synced after it: until then a save
+// leaves its record out and the journal keeps its name for a start after a crash.
+TEST_F(CopiesInFlight, ACopyCountsForASaveOnlyOnceItIsOnTheDisk) {
+    session_.Imports().SetSyncer([this](int) { syncs_.Pass(); });
+    copies_.Allow(3);
+    session_.Import({SourcePath("abc")}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LibraryFiles().size() == 3; }, 10000));
+    session_.SaveNow();
+    EXPECT_THAT(SavedRecordFiles(), IsEmpty());
+    EXPECT_EQ(FileBytes(session_.DataFolder() / CopyJournal::kFileName),
+              "a.mid\nb.mid\nc.mid\n");
+
+    syncs_.Allow(kEvery);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session_.Imports().Busy(); }, 10000));
+    session_.SaveNow();
     EXPECT_THAT(SavedRecordFiles(), ElementsAre("a.mid", "b.mid", "c.mid"));
     EXPECT_FALSE(std::filesystem::exists(session_.DataFolder() / CopyJournal::kFileName));
 }

@@ -1,14 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one- and two-word strings and small vectors that names, captions, text values and their lines
+// The one- and two-word strings and lists that names, captions, text values and their lines
 // are kept in.
+#include "store/compact_lines.h"
 #include "store/compact_string.h"
+#include "store/owned_pointers.h"
 #include "store/short_copy.h"
-#include "store/small_vector.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmo::test {
@@ -55,61 +57,124 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CompactStringTest,
                                            std::string("a\0b", 3), std::string(8, '\0'),
                                            std::string(16, '\0'), std::string(600, 'x')));
 
-std::vector<std::string> Contents(const SmallVector<std::string, 1>& lines) {
-    return {lines.begin(), lines.end()};
+std::vector<std::string> Contents(const CompactLines& lines) {
+    return {lines.Lines().begin(), lines.Lines().end()};
 }
 
-TEST(SmallVectorTest, InsertsAndErasesInPlaceAndAfterGrowing) {
-    SmallVector<std::string, 1> lines;
-    lines.insert(0, "b");
-    lines.insert(0, "a"); // grows out of the inline room
-    lines.insert(2, "d");
-    lines.insert(2, "c");
-    EXPECT_EQ(Contents(lines), (std::vector<std::string>{"a", "b", "c", "d"}));
+// Each step from every form (no line, one line in place, the array) to every other, checked
+// against a plain vector; lines of 15 and 16 bytes change between held in place and pooled.
+TEST(CompactLinesTest, KeepsItsLinesThroughEveryChangeOfForm) {
+    CompactLines lines;
+    std::vector<std::string> expected;
+    auto check = [&](const char* step) {
+        EXPECT_EQ(Contents(lines), expected) << step;
+        EXPECT_EQ(lines.size(), expected.size()) << step;
+        EXPECT_EQ(lines.empty(), expected.empty()) << step;
+    };
+    check("new");
+    lines.push_back("");
+    expected.emplace_back("");
+    check("one empty line, unlike none");
     lines.erase(0);
-    lines.erase(2);
-    EXPECT_EQ(Contents(lines), (std::vector<std::string>{"b", "c"}));
-    lines.push_back(lines[0]); // a copy of its own element, taken before any growth
-    lines.push_back(lines[0]);
-    lines.push_back(lines[1]);
-    EXPECT_EQ(Contents(lines), (std::vector<std::string>{"b", "c", "b", "b", "c"}));
-    lines.clear();
-    EXPECT_TRUE(lines.empty());
-    lines.push_back("again");
-    EXPECT_EQ(Contents(lines), std::vector<std::string>{"again"});
-}
-
-TEST(SmallVectorTest, CopiesAreIndependentInEitherForm) {
-    for (std::size_t count : {0u, 1u, 2u, 9u}) {
-        SmallVector<std::string, 1> original;
-        for (std::size_t i = 0; i < count; ++i) {
-            original.push_back("line " + std::to_string(i) + " long enough for the heap");
-        }
-        SmallVector<std::string, 1> copy(original);
-        SmallVector<std::string, 1> assigned;
-        assigned.push_back("old");
-        assigned = original;
-        EXPECT_EQ(Contents(copy), Contents(original)) << count;
-        EXPECT_EQ(Contents(assigned), Contents(original)) << count;
-        if (count > 0) {
-            copy[0] = "changed";
-            EXPECT_NE(original[0], "changed");
-        }
-    }
-}
-
-// Under the sanitizers a leaked or twice-freed element fails this test.
-TEST(SmallVectorTest, ErasingFreesTheOwnedElement) {
-    SmallVector<std::unique_ptr<int>, 2> owned;
+    expected.clear();
+    check("none again");
+    lines.push_back("123456789012345");
+    expected.emplace_back("123456789012345");
+    check("one line in place");
+    lines.insert(0, lines[0].View().substr(3)); // a view of its own line, which moves
+    expected.insert(expected.begin(), expected[0].substr(3));
+    check("grown into the array at the front");
+    lines.insert(1, "1234567890123456");
+    expected.insert(expected.begin() + 1, "1234567890123456");
     for (int i = 0; i < 5; ++i) {
-        owned.push_back(std::make_unique<int>(i));
+        lines.push_back(lines[1].View());
+        expected.push_back(expected[1]);
     }
-    owned.erase(1);
-    owned.erase(3);
-    ASSERT_EQ(owned.size(), 3u);
-    EXPECT_EQ(*owned[0], 0);
-    EXPECT_EQ(*owned[1], 2);
-    EXPECT_EQ(*owned[2], 3);
+    check("grown again");
+    lines[2] = "changed";
+    expected[2] = "changed";
+    lines.push_back("last");
+    expected.emplace_back("last");
+    lines.erase(0);
+    expected.erase(expected.begin());
+    check("changed and erased at the front");
+    lines.erase(lines.size() - 1);
+    expected.pop_back();
+    check("erased at the end");
+    while (!expected.empty()) {
+        lines.erase(0);
+        expected.erase(expected.begin());
+        check("emptied one by one");
+    }
+    lines.push_back("again");
+    expected.emplace_back("again");
+    check("after emptying");
+    lines.clear();
+    expected.clear();
+    check("cleared");
+    lines.push_back("once more");
+    expected.emplace_back("once more");
+    check("after clearing");
+}
+
+// An object that counts the living ones, so that a leak or a double free shows without the
+// sanitizers.
+struct Counted {
+    Counted(int given, int& count) : value(given), living(count) { ++living; }
+    ~Counted() { --living; }
+    int value;
+    int& living;
+};
+
+std::vector<int> Values(const OwnedPointers<Counted>& objects) {
+    std::vector<int> values;
+    for (const Counted* object : objects) {
+        values.push_back(object->value);
+    }
+    return values;
+}
+
+// Through the forms held in place (none, one, two) and the array, erasing at either end and in
+// the middle: the order holds, each erased object is freed once, and the others stay where they
+// were.
+TEST(OwnedPointersTest, KeepsOrderAndAddressesAndFreesWhatItErases) {
+    int living = 0;
+    {
+        OwnedPointers<Counted> objects;
+        EXPECT_TRUE(objects.empty());
+        std::vector<const Counted*> addresses;
+        for (int i = 0; i < 6; ++i) {
+            addresses.push_back(&objects.push_back(std::make_unique<Counted>(i, living)));
+            EXPECT_EQ(objects.size(), static_cast<std::size_t>(i + 1));
+        }
+        EXPECT_EQ(Values(objects), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(objects[3], addresses[3]);
+        objects.erase(0);
+        objects.erase(2);
+        objects.erase(objects.size() - 1);
+        EXPECT_EQ(Values(objects), (std::vector<int>{1, 2, 4}));
+        EXPECT_EQ(objects[2], addresses[4]);
+        EXPECT_EQ(living, 3);
+
+        OwnedPointers<Counted> few;
+        few.push_back(std::make_unique<Counted>(7, living));
+        few.push_back(std::make_unique<Counted>(8, living));
+        few.erase(0);
+        EXPECT_EQ(Values(few), std::vector<int>{8});
+        few.push_back(std::make_unique<Counted>(9, living));
+        EXPECT_EQ(Values(few), (std::vector<int>{8, 9}));
+        few.erase(1);
+        few.erase(0);
+        EXPECT_TRUE(few.empty());
+        EXPECT_EQ(living, 3);
+
+        objects.clear();
+        EXPECT_TRUE(objects.empty());
+        EXPECT_EQ(living, 0);
+        objects.push_back(std::make_unique<Counted>(10, living));
+        EXPECT_EQ(Values(objects), std::vector<int>{10});
+    }
+    EXPECT_EQ(living, 0); // the list frees what it holds
 }
 
 // Short copies go as overlapping pieces: every size copies exactly its bytes and touches none

@@ -28,8 +28,9 @@ void Produce(int chunk, std::vector<std::uint8_t>& bytes) {
 TEST(OrderedChunks, AreConsumedInOrderWithNoMoreHeldThanTheWindow) {
     std::atomic<int> made = 0, consumed = 0, mostHeld = 0;
     std::vector<int> order;
+    std::vector<std::vector<std::uint8_t>> buffers(kWindow);
     RunOrderedChunks(
-        kChunks, kWorkers, kWindow,
+        kChunks, kWorkers, buffers,
         [&](int chunk, std::vector<std::uint8_t>& bytes) {
             EXPECT_TRUE(bytes.empty());
             Produce(chunk, bytes);
@@ -62,9 +63,10 @@ class OrderedChunksFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(OrderedChunksFailure, RaisesAndStopsTheRest) {
     constexpr int kFailing = 20;
     std::atomic<int> made = 0;
+    std::vector<std::vector<std::uint8_t>> buffers(kWindow);
     try {
         RunOrderedChunks(
-            kChunks, kWorkers, kWindow,
+            kChunks, kWorkers, buffers,
             [&](int chunk, std::vector<std::uint8_t>& bytes) {
                 ++made;
                 if (GetParam().inProduce && chunk == kFailing) {

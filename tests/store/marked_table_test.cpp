@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/records_by_hash.h"
 #include "store/data_item.h"
+#include "store/marked_table.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 
 // Records under few hashes, some alike in their low bits or their high ones, added one by one
 // so that the table grows several times.
-class RecordsByHashTest : public ::testing::Test {
+class MarkedTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 3000; ++i) {
@@ -57,17 +57,17 @@ protected:
 
     std::vector<std::unique_ptr<TDataItem>> records_;
     std::map<TDataItem*, std::size_t> hashes_;
-    RecordsByHash table_;
+    MarkedTable<TDataItem> table_;
 };
 
-TEST_F(RecordsByHashTest, EveryRecordOfAHashIsVisitedAfterTheTableGrew) {
+TEST_F(MarkedTableTest, EveryRecordOfAHashIsVisitedAfterTheTableGrew) {
     for (const std::size_t hash : {std::size_t{0}, std::size_t{5}, (std::size_t{1} << 61) + 40}) {
         EXPECT_EQ(Visited(hash), AddedUnder(hash)) << hash;
     }
     EXPECT_TRUE(Visited(41).empty());
 }
 
-TEST_F(RecordsByHashTest, RecordsAVisitDropsAreNotVisitedAgain) {
+TEST_F(MarkedTableTest, RecordsAVisitDropsAreNotVisitedAgain) {
     const std::size_t hash = (std::size_t{1} << 60) + 7;
     EXPECT_EQ(Visited(hash, true), AddedUnder(hash));
     EXPECT_EQ(Visited(hash), AddedUnder(hash, true));
