@@ -31,8 +31,7 @@ DatabaseAutosave::DatabaseAutosave(DatabaseLifecycle& database, const Library& l
 
 DatabaseAutosave::~DatabaseAutosave() {
     if (making_) {
-        making_.reset();
-        pieces_->Abandon();
+        DropMaking();
     }
     if (writer_.joinable()) {
         writer_.join();
@@ -142,7 +141,7 @@ void DatabaseAutosave::BeginSave() {
         try {
             making_->WriteRest(*pieces_);
         } catch (const std::exception& error) {
-            AbandonSave();
+            DropMaking();
             MakingFailed(error);
             return;
         }
@@ -205,7 +204,7 @@ void DatabaseAutosave::MakeSlice() {
     try {
         made = making_->WriteNext(*pieces_, chunks);
     } catch (const std::exception& error) {
-        AbandonSave();
+        DropMaking();
         MakingFailed(error);
         return;
     }
@@ -228,10 +227,14 @@ void DatabaseAutosave::EndMaking() {
     making_.reset();
 }
 
-void DatabaseAutosave::AbandonSave() {
+void DatabaseAutosave::DropMaking() {
     making_.reset();
     pieces_->Abandon();
     sliceTimer_->stop();
+}
+
+void DatabaseAutosave::AbandonSave() {
+    DropMaking();
     ++abandonedSaves_;
     ++abandonedInARow_;
     // The changes that save held still wait, since they first did.
@@ -290,7 +293,7 @@ void DatabaseAutosave::FinishWriting() {
             making_->WriteRest(*pieces_);
             EndMaking();
         } catch (const std::exception& error) {
-            AbandonSave();
+            DropMaking();
             MakingFailed(error);
         }
     }
@@ -303,7 +306,7 @@ void DatabaseAutosave::FinishWriting() {
 void DatabaseAutosave::SaveNow() {
     // The whole is saved here: the bytes being made are not needed.
     if (making_) {
-        AbandonSave();
+        DropMaking();
     }
     FinishWriting();
     const std::uint64_t count = library_.ChangeCount();

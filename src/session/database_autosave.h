@@ -100,6 +100,9 @@ private:
     void StartWriter();
     void MakeSlice();
     void EndMaking();
+    // The bytes being made are dropped, and with them the file they went to.
+    void DropMaking();
+    // The same for a change: the save is made again later.
     void AbandonSave();
     // What went wrong while the bytes were made: memory ran short, most likely.
     void MakingFailed(const std::exception& error);

@@ -14,14 +14,15 @@
 
 namespace velmo {
 
-// The binary values of a data item, which few items have: kept aside, created on the first
-// change.
-struct TDataItemBinaryValues final : AsideValues {
+// What few data items have, kept aside: binary values, and a template name that is not one of
+// those items share. Created on the first change.
+struct TDataItemAside final : AsideValues {
     static void* operator new(std::size_t size) { return AllocatePooled(size); }
     static void operator delete(void* block, std::size_t size) { FreePooled(block, size); }
 
     TBinaryCollection list;
     TBinaryNameList names{list};
+    CompactString templateName;
 };
 
 // A tree item with a number, the name of its template and named text and binary values:
@@ -36,24 +37,25 @@ public:
 
     std::uint32_t ID() const { return id_; }
     void SetID(std::uint32_t id) { id_ = id; }
-    std::string_view Template() const { return template_.View(); }
-    void SetTemplate(std::string_view templateName) { template_ = templateName; }
+    // Valid while the item lives and its template stays.
+    std::string_view Template() const;
+    void SetTemplate(std::string_view templateName);
 
     TStringsCollection& TextList() { return textList_; }
     const TStringsCollection& TextList() const { return textList_; }
-    TBinaryCollection& BinaryList() { return Binary().list; }
-    const TBinaryCollection& BinaryList() const { return BinaryValues().list; }
+    TBinaryCollection& BinaryList() { return Extra().list; }
+    const TBinaryCollection& BinaryList() const { return ExtraOrNone().list; }
     // Assigning copies the given collection's entries into the item's own one.
     void SetTextList(const TStringsCollection& source) { textList_.Assign(source); }
-    void SetBinaryList(const TBinaryCollection& source) { Binary().list.Assign(source); }
+    void SetBinaryList(const TBinaryCollection& source) { Extra().list.Assign(source); }
 
     // Views made on each call, which the item does not have to carry.
     TTextNameList TextNames() { return TTextNameList(textList_); }
     const TTextNameList TextNames() const {
         return TTextNameList(const_cast<TStringsCollection&>(textList_));
     }
-    TBinaryNameList& BinaryNames() { return Binary().names; }
-    const TBinaryNameList& BinaryNames() const { return BinaryValues().names; }
+    TBinaryNameList& BinaryNames() { return Extra().names; }
+    const TBinaryNameList& BinaryNames() const { return ExtraOrNone().names; }
 
     // Appends a value called name whose lines are text cut at its line breaks
     // (TStringList::SetText); names are not checked for duplicates.
@@ -64,11 +66,14 @@ public:
     void ListPublishedProperties(TPropertyFiler& filer) override;
 
 private:
-    TDataItemBinaryValues& Binary();
-    const TDataItemBinaryValues& BinaryValues() const;
+    TDataItemAside& Extra();
+    const TDataItemAside& ExtraOrNone() const;
 
-    std::uint32_t id_ = 0; // fills the padding the tree item leaves
-    CompactString template_;
+    // Both fill the padding the tree item leaves. The template is one of the names items share
+    // ("Midi", "Album"), by its number; 0 for none, kTemplateAside for one kept aside.
+    static constexpr std::uint16_t kTemplateAside = 0xFFFF;
+    std::uint16_t template_ = 0;
+    std::uint32_t id_ = 0;
     TStringsCollection textList_;
 };
 

@@ -13,7 +13,8 @@ namespace velmo {
 
 // Objects by a hash, any number under one hash, in one word each (marked_slot.h): open
 // addressing probed from the slot the hash's low bits choose, at most three quarters of the
-// slots in use. A node-based map would take some 40 bytes an object, in a library of a million.
+// slots in use, and two thirds once sized for a known number. A node-based map would take some 40
+// bytes an object, in a library of a million; a size of a power of two, up to 16 more.
 // The table keeps too few bits of each hash to place an object again, so the operations that may
 // grow it take hashOf, which gives the hash of an object already in.
 template <class T> class MarkedTable {
@@ -27,21 +28,16 @@ public:
 
     // Room for count more objects without growing.
     template <class HashOf> void Reserve(std::size_t count, HashOf hashOf) {
-        std::size_t capacity = std::max<std::size_t>(16, slots_.size());
-        while (Crowded(used_ + count + 1, capacity)) {
-            capacity *= 2;
-        }
-        if (capacity != slots_.size()) {
-            Rehash(capacity, hashOf);
+        if (slots_.empty() || Crowded(used_ + count + 1, slots_.size())) {
+            Rehash(std::max<std::size_t>(16, (live_ + count) / 2 * 3 + 2), hashOf);
         }
     }
 
     template <class HashOf> void Add(std::size_t hash, T* object, HashOf hashOf) {
         MakeRoom(hashOf);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = hash & mask;
+        std::size_t i = SlotFor(hash, slots_.size());
         while (marked_slot::Holds(slots_[i])) {
-            i = (i + 1) & mask;
+            i = Next(i);
         }
         Occupy(i, object, hash);
     }
@@ -53,10 +49,9 @@ public:
         using namespace marked_slot;
         MakeRoom(hashOf);
         const std::uintptr_t mark = MarkOf(hash);
-        const std::size_t mask = slots_.size() - 1;
         std::size_t free = slots_.size();
-        std::size_t i = hash & mask;
-        for (; slots_[i] != kEmpty; i = (i + 1) & mask) {
+        std::size_t i = SlotFor(hash, slots_.size());
+        for (; slots_[i] != kEmpty; i = Next(i)) {
             if (slots_[i] == kGone) {
                 free = std::min(free, i);
             } else if (HasMark(slots_[i], mark) && match(ObjectIn<T>(slots_[i]))) {
@@ -74,8 +69,7 @@ public:
             return nullptr;
         }
         const std::uintptr_t mark = MarkOf(hash);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+        for (std::size_t i = SlotFor(hash, slots_.size()); slots_[i] != kEmpty; i = Next(i)) {
             if (HasMark(slots_[i], mark) && match(ObjectIn<T>(slots_[i]))) {
                 return ObjectIn<T>(slots_[i]);
             }
@@ -91,8 +85,7 @@ public:
             return;
         }
         const std::uintptr_t mark = MarkOf(hash);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+        for (std::size_t i = SlotFor(hash, slots_.size()); slots_[i] != kEmpty; i = Next(i)) {
             if (HasMark(slots_[i], mark) && !keep(ObjectIn<T>(slots_[i]))) {
                 slots_[i] = kGone;
                 --live_;
@@ -105,13 +98,17 @@ public:
         Visit(hash, [object](const T* each) { return each != object; });
     }
 
-    // The slot hash chooses in a table of capacity slots (a power of two).
+    // The slot hash chooses in a table of capacity slots: the low half of the hash scaled to
+    // the capacity, its bits mixed first, as some hashes differ in few of them.
     static std::size_t SlotFor(std::size_t hash, std::size_t capacity) {
-        return hash & (capacity - 1);
+        const std::uint64_t mixed = static_cast<std::uint32_t>(hash) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(((mixed >> 32) * capacity) >> 32);
     }
 
 private:
     static bool Crowded(std::size_t used, std::size_t capacity) { return used * 4 > capacity * 3; }
+
+    std::size_t Next(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
 
     // A table crowded mostly by gone slots is rebuilt at its size.
     template <class HashOf> void MakeRoom(HashOf hashOf) {

@@ -262,7 +262,7 @@ TEST_P(CloseDuringSlices, SavesTheLatestState) {
     Retitle(2, "changed first");
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, kWaitMilliseconds));
     EXPECT_FALSE(saves_->HasUnsavedChanges());
-    EXPECT_EQ(saves_->AbandonedSaves(), 1);
+    EXPECT_EQ(saves_->AbandonedSaves(), GetParam().changeFirst ? 1 : 0);
     EXPECT_EQ(FileBytes(DatabaseFile()), LibraryBytes());
     QTest::qWait(200);
     EXPECT_EQ(saves_->BackgroundSaves(), 1);

@@ -27,6 +27,30 @@ TEST(DataItemTest, NewItemIsEmpty) {
     EXPECT_EQ(item.ClassName(), "TDataItem");
 }
 
+// Names items share and names each item keeps on its own, in turn on one item and on many: each
+// reads back as set, also past the number of names shared, and setting another changes only
+// that item.
+TEST(DataItemTest, TemplatesReadBackAsSetWhereverTheyAreKept) {
+    const std::vector<std::string> names{
+        "Midi", "Album", "曲", std::string(32, 'x'), std::string(33, 'x'), "", "Midi"};
+    TDataItem item(nullptr);
+    TDataItem other(nullptr);
+    other.SetTemplate("Album");
+    for (const std::string& name : names) {
+        item.SetTemplate(name);
+        EXPECT_EQ(item.Template(), name);
+        EXPECT_EQ(other.Template(), "Album");
+    }
+    std::vector<std::unique_ptr<TDataItem>> many;
+    for (int i = 0; i < 100; ++i) {
+        many.push_back(std::make_unique<TDataItem>(nullptr));
+        many.back()->SetTemplate("Template" + std::to_string(i));
+    }
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(many[static_cast<std::size_t>(i)]->Template(), "Template" + std::to_string(i));
+    }
+}
+
 struct AddTextCase {
     std::string text;
     std::vector<std::string> lines;
