@@ -6,6 +6,7 @@
 #include "library/library.h"
 #include "library/library_items.h"
 #include "library/midi_records.h"
+#include "library/read_ahead.h"
 #include "store/data_item.h"
 #include "store/parallel_parts.h"
 #include "store/vessel.h"
@@ -102,6 +103,9 @@ Entries SortEntries(const KeySource& source) {
         std::string text;
         std::vector<std::uint8_t> key;
         for (int i = first; i < last; ++i) {
+            if (i + kReadAhead < last) {
+                ReadAhead(source.records[static_cast<std::size_t>(i + kReadAhead)]);
+            }
             key.clear();
             collation.AppendSortKey(KeyText(source.key,
                                             *source.records[static_cast<std::size_t>(i)],

@@ -4,6 +4,7 @@
 
 #include "library/library_items.h"
 #include "library/midi_records.h"
+#include "library/read_ahead.h"
 #include "library/record_list_view.h"
 #include "library/status_bar_view.h"
 #include "store/parallel_parts.h"
@@ -69,6 +70,9 @@ void RefreshMidiList(Library& library, RecordListView& list) {
     RunInParts(count, parts, [&](int part, int first, int last) {
         Gathered& mine = gathered[static_cast<std::size_t>(part)];
         for (int i = first; i < last; ++i) {
+            if (i + kReadAhead < last) {
+                ReadAhead(root.Children(i + kReadAhead));
+            }
             if (const TCheckStringItem& record = *root.Children(i); record.Checked()) {
                 const std::string_view caption = record.Caption();
                 mine.captions.append(caption);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/library_session.h"
 
+#include "library/collation_keys.h"
 #include "library/database_lifecycle.h"
 #include "library/midi_records.h"
 #include "session/copy_journal.h"
@@ -22,6 +23,22 @@ LibrarySession::LibrarySession(std::filesystem::path dataFolder, Prompter& promp
 LibrarySession::~LibrarySession() {
     import_->Stop();
     library_.SetChangeListener(nullptr);
+    if (orderingPreparation_.joinable()) {
+        orderingPreparation_.join();
+    }
+}
+
+void LibrarySession::PrepareOrdering() {
+    if (orderingPreparation_.joinable()) {
+        return;
+    }
+    orderingPreparation_ = std::thread([] {
+        try {
+            CaseInsensitiveCollation::Prepare();
+        } catch (...) {
+            // The first ordering tries again and shows what went wrong.
+        }
+    });
 }
 
 void LibrarySession::Open() {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace velmo {
 
@@ -21,7 +22,8 @@ class Prompter;
 // save at the close, the saves made in the background while the user works, and the import that
 // brings files in. It knows nothing of widgets: it asks through the prompter and tells the
 // window what the import did through the listener. Everything runs on the thread that made it,
-// except the import's reader and the autosave's writer, which it owns.
+// except the import's reader, the autosave's writer and the ordering's preparation, which it
+// owns.
 class LibrarySession {
 public:
     // prompter and listener outlive the session.
@@ -50,6 +52,9 @@ public:
     void SaveNow();
     // SaveNow when some change is not on disk yet; for a process that is about to end.
     void SaveUnsaved();
+    // Learns in the background, once for the process, what the first ordering would otherwise
+    // stop to learn: the collation's table of weights. An ordering meanwhile waits for it.
+    void PrepareOrdering();
 
     const std::filesystem::path& DataFolder() const;
     // Where the copies of the added files are kept.
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<DatabaseAutosave> autosave_;
     std::unique_ptr<CopyJournal> journal_;
     std::unique_ptr<MidiImport> import_;
+    std::thread orderingPreparation_; // joined by the destructor
 };
 
 } // namespace velmo

@@ -502,7 +502,10 @@ void MainWindow::PrepareLookupStep() {
     Guard([&] { ready = PrepareFindMidiFile(library_, kLookupRecordsPerStep); });
     if (!ready) {
         QTimer::singleShot(0, this, [this] { PrepareLookupStep(); });
+        return;
     }
+    // Then, in the background, what the first ordering needs.
+    session_->PrepareOrdering();
 }
 
 void MainWindow::PrepareToClose(bool& canClose) {
