@@ -388,6 +388,8 @@ QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
         running.shared.droppedCopies.clear();
     }
     QStringList failedNames;
+    // The journal is written once for them all.
+    std::vector<std::int32_t> gone;
     for (const std::vector<LibraryCopy>* copies : {&failed, &dropped}) {
         for (const LibraryCopy& copy : *copies) {
             if (copies == &failed) {
@@ -398,7 +400,7 @@ QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
                 journal_.Landed({copy.record});
                 continue;
             }
-            journal_.Forget(copy.record);
+            gone.push_back(copy.record);
             DeleteMidiData(library_, copy.record);
             running.batch.viewsOutOfDate = true;
             if (running.batch.firstAdded == copy.record) {
@@ -406,6 +408,7 @@ QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
             }
         }
     }
+    journal_.Forget(gone);
     return failedNames;
 }
 
@@ -484,6 +487,7 @@ void MidiImport::AddNow(const QStringList& paths) {
     Guarded([&] { BeginBatch(batch); });
     QStringList failedCopies;
     std::vector<std::int32_t> made;
+    std::vector<std::int32_t> gone;
     for (const ImportedFile& file : batch.files) {
         std::optional<LibraryCopy> copy;
         Guarded([&] { copy = MakeRecord(batch, file); });
@@ -499,7 +503,7 @@ void MidiImport::AddNow(const QStringList& paths) {
         if (LibraryFolderHolds(copy->fileName)) {
             made.push_back(copy->record);
         } else {
-            journal_.Forget(copy->record);
+            gone.push_back(copy->record);
             Guarded([&] { DeleteMidiData(library_, copy->record); });
             batch.viewsOutOfDate = true;
         }
@@ -508,6 +512,7 @@ void MidiImport::AddNow(const QStringList& paths) {
         SyncFileSystemOf(OpenFolder(libraryFolder_).Get());
         journal_.Landed(made);
     }
+    journal_.Forget(gone);
     Guarded([&] { EndBatch(batch, failedCopies); });
 }
 
