@@ -222,7 +222,8 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
                 shared.failedCopies.push_back(copy);
             }
             shared.copying = 0;
-            tell = !std::exchange(shared.landingTold, true);
+            // A copy made counts for the progress only once the syncer has it on the disk.
+            tell = !copied && !std::exchange(shared.landingTold, true);
         }
         shared.changed.notify_all();
         if (tell) {
