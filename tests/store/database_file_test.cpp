@@ -1105,23 +1105,7 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
 // A library of many records and of albums with many entries, so that its file is written in
 // chunks made beside the writing.
 void AddManyRecordsAndAlbums(TDataModule& container) {
-    TVessel* records = FindVessel(container, "SourceVessel");
-    TVessel* albums = FindVessel(container, "UserVessel");
-    for (int i = 0; i < 30000; ++i) {
-        auto* record = new TDataItem(&container);
-        records->AddItem(record);
-        record->SetCaption("曲 " + std::to_string(i));
-        record->AddText("File", std::to_string(i) + ".mid");
-    }
-    for (int a = 0; a < 5000; ++a) {
-        auto* album = new TDataItem(&container);
-        albums->AddItem(album);
-        for (int e = 0; e < a % 7 * 40; ++e) {
-            auto* entry = new TDataItem(&container);
-            album->Add(entry);
-            entry->SetID(static_cast<std::uint32_t>(a + e + 1));
-        }
-    }
+    AddRecordsAndAlbums(container, 30000, 5000);
 }
 
 TEST_F(DatabaseFileTest, ALargeLibraryIsWrittenAsItsStreamInMemory) {
