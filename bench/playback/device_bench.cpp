@@ -417,6 +417,7 @@ void BM_WorstBlockAcrossPlays(benchmark::State& state) {
         options);
     device.WaitUntilReady();
     const fs::path data(VELMO_TEST_DATA_DIR);
+    double worstOfAll = 0; // of every iteration, not only the last
     for (auto _ : state) {
         {
             std::lock_guard lock(mutex);
@@ -432,12 +433,12 @@ void BM_WorstBlockAcrossPlays(benchmark::State& state) {
         device.Stop();
         std::lock_guard lock(mutex);
         state.SetIterationTime(worst);
+        worstOfAll = std::max(worstOfAll, worst);
     }
     constexpr double period =
         static_cast<double>(FluidMediaDevice::kBlockFrames) / FluidMediaDevice::kSampleRate;
-    std::lock_guard lock(mutex);
-    state.counters["worst_block_ms"] = worst * 1000;
-    state.counters["worst_over_period"] = worst / period;
+    state.counters["worst_block_ms"] = worstOfAll * 1000;
+    state.counters["worst_over_period"] = worstOfAll / period;
     state.SetLabel(std::string(onDemand ? "samples on demand" : "all samples loaded") +
                    (load ? ", stress-ng --cpu" : ", idle machine") +
                    (realtime ? ", real-time thread" : ", normal thread"));

@@ -266,8 +266,9 @@ bool FluidMediaDevice::Render(int frames, float* left, float* right) {
         fluid_synth_t* const music = synths_[music_].synth;
         const bool awaiting = AwaitingPresetsLocked();
         int rendered = 0;
-        if (awaiting) {
+        if (playing_ && awaiting) {
             // The player must not run before its presets are resident: it would select them here.
+            // What still rings of the play before is on the other synthesizer, the tail.
             std::fill(left, left + frames, 0.0f);
             std::fill(right, right + frames, 0.0f);
             rendered = frames;

@@ -33,10 +33,9 @@ void CopyJournal::Landed(const std::vector<std::int32_t>& records) {
     }
 }
 
-void CopyJournal::Forget(std::int32_t record) {
-    if (noted_.erase(record) > 0) {
-        Rewrite();
-    }
+void CopyJournal::Forget(const std::vector<std::int32_t>& records) {
+    // Their names go as those of records a save holds do.
+    Saved(records);
 }
 
 std::vector<std::int32_t> CopyJournal::Records(bool landed) const {

@@ -27,8 +27,9 @@ public:
     void Note(std::int32_t record, const std::string& fileName);
     // The copies of these records are complete and on the disk.
     void Landed(const std::vector<std::int32_t>& records);
-    // The copy never came and its record is gone: nothing of it is in the library folder.
-    void Forget(std::int32_t record);
+    // The copies of these records never came and the records are gone: nothing of them is in
+    // the library folder.
+    void Forget(const std::vector<std::int32_t>& records);
     // The records whose copies are noted and not landed: a save leaves them out.
     std::vector<std::int32_t> Awaited() const;
     // The records whose copies landed and that no save holds yet.

@@ -222,7 +222,8 @@ void MidiImport::Read(Running& running, const QStringList& paths) {
                 shared.failedCopies.push_back(copy);
             }
             shared.copying = 0;
-            tell = !std::exchange(shared.landingTold, true);
+            // A copy made counts for the progress only once the syncer has it on the disk.
+            tell = !copied && !std::exchange(shared.landingTold, true);
         }
         shared.changed.notify_all();
         if (tell) {
@@ -387,6 +388,8 @@ QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
         running.shared.droppedCopies.clear();
     }
     QStringList failedNames;
+    // The journal is written once for them all.
+    std::vector<std::int32_t> gone;
     for (const std::vector<LibraryCopy>* copies : {&failed, &dropped}) {
         for (const LibraryCopy& copy : *copies) {
             if (copies == &failed) {
@@ -397,7 +400,7 @@ QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
                 journal_.Landed({copy.record});
                 continue;
             }
-            journal_.Forget(copy.record);
+            gone.push_back(copy.record);
             DeleteMidiData(library_, copy.record);
             running.batch.viewsOutOfDate = true;
             if (running.batch.firstAdded == copy.record) {
@@ -405,6 +408,7 @@ QStringList MidiImport::DropRecordsWithoutFiles(Running& running) {
             }
         }
     }
+    journal_.Forget(gone);
     return failedNames;
 }
 
@@ -483,6 +487,7 @@ void MidiImport::AddNow(const QStringList& paths) {
     Guarded([&] { BeginBatch(batch); });
     QStringList failedCopies;
     std::vector<std::int32_t> made;
+    std::vector<std::int32_t> gone;
     for (const ImportedFile& file : batch.files) {
         std::optional<LibraryCopy> copy;
         Guarded([&] { copy = MakeRecord(batch, file); });
@@ -498,7 +503,7 @@ void MidiImport::AddNow(const QStringList& paths) {
         if (LibraryFolderHolds(copy->fileName)) {
             made.push_back(copy->record);
         } else {
-            journal_.Forget(copy->record);
+            gone.push_back(copy->record);
             Guarded([&] { DeleteMidiData(library_, copy->record); });
             batch.viewsOutOfDate = true;
         }
@@ -507,6 +512,7 @@ void MidiImport::AddNow(const QStringList& paths) {
         SyncFileSystemOf(OpenFolder(libraryFolder_).Get());
         journal_.Landed(made);
     }
+    journal_.Forget(gone);
     Guarded([&] { EndBatch(batch, failedCopies); });
 }
 

@@ -111,14 +111,20 @@ void SyncFolderOf(const std::string& file) {
     }
 }
 
-} // namespace
-
-bool MayReplaceLinkedFile(const std::string& path) {
+// Nothing of that name, or a regular file: what a LinkedFile write may replace once its link
+// is followed. What stands there is never followed again: a link made there since is kept.
+bool IsReplaceable(const std::string& replaced) {
     struct stat existing {};
-    if (::lstat(LinkedFile(path).c_str(), &existing) != 0) {
+    if (::lstat(replaced.c_str(), &existing) != 0) {
         return errno == ENOENT;
     }
     return S_ISREG(existing.st_mode);
+}
+
+} // namespace
+
+bool MayReplaceLinkedFile(const std::string& path) {
+    return IsReplaceable(LinkedFile(path));
 }
 
 AtomicFile::AtomicFile(const std::string& path, Target target, Durability durability, Naming naming)
@@ -197,7 +203,7 @@ bool AtomicFile::Replace() {
     if (!finished_ || temporary_.empty()) {
         return false;
     }
-    if (target_ == Target::LinkedFile && !MayReplaceLinkedFile(replaced_)) {
+    if (target_ == Target::LinkedFile && !IsReplaceable(replaced_)) {
         errno = EEXIST;
         return Failed();
     }

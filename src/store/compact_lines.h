@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compact_string.h"
+#include "object_pool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,7 @@ private:
         std::uint32_t capacity = 0;
     };
     static_assert(sizeof(Array) == sizeof(CompactLine));
+    static_assert(kTextAlignment % 4 == 0, "a line's block never has the array's mark");
 
     std::uintptr_t FirstWord() const {
         std::uintptr_t word;

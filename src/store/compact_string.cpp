@@ -13,10 +13,16 @@ namespace velmo {
 
 namespace {
 
+// A block starts with the text's length: one byte below 255, else 255 and four bytes.
 using Length = std::uint32_t;
+constexpr std::uint8_t kLongLength = 255;
+
+std::size_t HeaderSize(std::size_t length) {
+    return length < kLongLength ? 1 : 1 + sizeof(Length);
+}
 
 std::size_t BlockSize(std::size_t length) {
-    return sizeof(Length) + length;
+    return HeaderSize(length) + length;
 }
 
 } // namespace
@@ -33,10 +39,15 @@ template <std::size_t Words> void BasicCompactString<Words>::Assign(std::string_
         words[0] = (text.size() << 1) | kInlineMark;
         CopyShort(text.data(), text.size(), reinterpret_cast<char*>(words.data()) + 1);
     } else {
-        auto* block = static_cast<char*>(AllocatePooled(BlockSize(text.size())));
-        const auto length = static_cast<Length>(text.size());
-        std::memcpy(block, &length, sizeof length);
-        CopyShort(text.data(), text.size(), block + sizeof length);
+        auto* block = static_cast<char*>(AllocateText(BlockSize(text.size())));
+        if (text.size() < kLongLength) {
+            block[0] = static_cast<char>(text.size());
+        } else {
+            block[0] = static_cast<char>(kLongLength);
+            const auto length = static_cast<Length>(text.size());
+            std::memcpy(block + 1, &length, sizeof length);
+        }
+        CopyShort(text.data(), text.size(), block + HeaderSize(text.size()));
         words[0] = reinterpret_cast<std::uintptr_t>(block);
     }
     Release();
@@ -45,15 +56,17 @@ template <std::size_t Words> void BasicCompactString<Words>::Assign(std::string_
 
 template <std::size_t Words> void BasicCompactString<Words>::Release() noexcept {
     if (words_[0] != 0 && (words_[0] & kInlineMark) == 0) {
-        FreePooled(reinterpret_cast<void*>(words_[0]), BlockSize(HeldText().size()));
+        FreeText(reinterpret_cast<void*>(words_[0]), BlockSize(HeldText().size()));
     }
 }
 
 template <std::size_t Words> std::string_view BasicCompactString<Words>::HeldText() const {
     const auto* block = reinterpret_cast<const char*>(words_[0]);
-    Length length;
-    std::memcpy(&length, block, sizeof length);
-    return {block + sizeof length, length};
+    Length length = static_cast<std::uint8_t>(block[0]);
+    if (length == kLongLength) {
+        std::memcpy(&length, block + 1, sizeof length);
+    }
+    return {block + HeaderSize(length), length};
 }
 
 template class BasicCompactString<1>;

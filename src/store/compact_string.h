@@ -13,10 +13,10 @@ namespace velmo {
 
 // Text held in Words machine words, for the names, captions and lines a database has by the
 // hundred thousand: up to 8 * Words - 1 bytes live in the words themselves, longer text in a
-// pooled block that starts with its length. A view of it is valid until the text is next changed
-// (or the string moves, for text held in place). Its first word is 0, odd, or a block's address,
-// a multiple of 8, so a holder may mark forms of its own with first words of 2 modulo 4
-// (kFreeMark).
+// pooled block that starts with its length, aligned to kTextAlignment. A view of it is valid until
+// the text is next changed (or the string moves, for text held in place). Its first word is 0, odd,
+// or a block's address, a multiple of 4, so a holder may mark forms of its own with first words of
+// 2 modulo 4 (kFreeMark).
 template <std::size_t Words> class BasicCompactString {
 public:
     BasicCompactString() = default;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "function_ref.h"
+#include "cp932.h"
 
 #include <string>
 #include <string_view>
@@ -18,12 +18,18 @@ namespace velmo {
 class KeptTextBytes {
 public:
     // held: the text as the store holds it, read from bytes; no bytes, nothing to keep.
-    void Keep(std::string_view held, std::string_view bytes);
+    void Keep(std::string_view held, std::string_view bytes) {
+        if (!bytes.empty()) {
+            Note(held, bytes);
+        }
+    }
     // The bytes held was read with; null when it was not read so, or has changed since.
     const std::string* BytesOf(std::string_view held) const;
     bool Empty() const { return kept_.empty(); }
 
 private:
+    void Note(std::string_view held, std::string_view bytes);
+
     struct Kept {
         std::string text;
         std::string bytes;
@@ -38,11 +44,19 @@ struct StoredText {
     std::string_view text;
     std::string_view keptBytes;
 };
-StoredText DecodeStoredText(std::string_view bytes, std::string& decoded);
+// Inline, as every text read passes here.
+inline StoredText DecodeStoredText(std::string_view bytes, std::string& decoded) {
+    bool otherForms = false;
+    const std::string_view text = Cp932ToUtf8(bytes, decoded, otherForms);
+    return {text, otherForms ? bytes : std::string_view()};
+}
 
 // Gives an object text read from stored bytes: set takes the decoded text and answers it as the
 // object then holds it, for which kept notes the bytes to keep.
-void SetStoredText(std::string_view bytes, std::string& decoded, KeptTextBytes& kept,
-                   FunctionRef<std::string_view(std::string_view)> set);
+template <class Set>
+void SetStoredText(std::string_view bytes, std::string& decoded, KeptTextBytes& kept, Set set) {
+    const StoredText stored = DecodeStoredText(bytes, decoded);
+    kept.Keep(set(stored.text), stored.keptBytes);
+}
 
 } // namespace velmo

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,15 +29,25 @@ void* AllocatePooled(std::size_t size) {
 void FreePooled(void* block, std::size_t) noexcept {
     ::operator delete(block);
 }
+
+void* AllocateText(std::size_t size) {
+    return ::operator new(size);
+}
+
+void FreeText(void* block, std::size_t) noexcept {
+    ::operator delete(block);
+}
 #else
 namespace {
 
-// Blocks of one size class per 8 bytes up to 512, each class a free list threaded through the
-// blocks given back: taking and giving back a block is a pointer swap, with no search for the
+// Blocks of one size class per Granule bytes up to 512, each class a free list threaded through
+// the blocks given back: taking and giving back a block is a pointer swap, with no search for the
 // chunk a block came from. Blocks are cut from slabs of an eighth of what the class already has
 // (within bounds), so the last, partly used slab wastes little at any size of database.
-class BlockPool {
+template <std::size_t Granule> class BlockPool {
 public:
+    explicit BlockPool(SlabArena& arena) : arena_(arena) {}
+
     void* Allocate(std::size_t bytes) {
         if (bytes == 0 || bytes > kLargestBlock) {
             return ::operator new(bytes);
@@ -44,8 +55,8 @@ public:
         const std::size_t blockSize = ClassOf(bytes) * kGranule;
         SizeClass& sizeClass = classes_[ClassOf(bytes)];
         if (sizeClass.free != nullptr) {
-            FreeBlock* block = sizeClass.free;
-            sizeClass.free = block->next;
+            char* block = sizeClass.free;
+            std::memcpy(&sizeClass.free, block, sizeof(char*));
             return block;
         }
         if (sizeClass.uncut == sizeClass.slabEnd) {
@@ -62,20 +73,19 @@ public:
             return;
         }
         SizeClass& sizeClass = classes_[ClassOf(bytes)];
-        auto* block = static_cast<FreeBlock*>(pointer);
-        block->next = sizeClass.free;
+        auto* block = static_cast<char*>(pointer);
+        std::memcpy(block, &sizeClass.free, sizeof(char*));
         sizeClass.free = block;
     }
 
 private:
-    static constexpr std::size_t kGranule = alignof(void*);
+    static constexpr std::size_t kGranule = Granule;
     static constexpr std::size_t kLargestBlock = 512;
 
-    struct FreeBlock {
-        FreeBlock* next;
-    };
     struct SizeClass {
-        FreeBlock* free = nullptr; // blocks given back
+        // Blocks given back, each holding the next one's address (stored unaligned, as a block
+        // has the granule's alignment only).
+        char* free = nullptr;
         // The part of the class's last slab not handed out yet: blocks are cut from it one after
         // another, in address order, so a fresh slab is not written before its blocks are used.
         char* uncut = nullptr;
@@ -83,7 +93,10 @@ private:
         std::size_t blocks = 0; // in the slabs so far
     };
 
-    static std::size_t ClassOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }
+    // A block holds the next one's address while it is given back.
+    static std::size_t ClassOf(std::size_t bytes) {
+        return (std::max(bytes, sizeof(char*)) + kGranule - 1) / kGranule;
+    }
 
     void Refill(SizeClass& sizeClass, std::size_t blockSize) {
         constexpr std::size_t kFewestBlocksPerSlab = 16;
@@ -101,12 +114,24 @@ private:
     }
 
     std::array<SizeClass, kLargestBlock / kGranule + 1> classes_{};
-    SlabArena arena_; // slabs are kept for the program's life, as the blocks return to the pool
+    SlabArena& arena_; // slabs are kept for the program's life, as the blocks return to the pool
 };
 
-BlockPool& Pool() {
+// Both pools cut their slabs from one arena, which maps one chunk ahead of need for both.
+SlabArena& Arena() {
+    // Never destroyed, as the pools are not.
+    static auto* arena = new SlabArena();
+    return *arena;
+}
+
+BlockPool<alignof(void*)>& Pool() {
     // Never destroyed: objects may still be freed while the program ends.
-    static auto* pool = new BlockPool();
+    static auto* pool = new BlockPool<alignof(void*)>(Arena());
+    return *pool;
+}
+
+BlockPool<kTextAlignment>& TextPool() {
+    static auto* pool = new BlockPool<kTextAlignment>(Arena());
     return *pool;
 }
 
@@ -118,6 +143,14 @@ void* AllocatePooled(std::size_t size) {
 
 void FreePooled(void* block, std::size_t size) noexcept {
     Pool().Free(block, size);
+}
+
+void* AllocateText(std::size_t size) {
+    return TextPool().Allocate(size);
+}
+
+void FreeText(void* block, std::size_t size) noexcept {
+    TextPool().Free(block, size);
 }
 #endif
 

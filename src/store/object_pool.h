@@ -14,4 +14,10 @@ namespace velmo {
 void* AllocatePooled(std::size_t size);
 void FreePooled(void* block, std::size_t size) noexcept;
 
+// The same for the bytes of texts, which need no more alignment than kTextAlignment: blocks
+// rounded to that, not to a pointer's size.
+inline constexpr std::size_t kTextAlignment = 4;
+void* AllocateText(std::size_t size);
+void FreeText(void* block, std::size_t size) noexcept;
+
 } // namespace velmo

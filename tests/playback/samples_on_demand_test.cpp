@@ -78,17 +78,14 @@ public:
         device_.Open();
     }
     // The left channel of about the given time of the play, in whole blocks. The blocks rendered
-    // before the play has begun (it waits for its samples) are left out, and must be silent.
-    std::vector<float> Render(int milliseconds) {
+    // before the play has begun (it waits for its samples) are left out, unless withWaits.
+    std::vector<float> Render(int milliseconds, bool withWaits = false) {
         std::vector<float> sound;
         std::vector<float> left(kBlock), right(kBlock);
         for (int frames = milliseconds * FluidMediaDevice::kSampleRate / 1000; frames > 0;) {
             const std::uint64_t before = device_.PositionMilliseconds();
             renderBlock_(left, right);
-            if (device_.IsPlaying() && device_.PositionMilliseconds() == before) {
-                EXPECT_FALSE(IsAudible(left.size(), left.data(), right.data()))
-                    << "a waiting play sounded";
-                ++waitingBlocks_;
+            if (!withWaits && device_.IsPlaying() && device_.PositionMilliseconds() == before) {
                 continue;
             }
             sound.insert(sound.end(), left.begin(), left.end());
@@ -96,14 +93,12 @@ public:
         }
         return sound;
     }
-    int WaitingBlocks() const { return waitingBlocks_; }
     FluidMediaDevice& operator*() { return device_; }
     FluidMediaDevice* operator->() { return &device_; }
 
 private:
     DropNotices poster_;
     std::function<void(std::span<float>, std::span<float>)> renderBlock_;
-    int waitingBlocks_ = 0;
     FluidMediaDevice device_;
 };
 
@@ -203,6 +198,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {0x00, 0xB1, 0x00, 8,    0x00, 0xC1, 4,    0x00, 0x91, 0x3C, 0x64, 0x00, 0x99,
                    0x26, 0x64, 0x60, 0xC9, 25,   0x00, 0x99, 0x26, 0x64, 0x60, 0x81, 0x3C, 0x00}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A piece opened while the last one still rings (the next of an album) waits for its samples, and
+// what rings of the last one sounds on meanwhile, without a gap.
+TEST_F(SamplesOnDemand, TheLastPieceRingsOnWhileTheNextOnesSamplesAreRead) {
+    // Strings held for a second.
+    const fs::path last =
+        Write({0x00, 0xC0, 48, 0x00, 0x90, 0x3C, 0x64, 0x81, 0x40, 0x80, 0x3C, 0x00});
+    // Eight programs the last piece did not use, then a note.
+    Bytes programs;
+    for (const std::uint8_t program : {56, 57, 60, 65, 68, 71, 73, 80}) {
+        programs.insert(programs.end(), {0x00, 0xC0, program});
+    }
+    programs.insert(programs.end(), {0x00, 0x90, 0x43, 0x64, 0x60, 0x80, 0x43, 0x00});
+    const fs::path next = Write(programs);
+    TestDevice device({}, true);
+    device.Open(last);
+    device->Play();
+    device.Render(500);
+    device.Open(next);
+    const std::vector<float> between = device.Render(12, true);
+    device->Play();
+    const std::vector<float> started = device.Render(12, true);
+    for (const auto* block : {&between, &started}) {
+        EXPECT_GT(*std::max_element(block->begin(), block->end()), 0.001f)
+            << (block == &between ? "after the open" : "after the play")
+            << ": the last piece's sound stopped";
+    }
+}
 
 std::size_t HeapInUse() {
     const struct mallinfo2 heap = mallinfo2();

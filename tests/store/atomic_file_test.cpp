@@ -87,6 +87,20 @@ TEST_F(AtomicFileTest, AWriteThroughLinksReplacesOnlyARegularFile) {
     }
 }
 
+// A link put in the file's place while the write was under way is left standing, with the file
+// it leads to: the write followed the links once, when it began.
+TEST_F(AtomicFileTest, ALinkMadeWhileAWriteIsUnderWayIsKept) {
+    const fs::path out = Put("out", "old");
+    const fs::path elsewhere = Put("elsewhere", "theirs");
+    AtomicFile file(out.string(), AtomicFile::Target::LinkedFile, AtomicFile::Durability::Synced);
+    ASSERT_TRUE(file.IsOpen() && file.Write(Bytes("new")) && file.Finish());
+    fs::remove(out);
+    fs::create_symlink(elsewhere, out);
+    EXPECT_FALSE(file.Replace());
+    EXPECT_EQ(file.Error(), EEXIST);
+    EXPECT_TRUE(fs::is_symlink(out));
+    EXPECT_EQ(Content(elsewhere), "theirs");
+}
 // A library's own name: a link there is replaced by the file and what it led to is kept, and
 // the new file keeps the permissions the old one had.
 TEST_F(AtomicFileTest, AWriteOfTheNameReplacesALinkAndKeepsThePermissions) {

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CompactStringTest,
                                            "123456789012345", "1234567890123456",
                                            "SourceVessel_12345", "夜明けのメロディ No.12345",
                                            std::string("a\0b", 3), std::string(8, '\0'),
-                                           std::string(16, '\0'), std::string(600, 'x')));
+                                           std::string(16, '\0'), std::string(254, 'x'),
+                                           std::string(255, 'x'), std::string(600, 'x')));
 
 std::vector<std::string> Contents(const CompactLines& lines) {
     return {lines.Lines().begin(), lines.Lines().end()};

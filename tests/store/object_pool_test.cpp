@@ -13,25 +13,41 @@ namespace {
 struct Held {
     unsigned char* block;
     std::size_t size;
+    bool text; // from the pool for texts, which shares its memory with the other
 };
+
+unsigned char* Allocate(std::size_t size, bool text) {
+    return static_cast<unsigned char*>(text ? AllocateText(size) : AllocatePooled(size));
+}
+
+void Free(const Held& held) {
+    if (held.text) {
+        FreeText(held.block, held.size);
+    } else {
+        FreePooled(held.block, held.size);
+    }
+}
 
 unsigned char Pattern(std::size_t block, std::size_t byte) {
     return static_cast<unsigned char>(block * 31 + byte);
 }
 
-// Enough blocks of enough sizes that the pool takes many slabs and its memory several chunks,
-// the ones faulted in ahead among them: no block may overlap another or lose what it holds.
+// Enough blocks of enough sizes, from both pools in turn, that each takes many slabs and their
+// memory several chunks, the ones faulted in ahead among them: no block may overlap another or
+// lose what it holds, also while given back (when it holds the next free block's address).
 TEST(ObjectPool, BlocksAcrossManyChunksStayApartAndAligned) {
     std::vector<Held> held;
     std::size_t total = 0;
     for (std::size_t i = 0; total < (40u << 20); ++i) {
-        const std::size_t size = 8 + (i * 37) % 505;
-        auto* block = static_cast<unsigned char*>(AllocatePooled(size));
-        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(void*), 0u);
+        const bool text = i % 3 == 0;
+        const std::size_t size = text ? 1 + (i * 37) % 512 : 8 + (i * 37) % 505;
+        auto* block = Allocate(size, text);
+        ASSERT_EQ(
+            reinterpret_cast<std::uintptr_t>(block) % (text ? kTextAlignment : alignof(void*)), 0u);
         for (std::size_t b = 0; b < size; ++b) {
             block[b] = Pattern(i, b);
         }
-        held.push_back({block, size});
+        held.push_back({block, size, text});
         total += size;
     }
     for (std::size_t i = 0; i < held.size(); ++i) {
@@ -40,11 +56,11 @@ TEST(ObjectPool, BlocksAcrossManyChunksStayApartAndAligned) {
         }
     }
     for (std::size_t i = 0; i < held.size(); i += 2) {
-        FreePooled(held[i].block, held[i].size);
+        Free(held[i]);
     }
     // Blocks given back are handed out again, and the others keep their contents.
     for (std::size_t i = 0; i < held.size(); i += 2) {
-        held[i].block = static_cast<unsigned char*>(AllocatePooled(held[i].size));
+        held[i].block = Allocate(held[i].size, held[i].text);
         std::memset(held[i].block, 0xA5, held[i].size);
     }
     for (std::size_t i = 1; i < held.size(); i += 2) {
@@ -53,7 +69,7 @@ TEST(ObjectPool, BlocksAcrossManyChunksStayApartAndAligned) {
         }
     }
     for (const Held& block : held) {
-        FreePooled(block.block, block.size);
+        Free(block);
     }
 }
 
