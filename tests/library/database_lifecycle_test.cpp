@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../file_size_limit.h"
 #include "../non_files.h"
 #include "library/database_lifecycle.h"
 #include "library/in_out_error.h"
@@ -12,14 +13,12 @@
 #include "store/store_errors.h"
 #include "store/vessel.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@ namespace velmo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadBytes(const fs::path& file) {
@@ -94,27 +94,6 @@ std::vector<fs::path> Temporaries(const fs::path& folder) {
     }
     return found;
 }
-
-// Lowers the limit on the size of files this process writes while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        struct rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    struct rlimit saved_ {};
-    void (*handler_)(int);
-};
 
 enum class FileState { Missing, Valid, Garbage, Truncated, Empty };
 

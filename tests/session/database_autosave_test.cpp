@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../file_bytes.h"
+#include "../file_size_limit.h"
 #include "library/database_lifecycle.h"
 #include "library/library.h"
 #include "library/midi_records.h"
@@ -14,13 +15,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <future>
 #include <gmock/gmock.h>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 // The library is saved a short while after each change, in the background, as the close saves.
@@ -177,16 +176,13 @@ TEST_F(Autosave, AWriteThatFailsPartWayThroughTheSlicesIsToldAndTriedAgain) {
     std::vector<std::string> told;
     saves_->SetFailureListener(
         [&](const std::string* failure) { told.push_back(failure ? *failure : "saved"); });
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Retitle(1, "changed");
-    const bool failed = QTest::qWaitFor([&] { return saves_->BackgroundSaves() >= 2; }, 5000);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool failed = false;
+    {
+        const test::FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.Lowered());
+        Retitle(1, "changed");
+        failed = QTest::qWaitFor([&] { return saves_->BackgroundSaves() >= 2; }, 5000);
+    }
     ASSERT_TRUE(failed);
     EXPECT_TRUE(saves_->HasUnsavedChanges());
     ASSERT_EQ(told.size(), 1u);

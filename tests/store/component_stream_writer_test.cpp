@@ -28,28 +28,6 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-// Records, and albums of up to 240 entries: some larger than a small chunk, some empty.
-void AddRecordsAndAlbums(TDataModule& container) {
-    TVessel* records = FindVessel(container, "SourceVessel");
-    TVessel* albums = FindVessel(container, "UserVessel");
-    for (int i = 0; i < 6000; ++i) {
-        auto* record = new TDataItem(&container);
-        records->AddItem(record);
-        record->SetCaption("曲 " + std::to_string(i));
-        record->SetTag(i % 3);
-        record->AddText("File", std::to_string(i) + ".mid");
-    }
-    for (int a = 0; a < 300; ++a) {
-        auto* album = new TDataItem(&container);
-        albums->AddItem(album);
-        for (int e = 0; e < a % 7 * 40; ++e) {
-            auto* entry = new TDataItem(&container);
-            album->Add(entry);
-            entry->SetID(static_cast<std::uint32_t>(a + e + 1));
-        }
-    }
-}
-
 // The bytes as DatabaseBytesWriter makes them chunks at a time, the size field filled in.
 std::vector<std::uint8_t> MadeInSlices(DatabaseBytesWriter& writer, int chunksAtATime) {
     Appended sink;
@@ -79,7 +57,7 @@ protected:
     void SetUp() override {
         RegisterStoreClasses();
         BuildFreshDatabase(container_);
-        AddRecordsAndAlbums(container_);
+        AddRecordsAndAlbums(container_, 6000, 300);
     }
     TDataModule container_{nullptr};
 };

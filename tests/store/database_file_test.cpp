@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../file_size_limit.h"
 #include "../trickle_source.h"
 #include "store/byte_source.h"
 #include "store/class_registry.h"
@@ -12,12 +13,10 @@
 #include "store_fixtures.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1076,14 +1075,10 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
         BuildFreshDatabase(container);
         WriteDatabaseFile(path, container);
     }
-    // A file size limit below the new database makes the write fail as a full disk would.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 400;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     {
+        // A file size limit below the new database makes the write fail as a full disk would.
+        const FileSizeLimit limit(400);
+        ASSERT_TRUE(limit.Lowered());
         TDataModule container(nullptr);
         BuildFreshDatabase(container);
         AddRecordAndAlbum(container);
@@ -1094,8 +1089,6 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
             EXPECT_STREQ(error.what(), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
         }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(HexString(ReadWholeFile(path)), HexString(kFreshDatabase));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                             std::filesystem::directory_iterator()),
@@ -1105,23 +1098,7 @@ TEST_F(DatabaseFileTest, AFailedWriteKeepsThePreviousFile) {
 // A library of many records and of albums with many entries, so that its file is written in
 // chunks made beside the writing.
 void AddManyRecordsAndAlbums(TDataModule& container) {
-    TVessel* records = FindVessel(container, "SourceVessel");
-    TVessel* albums = FindVessel(container, "UserVessel");
-    for (int i = 0; i < 30000; ++i) {
-        auto* record = new TDataItem(&container);
-        records->AddItem(record);
-        record->SetCaption("曲 " + std::to_string(i));
-        record->AddText("File", std::to_string(i) + ".mid");
-    }
-    for (int a = 0; a < 5000; ++a) {
-        auto* album = new TDataItem(&container);
-        albums->AddItem(album);
-        for (int e = 0; e < a % 7 * 40; ++e) {
-            auto* entry = new TDataItem(&container);
-            album->Add(entry);
-            entry->SetID(static_cast<std::uint32_t>(a + e + 1));
-        }
-    }
+    AddRecordsAndAlbums(container, 30000, 5000);
 }
 
 TEST_F(DatabaseFileTest, ALargeLibraryIsWrittenAsItsStreamInMemory) {
@@ -1142,20 +1119,14 @@ TEST_F(DatabaseFileTest, AWriteThatFailsPartWayLeavesTheOldLargeFile) {
         BuildFreshDatabase(container);
         WriteDatabaseFile(path, container);
     }
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1 << 20;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     {
+        const FileSizeLimit limit(1 << 20);
+        ASSERT_TRUE(limit.Lowered());
         TDataModule container(nullptr);
         BuildFreshDatabase(container);
         AddManyRecordsAndAlbums(container);
         EXPECT_THROW(WriteDatabaseFile(path, container), EWriteError);
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(HexString(ReadWholeFile(path)), HexString(kFreshDatabase));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                             std::filesystem::directory_iterator()),

@@ -234,6 +234,27 @@ void AddRecordAndAlbum(TDataModule& container) {
     album->Add(entry);
 }
 
+void AddRecordsAndAlbums(TDataModule& container, int records, int albums) {
+    TVessel* recordVessel = FindVessel(container, "SourceVessel");
+    TVessel* albumVessel = FindVessel(container, "UserVessel");
+    for (int i = 0; i < records; ++i) {
+        auto* record = new TDataItem(&container);
+        recordVessel->AddItem(record);
+        record->SetCaption("曲 " + std::to_string(i));
+        record->SetTag(i % 3);
+        record->AddText("File", std::to_string(i) + ".mid");
+    }
+    for (int a = 0; a < albums; ++a) {
+        auto* album = new TDataItem(&container);
+        albumVessel->AddItem(album);
+        for (int e = 0; e < a % 7 * 40; ++e) {
+            auto* entry = new TDataItem(&container);
+            album->Add(entry);
+            entry->SetID(static_cast<std::uint32_t>(a + e + 1));
+        }
+    }
+}
+
 TVessel* FindVessel(const TDataModule& container, std::string_view name) {
     return dynamic_cast<TVessel*>(container.FindOwnedComponent(name));
 }
