@@ -48,9 +48,7 @@ public:
         benchmark::DoNotOptimize(data);
         return nodes_++;
     }
-    void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
-                      int imageIndex) override {
-        benchmark::DoNotOptimize(text.data());
+    void AddEntryNode(AlbumNode album, std::int32_t data, int imageIndex) override {
         benchmark::DoNotOptimize(album + data + imageIndex);
         ++nodes_;
     }

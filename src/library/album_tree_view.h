@@ -21,9 +21,9 @@ public:
     // Adds a top-level node at the end with image 0; data is the album's ID.
     virtual AlbumNode AddAlbumNode(std::string_view text, std::int32_t data) = 0;
     // Adds a child node at the end of album; data is the record's ID, imageIndex is used as both
-    // the image and the selected image.
-    virtual void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
-                              int imageIndex) = 0;
+    // the image and the selected image. Its text is the record's caption, asked of a
+    // RecordCaptionSource when the node is shown.
+    virtual void AddEntryNode(AlbumNode album, std::int32_t data, int imageIndex) = 0;
     // Expands the album node together with everything below it.
     virtual void ExpandAll(AlbumNode album) = 0;
 };
@@ -33,7 +33,7 @@ class NullAlbumTreeView final : public AlbumTreeView {
 public:
     void Clear() override {}
     AlbumNode AddAlbumNode(std::string_view, std::int32_t) override { return 0; }
-    void AddEntryNode(AlbumNode, std::string_view, std::int32_t, int) override {}
+    void AddEntryNode(AlbumNode, std::int32_t, int) override {}
     void ExpandAll(AlbumNode) override {}
 };
 

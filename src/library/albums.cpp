@@ -22,8 +22,6 @@ int AlbumIndex(const TDataItem& album, const TVessel* albums) {
     return albums != nullptr && album.Parent() == &albums->Items() ? album.Index() : -1;
 }
 
-const std::string kNoTitle;
-
 // The records of the entries, in the same order. The lookups of a large tree run in parallel
 // parts: each waits mostly for memory, and nothing changes the store meanwhile.
 std::vector<const TDataItem*> FindSourceItems(Library& library,
@@ -158,14 +156,11 @@ void RefreshAlbumTree(Library& library, AlbumTreeView& tree) {
             continue;
         }
         const AlbumTreeView::AlbumNode node = tree.AddAlbumNode(album.Caption(), ItemID(album));
-        // Title and rating as ReadMidiData gives them; a record that is not found shows an
-        // empty title and the face of rating 0. The title is passed on, never copied.
+        // The rating as ReadMidiData gives it; a record that is not found shows the face of
+        // rating 0 (and, having no caption, an empty title).
         for (int e = 0; e < album.Count(); ++e, ++next) {
-            if (const TDataItem* record = records[next]) {
-                tree.AddEntryNode(node, record->Caption(), ids[next], record->Tag() + 1);
-            } else {
-                tree.AddEntryNode(node, kNoTitle, ids[next], 1);
-            }
+            const TDataItem* record = records[next];
+            tree.AddEntryNode(node, ids[next], record != nullptr ? record->Tag() + 1 : 1);
         }
         if (album.Tag() == 1) {
             tree.ExpandAll(node);

@@ -17,7 +17,7 @@ std::int32_t LibraryTest::AddRecord(const std::string& title, const std::string&
 }
 
 std::int32_t LibraryTest::AddAlbumNamed(const std::string& title, bool marked) {
-    FakeAlbumTree scratch;
+    FakeAlbumTree scratch(library_);
     AddAlbum(library_, title, scratch);
     TCheckStringItem& last = *Albums().Children(Albums().Count() - 1);
     last.SetChecked(marked);

@@ -58,17 +58,19 @@ struct TreeNode {
     std::vector<TreeNode> children;
 };
 
+// Notes each entry with the caption the library gives for its record when it is added.
 class FakeAlbumTree : public AlbumTreeView {
 public:
+    explicit FakeAlbumTree(Library& library) : captions_(library) {}
     void Clear() override { albums.clear(); }
     AlbumNode AddAlbumNode(std::string_view text, std::int32_t data) override {
         albums.push_back({std::string(text), data, 0, false, {}});
         return static_cast<AlbumNode>(albums.size() - 1);
     }
-    void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
-                      int imageIndex) override {
+    void AddEntryNode(AlbumNode album, std::int32_t data, int imageIndex) override {
         albums.at(static_cast<std::size_t>(album))
-            .children.push_back({std::string(text), data, imageIndex, false, {}});
+            .children.push_back(
+                {std::string(captions_.RecordCaption(data)), data, imageIndex, false, {}});
     }
     void ExpandAll(AlbumNode album) override {
         albums.at(static_cast<std::size_t>(album)).expanded = true;
@@ -88,6 +90,9 @@ public:
         return texts;
     }
     std::vector<TreeNode> albums;
+
+private:
+    LibraryRecordCaptions captions_;
 };
 
 class FakeStatusBar : public StatusBarView {
@@ -127,7 +132,7 @@ protected:
     mutable Library library_;
     std::unique_ptr<TDataModule> container_;
     FakeRecordList list_{library_};
-    FakeAlbumTree tree_;
+    FakeAlbumTree tree_{library_};
     FakeStatusBar statusBar_;
 };
 

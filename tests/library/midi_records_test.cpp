@@ -303,7 +303,7 @@ protected:
 TEST_P(MissingVesselsTest, OperationsDoNothing) {
     FakeRecordList list(library_);
     list.AppendEntry(0, 1);
-    FakeAlbumTree tree;
+    FakeAlbumTree tree(library_);
     FakeStatusBar statusBar;
     AddMidiData(library_, "song.mid");
     EXPECT_EQ(FindMidiFile(library_, "song.mid"), -1);

@@ -49,6 +49,12 @@ private:
     std::map<std::int32_t, std::string>& captions_;
 };
 
+// Captions for a model whose texts the test does not look at.
+std::unique_ptr<FakeCaptions> NoCaptions() {
+    static std::map<std::int32_t, std::string> none;
+    return std::make_unique<FakeCaptions>(none);
+}
+
 TEST(RecordListModel, HoldsFaceAndRecordIdAndShowsTheCaptionTheLibraryHoldsNow) {
     std::map<std::int32_t, std::string> captions{{7, "春の海"}, {9, "Song"}};
     RecordListModel model(std::make_unique<FakeCaptions>(captions));
@@ -110,12 +116,14 @@ TEST(RecordListModel, ABatchReachesTheViewAsOneReset) {
     EXPECT_EQ(model.EntryData(999), 1000);
 }
 
+// An entry's text is its record's caption as the library holds it when the view asks.
 TEST(AlbumTreeModel, AlbumsAtTheTopEntriesBelowWithTheirImages) {
-    AlbumTreeModel model;
+    std::map<std::int32_t, std::string> captions{{10, "曲A"}, {11, "曲B"}};
+    AlbumTreeModel model(std::make_unique<FakeCaptions>(captions));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto first = model.AddAlbumNode("一枚目", 4);
-    model.AddEntryNode(first, "曲A", 10, 3);
-    model.AddEntryNode(first, "曲B", 11, 1);
+    model.AddEntryNode(first, 10, 3);
+    model.AddEntryNode(first, 11, 1);
     model.AddAlbumNode("二枚目", 5);
 
     ASSERT_EQ(model.rowCount(), 2);
@@ -131,6 +139,11 @@ TEST(AlbumTreeModel, AlbumsAtTheTopEntriesBelowWithTheirImages) {
     EXPECT_EQ(AlbumTreeModel::NodeData(entry), 11);
     EXPECT_EQ(entry.data(AlbumTreeModel::kImageIndexRole).toInt(), 1);
     EXPECT_EQ(model.rowCount(model.index(1, 0)), 0);
+    EXPECT_EQ(album.data().toString(), QStringLiteral("一枚目"));
+    captions[11] = "曲C";
+    EXPECT_EQ(entry.data().toString(), QStringLiteral("曲C"));
+    captions.erase(11);
+    EXPECT_TRUE(entry.data().toString().isEmpty());
 }
 
 // Fills the model as a rebuild does: albums of entriesPerAlbum entries, every other one expanded.
@@ -140,7 +153,7 @@ void FillAlbums(AlbumTreeModel& model, int albums, int entriesPerAlbum) {
     for (int a = 0; a < albums; ++a) {
         const auto album = model.AddAlbumNode("アルバム " + std::to_string(a), a + 1);
         for (int e = 0; e < entriesPerAlbum; ++e) {
-            model.AddEntryNode(album, "曲", e + 1, 1 + e % 3);
+            model.AddEntryNode(album, e + 1, 1 + e % 3);
         }
         if (a % 2 == 0) {
             model.ExpandAll(album);
@@ -151,7 +164,8 @@ void FillAlbums(AlbumTreeModel& model, int albums, int entriesPerAlbum) {
 // The tester checks the model's indexes, parents and counts through rebuilds, additions outside
 // a rebuild and a clear, with a view and its persistent indexes attached.
 TEST(AlbumTreeModel, KeepsTheModelRulesThroughRebuildsAndAdditions) {
-    AlbumTreeModel model;
+    std::map<std::int32_t, std::string> captions{{6, "追加"}};
+    AlbumTreeModel model(std::make_unique<FakeCaptions>(captions));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     TAlbumTreeView view;
     view.setModel(&model);
@@ -162,8 +176,8 @@ TEST(AlbumTreeModel, KeepsTheModelRulesThroughRebuildsAndAdditions) {
     view.setCurrentIndex(model.index(3, 0, model.index(2, 0)));
     FillAlbums(model, 25, 3);
     const auto added = model.AddAlbumNode("新しい", 99);
-    model.AddEntryNode(added, "曲", 5, 2);
-    model.AddEntryNode(1, "追加", 6, 3);
+    model.AddEntryNode(added, 5, 2);
+    model.AddEntryNode(1, 6, 3);
 
     ASSERT_EQ(model.rowCount(), 26);
     const QModelIndex second = model.index(1, 0);
@@ -175,7 +189,7 @@ TEST(AlbumTreeModel, KeepsTheModelRulesThroughRebuildsAndAdditions) {
     EXPECT_TRUE(model.flags(appended).testFlag(Qt::ItemNeverHasChildren));
     EXPECT_FALSE(model.flags(second).testFlag(Qt::ItemNeverHasChildren));
     // An index of another model, or of an album that is gone, finds no node.
-    AlbumTreeModel other;
+    AlbumTreeModel other(NoCaptions());
     FillAlbums(other, 30, 2);
     EXPECT_FALSE(model.parent(other.index(0, 0, other.index(29, 0))).isValid());
     const QModelIndex stale = model.index(0, 0, model.index(25, 0));
@@ -191,7 +205,7 @@ TEST(AlbumTreeModel, KeepsTheModelRulesThroughRebuildsAndAdditions) {
 TEST(AlbumTreeModel, EveryNodeOfALargeTreeHashesApart) {
     constexpr int kAlbums = 1000;
     constexpr int kEntries = 50;
-    AlbumTreeModel model;
+    AlbumTreeModel model(NoCaptions());
     FillAlbums(model, kAlbums, kEntries);
     std::set<std::size_t> hashes;
     std::set<std::size_t> lowBits;
@@ -216,7 +230,7 @@ TEST(AlbumTreeModel, EveryNodeOfALargeTreeHashesApart) {
 // The expansions asked for while a rebuild runs are carried out on the real view once it has
 // its nodes, and the view reports each, as it does for the user's own.
 TEST(AlbumTreeModel, ExpansionsOfABatchReachTheViewAfterwards) {
-    AlbumTreeModel model;
+    AlbumTreeModel model(NoCaptions());
     TAlbumTreeView view;
     view.setModel(&model);
     QObject::connect(&model, &AlbumTreeModel::expansionsRequested, &view,
@@ -226,10 +240,10 @@ TEST(AlbumTreeModel, ExpansionsOfABatchReachTheViewAfterwards) {
         AlbumTreeModel::Batch batch(model);
         model.Clear();
         const auto open = model.AddAlbumNode("開く", 1);
-        model.AddEntryNode(open, "曲", 3, 2);
+        model.AddEntryNode(open, 3, 2);
         model.ExpandAll(open);
         const auto closed = model.AddAlbumNode("閉じる", 2);
-        model.AddEntryNode(closed, "曲", 3, 2);
+        model.AddEntryNode(closed, 3, 2);
         const auto empty = model.AddAlbumNode("空", 4);
         model.ExpandAll(empty);
     }

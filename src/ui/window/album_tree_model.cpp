@@ -26,7 +26,8 @@ constexpr quintptr EntryLevel(int albumRow) {
 
 } // namespace
 
-AlbumTreeModel::AlbumTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+AlbumTreeModel::AlbumTreeModel(std::unique_ptr<const RecordCaptionSource> captions, QObject* parent)
+    : QAbstractItemModel(parent), captions_(std::move(captions)) {}
 
 void AlbumTreeModel::SetImages(std::vector<QIcon> images) {
     images_ = std::move(images);
@@ -56,7 +57,7 @@ void AlbumTreeModel::Clear() {
 
 AlbumTreeView::AlbumNode AlbumTreeModel::AddAlbumNode(std::string_view text, std::int32_t data) {
     const int row = static_cast<int>(albums_.size());
-    Album album{Node{texts_.Add(text), data, 0}, {}};
+    Album album{Node{data, 0}, texts_.Add(text), {}};
     if (batching_) {
         albums_.push_back(std::move(album));
         return row;
@@ -67,13 +68,12 @@ AlbumTreeView::AlbumNode AlbumTreeModel::AddAlbumNode(std::string_view text, std
     return row;
 }
 
-void AlbumTreeModel::AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
-                                  int imageIndex) {
+void AlbumTreeModel::AddEntryNode(AlbumNode album, std::int32_t data, int imageIndex) {
     if (album < 0 || album >= static_cast<int>(albums_.size())) {
         throw std::out_of_range("album node");
     }
     auto& entries = albums_[static_cast<std::size_t>(album)].entries;
-    Node node{texts_.Add(text), data, imageIndex};
+    Node node{data, imageIndex};
     if (batching_) {
         entries.push_back(std::move(node));
         return;
@@ -170,7 +170,10 @@ QVariant AlbumTreeModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-        return texts_.Text(node->text);
+        if (index.internalId() == kAlbumLevel) {
+            return texts_.Text(albums_[static_cast<std::size_t>(index.row())].text);
+        }
+        return Utf8Text(captions_->RecordCaption(node->data));
     case Qt::DecorationRole:
         if (node->imageIndex >= 0 && node->imageIndex < static_cast<int>(images_.size())) {
             return images_[static_cast<std::size_t>(node->imageIndex)];

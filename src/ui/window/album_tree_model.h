@@ -3,11 +3,13 @@
 #pragma once
 
 #include "library/album_tree_view.h"
+#include "library/record_list_view.h"
 #include "ui/window/utf8_texts.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velmo {
@@ -28,15 +30,16 @@ public:
     static constexpr int kDataRole = Qt::UserRole;
     static constexpr int kImageIndexRole = Qt::UserRole + 1;
 
-    explicit AlbumTreeModel(QObject* parent = nullptr);
+    // An entry's text is its record's caption as captions gives it when a view asks.
+    explicit AlbumTreeModel(std::unique_ptr<const RecordCaptionSource> captions,
+                            QObject* parent = nullptr);
 
     // The node pictures: the album's disc at 0, the faces of the three ratings at 1 to 3.
     void SetImages(std::vector<QIcon> images);
 
     void Clear() override;
     AlbumNode AddAlbumNode(std::string_view text, std::int32_t data) override;
-    void AddEntryNode(AlbumNode album, std::string_view text, std::int32_t data,
-                      int imageIndex) override;
+    void AddEntryNode(AlbumNode album, std::int32_t data, int imageIndex) override;
     void ExpandAll(AlbumNode album) override;
 
     QModelIndex index(int row, int column,
@@ -70,12 +73,12 @@ signals:
 
 private:
     struct Node {
-        Utf8Texts::Index text;
         std::int32_t data;
         std::int32_t imageIndex;
     };
     struct Album {
         Node node;
+        Utf8Texts::Index text;
         std::vector<Node> entries;
     };
 
@@ -84,8 +87,9 @@ private:
     int AlbumRowOf(const QModelIndex& entry) const;
 
     std::vector<Album> albums_;
-    // The texts of every node, in the order the nodes were added.
+    // The albums' texts, in the order the albums were added.
     Utf8Texts texts_;
+    std::unique_ptr<const RecordCaptionSource> captions_;
     std::vector<QIcon> images_;
     std::vector<AlbumNode> pendingExpansions_;
     bool batching_ = false;

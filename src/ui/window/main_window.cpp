@@ -256,7 +256,7 @@ void MainWindow::CreateWorkArea() {
     controls_.albumTree = new TAlbumTreeView(controls_.albumSide);
     controls_.albumTree->setIndentation(scale_(kTreeIndent));
     controls_.albumTree->setItemDelegate(new FocusMarkDelegate(controls_.albumTree));
-    albumTreeModel_ = new AlbumTreeModel(this);
+    albumTreeModel_ = new AlbumTreeModel(std::make_unique<LibraryRecordCaptions>(library_), this);
     albumTreeModel_->SetImages({albumTreePictures_.begin(), albumTreePictures_.end()});
     controls_.albumTree->setModel(albumTreeModel_);
     albumColumn->addWidget(controls_.albumTree, 1);

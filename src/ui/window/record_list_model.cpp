@@ -3,6 +3,7 @@
 #include "ui/window/record_list_model.h"
 
 #include "ui/window/rating_names.h"
+#include "ui/window/utf8_texts.h"
 
 #include <QTextDocument>
 
@@ -26,8 +27,7 @@ RecordListModel::RecordListModel(std::unique_ptr<const RecordCaptionSource> capt
     : QAbstractListModel(parent), captions_(std::move(captions)) {}
 
 QString RecordListModel::EntryCaption(int row) const {
-    const std::string_view caption = captions_->RecordCaption(EntryData(row));
-    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    return Utf8Text(captions_->RecordCaption(EntryData(row)));
 }
 
 void RecordListModel::SetImages(std::array<QIcon, 3> faces) {

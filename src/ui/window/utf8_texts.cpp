@@ -26,7 +26,11 @@ QString Utf8Texts::Text(Index index) const {
         return {};
     }
     const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
-    return QString::fromUtf8(bytes_.data() + begin, static_cast<qsizetype>(ends_[index] - begin));
+    return Utf8Text(std::string_view(bytes_).substr(begin, ends_[index] - begin));
+}
+
+QString Utf8Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace velmo

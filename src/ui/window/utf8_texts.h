@@ -10,6 +10,8 @@
 
 namespace velmo {
 
+QString Utf8Text(std::string_view text);
+
 // Texts kept as UTF-8, one after another in one buffer, and made into a QString only when a view
 // asks for one: a view shows a few dozen of a million captions at a time, and a QString of each
 // would take three times the room.
