@@ -309,12 +309,12 @@ TableSortKeys::TableSortKeys(const icu::Collator& collator) {
     }
 
     // Texts that mix the table's characters, against the collator: any difference empties the
-    // table.
+    // table. Some are long, for long runs of common secondary weights.
     std::uint32_t seed = 12345;
     for (int text = 0; text < 400 && !weights_.empty(); ++text) {
         icu::UnicodeString sample;
         std::vector<Weights> sampleWeights;
-        const int length = 1 + static_cast<int>(seed % 12);
+        const int length = text % 40 == 0 ? 100 : 1 + static_cast<int>(seed % 12);
         std::size_t pick = 0;
         for (int i = 0; i < length; ++i) {
             seed = seed * 1103515245 + 12345;
