@@ -31,8 +31,7 @@ namespace {
 class CountingList : public RecordListView {
 public:
     void Clear() override { entries_ = 0; }
-    void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) override {
-        benchmark::DoNotOptimize(caption.data());
+    void AppendEntry(int imageIndex, std::int32_t data) override {
         benchmark::DoNotOptimize(imageIndex + data);
         ++entries_;
     }

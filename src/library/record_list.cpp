@@ -7,6 +7,7 @@
 #include "library/read_ahead.h"
 #include "library/record_list_view.h"
 #include "library/status_bar_view.h"
+#include "store/data_item.h"
 #include "store/parallel_parts.h"
 #include "store/vessel.h"
 
@@ -21,7 +22,7 @@ namespace velmo {
 namespace {
 
 void AppendRecord(RecordListView& list, const TCheckStringItem& record) {
-    list.AppendEntry(record.Caption(), record.Tag(), ItemID(record));
+    list.AppendEntry(record.Tag(), ItemID(record));
 }
 
 std::string Formatted(const char* format, int number) {
@@ -48,6 +49,11 @@ Counts CountItems(const TVessel& vessel) {
 
 } // namespace
 
+std::string_view LibraryRecordCaptions::RecordCaption(std::int32_t id) const {
+    const TDataItem* record = FindSourceItem(library_, id);
+    return record != nullptr ? record->Caption() : std::string_view();
+}
+
 void RefreshMidiList(Library& library, RecordListView& list) {
     list.Clear();
     const TVessel* source = GetSourceVessel(library);
@@ -55,11 +61,9 @@ void RefreshMidiList(Library& library, RecordListView& list) {
         return;
     }
     // Reading the records, in library order and so all over memory once it was ordered, waits
-    // mostly for memory: parts side by side gather the marked ones, with their captions one
-    // after another, and the list is filled from those in order.
+    // mostly for memory: parts side by side gather the marked ones, and the list is filled from
+    // those in order.
     struct Gathered {
-        std::string captions;
-        std::vector<std::uint32_t> lengths;
         std::vector<std::int32_t> images;
         std::vector<std::int32_t> ids;
     };
@@ -74,20 +78,14 @@ void RefreshMidiList(Library& library, RecordListView& list) {
                 ReadAhead(root.Children(i + kReadAhead));
             }
             if (const TCheckStringItem& record = *root.Children(i); record.Checked()) {
-                const std::string_view caption = record.Caption();
-                mine.captions.append(caption);
-                mine.lengths.push_back(static_cast<std::uint32_t>(caption.size()));
                 mine.images.push_back(record.Tag());
                 mine.ids.push_back(ItemID(record));
             }
         }
     });
     for (const Gathered& part : gathered) {
-        std::size_t offset = 0;
-        for (std::size_t i = 0; i < part.lengths.size(); ++i) {
-            list.AppendEntry(std::string_view(part.captions).substr(offset, part.lengths[i]),
-                             part.images[i], part.ids[i]);
-            offset += part.lengths[i];
+        for (std::size_t i = 0; i < part.ids.size(); ++i) {
+            list.AppendEntry(part.images[i], part.ids[i]);
         }
     }
 }

@@ -2,12 +2,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library/record_list_view.h"
+
+#include <cstdint>
+#include <string_view>
+
 namespace velmo {
 
 class Library;
 
-class RecordListView;
 class StatusBarView;
+
+// The captions of the records the list shows, read from the library when the list asks.
+class LibraryRecordCaptions final : public RecordCaptionSource {
+public:
+    explicit LibraryRecordCaptions(Library& library) : library_(library) {}
+
+    std::string_view RecordCaption(std::int32_t id) const override;
+
+private:
+    Library& library_;
+};
 
 // Rebuilds the list with one entry per marked record, in library order.
 void RefreshMidiList(Library& library, RecordListView& list);

@@ -14,8 +14,18 @@ public:
     virtual ~RecordListView() = default;
 
     virtual void Clear() = 0;
-    // imageIndex is the rating's face (0, 1 or 2); data is the record's ID.
-    virtual void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) = 0;
+    // imageIndex is the rating's face (0, 1 or 2); data is the record's ID. The caption is asked
+    // of a RecordCaptionSource when the entry is shown, so the list holds no copy of it.
+    virtual void AppendEntry(int imageIndex, std::int32_t data) = 0;
+};
+
+// A listed record's caption by the record's ID, as the library holds it now; "" for an ID it
+// does not hold. Valid until the library changes.
+class RecordCaptionSource {
+public:
+    virtual ~RecordCaptionSource() = default;
+
+    virtual std::string_view RecordCaption(std::int32_t id) const = 0;
 };
 
 } // namespace velmo

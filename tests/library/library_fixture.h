@@ -5,6 +5,7 @@
 #include "library/album_tree_view.h"
 #include "library/database_lifecycle.h"
 #include "library/library.h"
+#include "library/record_list.h"
 #include "library/record_list_view.h"
 #include "library/status_bar_view.h"
 #include "store/class_registry.h"
@@ -28,11 +29,13 @@ struct ListEntry {
     friend bool operator==(const ListEntry&, const ListEntry&) = default;
 };
 
+// Notes each entry with the caption the library gives for it when it is appended.
 class FakeRecordList : public RecordListView {
 public:
+    explicit FakeRecordList(Library& library) : captions_(library) {}
     void Clear() override { entries.clear(); }
-    void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) override {
-        entries.push_back({std::string(caption), imageIndex, data});
+    void AppendEntry(int imageIndex, std::int32_t data) override {
+        entries.push_back({std::string(captions_.RecordCaption(data)), imageIndex, data});
     }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
@@ -42,6 +45,9 @@ public:
         return captions;
     }
     std::vector<ListEntry> entries;
+
+private:
+    LibraryRecordCaptions captions_;
 };
 
 struct TreeNode {
@@ -120,7 +126,7 @@ protected:
     // Mutable for the lookups of the const helpers.
     mutable Library library_;
     std::unique_ptr<TDataModule> container_;
-    FakeRecordList list_;
+    FakeRecordList list_{library_};
     FakeAlbumTree tree_;
     FakeStatusBar statusBar_;
 };

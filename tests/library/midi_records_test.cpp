@@ -301,8 +301,8 @@ protected:
 };
 
 TEST_P(MissingVesselsTest, OperationsDoNothing) {
-    FakeRecordList list;
-    list.AppendEntry("stale", 0, 1);
+    FakeRecordList list(library_);
+    list.AppendEntry(0, 1);
     FakeAlbumTree tree;
     FakeStatusBar statusBar;
     AddMidiData(library_, "song.mid");

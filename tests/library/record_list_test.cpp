@@ -16,7 +16,7 @@ using ::testing::Pair;
 using RecordListTest = LibraryTest;
 
 TEST_F(RecordListTest, RefreshListsTheMarkedRecordsInLibraryOrder) {
-    list_.AppendEntry("stale", 0, 99);
+    list_.AppendEntry(0, 99);
     AddRecord("one", "???", 0);
     AddRecord("hidden", "???", 1, false);
     AddRecord("three", "???", 2);

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <gmock/gmock.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,16 +36,34 @@ TEST(Utf8Texts, GiveBackEachTextAsItWasAdded) {
     EXPECT_EQ(texts.Text(0), QStringLiteral("新"));
 }
 
-TEST(RecordListModel, HoldsCaptionFaceAndRecordIdOfEachEntry) {
-    RecordListModel model;
+// Captions by record ID, changed by the test the way the library changes a record's title.
+class FakeCaptions : public RecordCaptionSource {
+public:
+    explicit FakeCaptions(std::map<std::int32_t, std::string>& captions) : captions_(captions) {}
+    std::string_view RecordCaption(std::int32_t id) const override {
+        const auto found = captions_.find(id);
+        return found != captions_.end() ? std::string_view(found->second) : std::string_view();
+    }
+
+private:
+    std::map<std::int32_t, std::string>& captions_;
+};
+
+TEST(RecordListModel, HoldsFaceAndRecordIdAndShowsTheCaptionTheLibraryHoldsNow) {
+    std::map<std::int32_t, std::string> captions{{7, "春の海"}, {9, "Song"}};
+    RecordListModel model(std::make_unique<FakeCaptions>(captions));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.AppendEntry("春の海", 0, 7);
-    model.AppendEntry("Song", 2, 9);
+    model.AppendEntry(0, 7);
+    model.AppendEntry(2, 9);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.index(0).data().toString(), QStringLiteral("春の海"));
     EXPECT_EQ(model.index(0).data(RecordListModel::kDataRole).toInt(), 7);
     EXPECT_EQ(model.index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
     EXPECT_EQ(model.EntryData(1), 9);
+    captions[7] = "秋の海";
+    captions.erase(9);
+    EXPECT_EQ(model.EntryCaption(0), QStringLiteral("秋の海"));
+    EXPECT_TRUE(model.index(1).data().toString().isEmpty());
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -53,9 +72,10 @@ TEST(RecordListModel, HoldsCaptionFaceAndRecordIdOfEachEntry) {
 class RecordTips : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RecordTips, ShowTheTitleAsWritten) {
-    RecordListModel model;
+    std::map<std::int32_t, std::string> captions{{1, GetParam()}};
+    RecordListModel model(std::make_unique<FakeCaptions>(captions));
     const QString title = QString::fromUtf8(GetParam());
-    model.AppendEntry(GetParam(), 1, 1);
+    model.AppendEntry(1, 1);
     const QString tip = model.index(0).data(Qt::ToolTipRole).toString();
     QTextDocument shown;
     if (Qt::mightBeRichText(tip)) {
@@ -71,16 +91,17 @@ INSTANTIATE_TEST_SUITE_P(Titles, RecordTips,
                                            "a & b <br>"));
 
 TEST(RecordListModel, ABatchReachesTheViewAsOneReset) {
-    RecordListModel model;
+    std::map<std::int32_t, std::string> captions;
+    RecordListModel model(std::make_unique<FakeCaptions>(captions));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.AppendEntry("old", 1, 1);
+    model.AppendEntry(1, 1);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     {
         RecordListModel::Batch batch(model);
         model.Clear();
         for (int id = 1; id <= 1000; ++id) {
-            model.AppendEntry("entry", 1, id);
+            model.AppendEntry(1, id);
         }
     }
     EXPECT_EQ(resets.count(), 1);

@@ -268,7 +268,7 @@ void MainWindow::CreateWorkArea() {
     auto* recordColumn = MakeCaptionedColumn(controls_.recordSide, controls_.recordCaption);
     controls_.recordList = new TRecordListView(controls_.recordSide);
     controls_.recordList->setItemDelegate(new FocusMarkDelegate(controls_.recordList));
-    recordListModel_ = new RecordListModel(this);
+    recordListModel_ = new RecordListModel(std::make_unique<LibraryRecordCaptions>(library_), this);
     recordListModel_->SetImages(
         {ratingFaces_.value(0), ratingFaces_.value(1), ratingFaces_.value(2)});
     const int entryHeight = std::max(16, controls_.recordList->fontMetrics().height()) + scale_(4);

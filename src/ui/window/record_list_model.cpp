@@ -21,7 +21,14 @@ QString TipFor(const QString& caption) {
 
 } // namespace
 
-RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {}
+RecordListModel::RecordListModel(std::unique_ptr<const RecordCaptionSource> captions,
+                                 QObject* parent)
+    : QAbstractListModel(parent), captions_(std::move(captions)) {}
+
+QString RecordListModel::EntryCaption(int row) const {
+    const std::string_view caption = captions_->RecordCaption(EntryData(row));
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
 
 void RecordListModel::SetImages(std::array<QIcon, 3> faces) {
     faces_ = std::move(faces);
@@ -40,29 +47,24 @@ void RecordListModel::SetEntrySize(QSize size) {
 void RecordListModel::Clear() {
     held_.clear();
     if (batching_) {
-        captions_.Clear();
         entries_.clear();
         return;
     }
     beginResetModel();
-    captions_.Clear();
     entries_.clear();
     endResetModel();
 }
 
-void RecordListModel::AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) {
+void RecordListModel::AppendEntry(int imageIndex, std::int32_t data) {
     if (batching_) {
-        captions_.Add(caption);
         entries_.push_back(Entry{imageIndex, data});
         return;
     }
     if (holding_) {
-        captions_.Add(caption);
         held_.push_back(Entry{imageIndex, data});
         return;
     }
     const int row = rowCount();
-    captions_.Add(caption);
     beginInsertRows(QModelIndex(), row, row);
     entries_.push_back(Entry{imageIndex, data});
     endInsertRows();

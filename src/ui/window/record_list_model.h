@@ -3,18 +3,19 @@
 #pragma once
 
 #include "library/record_list_view.h"
-#include "ui/window/utf8_texts.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
 #include <QSize>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velmo {
 
-// The record list's entries as the library hands them over: caption, face and record ID.
+// The record list's entries as the library hands them over: face and record ID. A caption is
+// asked of the library only for the entries a view shows, so a large list keeps no copy of them.
 // A rebuild inside a Batch reaches the view as one reset instead of one insertion per entry.
 class RecordListModel : public QAbstractListModel, public RecordListView {
     Q_OBJECT
@@ -23,14 +24,15 @@ public:
     static constexpr int kDataRole = Qt::UserRole;
     static constexpr int kImageIndexRole = Qt::UserRole + 1;
 
-    explicit RecordListModel(QObject* parent = nullptr);
+    explicit RecordListModel(std::unique_ptr<const RecordCaptionSource> captions,
+                             QObject* parent = nullptr);
 
     // The faces of the three ratings, and the size every entry takes in the view.
     void SetImages(std::array<QIcon, 3> faces);
     void SetEntrySize(QSize size);
 
     void Clear() override;
-    void AppendEntry(std::string_view caption, int imageIndex, std::int32_t data) override;
+    void AppendEntry(int imageIndex, std::int32_t data) override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -38,9 +40,7 @@ public:
     std::int32_t EntryData(int row) const {
         return entries_.at(static_cast<std::size_t>(row)).data;
     }
-    QString EntryCaption(int row) const {
-        return captions_.Text(static_cast<Utf8Texts::Index>(row));
-    }
+    QString EntryCaption(int row) const;
 
     // Holds the view's notifications back until it goes out of scope, then resets the view once.
     class Batch {
@@ -65,13 +65,12 @@ private:
         std::int32_t data;
     };
 
-    // The captions in the order of the entries.
-    Utf8Texts captions_;
+    std::unique_ptr<const RecordCaptionSource> captions_;
     std::vector<Entry> entries_;
     std::array<QIcon, 3> faces_;
     QSize entrySize_;
     bool batching_ = false;
-    // Entries appended while held, not shown yet; their captions are in captions_.
+    // Entries appended while held, not shown yet.
     std::vector<Entry> held_;
     bool holding_ = false;
 };
