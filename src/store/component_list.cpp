@@ -19,6 +19,10 @@ void TComponentList::Remove(TComponent* component) {
     if (!freeingAll_ && !component->Name().empty()) {
         names_.Erase(component, component->Name());
     }
+    if (!freeingAll_) {
+        // The noted components are found by their slots, which are about to change.
+        names_.EndDeferral();
+    }
     const auto slot = static_cast<std::size_t>(component->ownerSlot_);
     if (!freeingAll_ && names_.ReadingEndsWith(component)) {
         TComponent* next = nullptr;
@@ -54,6 +58,18 @@ int TComponentList::IndexOf(const TComponent* component) const {
         Compact();
     }
     return component->ownerSlot_;
+}
+
+void TComponentList::DeferNames() {
+    // The noted components are found by their slots, which must not move meanwhile.
+    if (emptySlots_ > 0) {
+        Compact();
+    }
+    names_.Defer();
+}
+
+std::size_t TComponentList::SlotOf(const TComponent* component) {
+    return static_cast<std::size_t>(component->ownerSlot_);
 }
 
 void TComponentList::Rename(TComponent* component, std::string_view oldName) {

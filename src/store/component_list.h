@@ -30,11 +30,11 @@ public:
     }
     // For a component without a name so far; see ComponentNameIndex.
     TComponent* InsertUnlessTaken(TComponent* component, std::string_view name) {
-        return names_.InsertUnlessTaken(component, name);
+        return names_.InsertUnlessTaken(component, name, SlotOf(component));
     }
     void Rename(TComponent* component, std::string_view oldName);
     // See ComponentNameIndex::Defer and IndexDeferred.
-    void DeferNames() { names_.Defer(); }
+    void DeferNames();
     std::optional<ComponentNameIndex::TakenAgain> IndexDeferredNames() {
         return names_.IndexDeferred();
     }
@@ -43,10 +43,11 @@ public:
 
 private:
     void Compact() const;
+    static std::size_t SlotOf(const TComponent* component);
 
     mutable TrivialVector<TComponent*> slots_; // null: left
     mutable int emptySlots_ = 0;
-    ComponentNameIndex names_;
+    ComponentNameIndex names_{slots_};
     bool freeingAll_ = false;
 };
 

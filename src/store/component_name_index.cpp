@@ -4,7 +4,7 @@
 
 #include "component.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -41,9 +41,14 @@ void ComponentNameIndex::Insert(TComponent* component) {
     table_.Add(HashOf(*component), component, HashOf);
 }
 
-TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::string_view name) {
+TComponent* ComponentNameIndex::InsertUnlessTaken(TComponent* component, std::string_view name,
+                                                  std::size_t slot) {
     if (deferring_) {
-        deferred_.push_back({Hash(name), component});
+        if (!deferred_.empty() && deferred_.back().first + deferred_.back().count == slot) {
+            ++deferred_.back().count;
+        } else {
+            deferred_.push_back({static_cast<std::uint32_t>(slot), 1});
+        }
         return nullptr;
     }
     return InsertUnlessTaken(component, Hash(name), [name] { return name; });
@@ -83,41 +88,47 @@ void ComponentNameIndex::EnterDeferred() {
     if (deferred_.empty()) {
         return;
     }
-    const TrivialVector<Noted> noted = std::move(deferred_);
-    // Room for all at once, then the components in the order of the slots their names hash to,
-    // by a stable counting sort on the slot's upper bits: equal names keep the order they were
-    // noted in, so the first one is entered and the later ones found taken.
-    table_.Reserve(noted.size(), HashOf);
-    const std::size_t capacity = table_.Capacity();
-    int shift = 0;
-    while (((capacity - 1) >> shift) >= 0x10000) {
-        ++shift;
+    const TrivialVector<NotedRun> runs = std::move(deferred_);
+    std::size_t count = 0;
+    for (const NotedRun& run : runs) {
+        count += run.count;
     }
-    auto bucketOf = [&](const Noted& each) {
-        return MarkedTable<TComponent>::SlotFor(each.hash, capacity) >> shift;
+    // Room for all at once, then the components in the order they were noted: of equal names
+    // the first is entered and the later ones found taken. The slots a million names go to lie
+    // all over the table, so each is fetched a few components ahead of its probe.
+    table_.Reserve(count, HashOf);
+    constexpr std::size_t kAhead = 16;
+    struct Ahead {
+        TComponent* component;
+        std::size_t hash;
     };
-    std::vector<std::uint32_t> firstOfBucket(((capacity - 1) >> shift) + 2, 0);
-    for (const Noted& each : noted) {
-        ++firstOfBucket[bucketOf(each) + 1];
-    }
-    for (std::size_t bucket = 1; bucket < firstOfBucket.size(); ++bucket) {
-        firstOfBucket[bucket] += firstOfBucket[bucket - 1];
-    }
-    std::vector<std::uint32_t> order(noted.size());
-    for (std::size_t i = 0; i < noted.size(); ++i) {
-        order[firstOfBucket[bucketOf(noted[i])]++] = static_cast<std::uint32_t>(i);
-    }
-    std::size_t firstDuplicateAt = noted.size();
-    for (const std::uint32_t i : order) {
-        TComponent* component = noted[i].component;
-        if (InsertUnlessTaken(component, noted[i].hash,
-                              [component] { return component->Name(); }) != nullptr) {
-            firstDuplicateAt = std::min<std::size_t>(firstDuplicateAt, i);
+    std::array<Ahead, kAhead> ahead{};
+    std::size_t fetched = 0;
+    TComponent* firstTakenAgain = nullptr;
+    auto enter = [&](const Ahead& each) {
+        const std::string_view name = each.component->Name();
+        if (InsertUnlessTaken(each.component, each.hash, [name] { return name; }) != nullptr &&
+            firstTakenAgain == nullptr) {
+            firstTakenAgain = each.component;
+        }
+    };
+    for (const NotedRun& run : runs) {
+        for (std::size_t slot = run.first; slot < run.first + run.count; ++slot) {
+            TComponent* component = slots_[slot];
+            Ahead& next = ahead[fetched % kAhead];
+            if (fetched >= kAhead) {
+                enter(next);
+            }
+            next = {component, HashOf(*component)};
+            table_.Prefetch(next.hash);
+            ++fetched;
         }
     }
-    if (!takenAgain_ && firstDuplicateAt != noted.size()) {
-        TComponent* component = noted[firstDuplicateAt].component;
-        takenAgain_ = TakenAgain{component, std::string(component->Name())};
+    for (std::size_t i = fetched > kAhead ? fetched - kAhead : 0; i < fetched; ++i) {
+        enter(ahead[i % kAhead]);
+    }
+    if (!takenAgain_ && firstTakenAgain != nullptr) {
+        takenAgain_ = TakenAgain{firstTakenAgain, std::string(firstTakenAgain->Name())};
     }
 }
 

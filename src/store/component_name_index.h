@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmo {
 
@@ -22,19 +21,25 @@ class TComponent;
 // first-acquired one.
 class ComponentNameIndex {
 public:
+    // slots: the owner's list of components, which noted components are found in by position.
+    explicit ComponentNameIndex(const TrivialVector<TComponent*>& slots) : slots_(slots) {}
+
     void Insert(TComponent* component);
     // name: the name component was inserted under.
     void Erase(const TComponent* component, std::string_view name);
     TComponent* Find(std::string_view name) const;
     // The component of that name, if there is one; otherwise inserts component under name, which
-    // it is about to take, and answers null. One probe serves both.
-    TComponent* InsertUnlessTaken(TComponent* component, std::string_view name);
+    // it is about to take, and answers null. One probe serves both. slot: the component's
+    // position in the owner's list.
+    TComponent* InsertUnlessTaken(TComponent* component, std::string_view name, std::size_t slot);
 
-    // While a stream is read, InsertUnlessTaken only notes each component, and
-    // IndexDeferred enters them all at once in the order of their slots, walking the table's
-    // memory once instead of once in a random place per component. Any other use of the index
-    // enters the noted components first and ends the deferral.
+    // While a stream is read, InsertUnlessTaken only notes each component's position, and
+    // IndexDeferred enters them all at once, with room made for all of them once. Any other use
+    // of the index enters the noted components first and ends the deferral; the owner's list
+    // must keep the noted components where they are until then (EndDeferral).
     void Defer() { deferring_ = true; }
+    // Enters the noted components, before the owner's list moves or drops any of its slots.
+    void EndDeferral() { EnterDeferred(); }
     // A name an earlier component has (ASCII letter case ignored), taken again, and the first of
     // the components that came with or after the one that took it: the reading ends with it.
     // Null when none of them is left.
@@ -71,14 +76,17 @@ private:
     // A probe reads another component's name only when the marks match; one word a slot keeps
     // the table of a million names at 16 MB.
     MarkedTable<TComponent> table_;
+    const TrivialVector<TComponent*>& slots_;
     bool deferring_ = false;
-    // Noted while deferring with their names' hashes, and the first one met that took a name
-    // again.
-    struct Noted {
-        std::size_t hash;
-        TComponent* component;
+    // Noted while deferring, as runs of neighbouring positions in the owner's list in the order
+    // noted: a stream's components come one after another, so a million of them take one run
+    // instead of a word or two each at the peak of reading. Also the first one met that took a
+    // name again.
+    struct NotedRun {
+        std::uint32_t first;
+        std::uint32_t count;
     };
-    TrivialVector<Noted> deferred_;
+    TrivialVector<NotedRun> deferred_;
     std::optional<TakenAgain> takenAgain_;
 };
 

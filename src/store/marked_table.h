@@ -62,6 +62,13 @@ public:
         return nullptr;
     }
 
+    // Starts fetching the slot a probe for hash begins at, for a probe soon after.
+    void Prefetch(std::size_t hash) const {
+        if (!slots_.empty()) {
+            __builtin_prefetch(&slots_[SlotFor(hash, slots_.size())], 1);
+        }
+    }
+
     // The first object under hash, in probe order, that matches, or null.
     template <class Match> T* Find(std::size_t hash, Match match) const {
         using namespace marked_slot;

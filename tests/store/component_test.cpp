@@ -137,6 +137,38 @@ TEST(ComponentTest, FindFollowsRenamesAndFrees) {
     EXPECT_EQ(owner.FindOwnedComponent("NEW"), again);
 }
 
+// Names given while a stream is read are entered at its end by where their components stand in
+// the owner's list: an unnamed component freed before or meanwhile must not leave them looking
+// in the wrong places once the list closes the gap.
+TEST(ComponentTest, NamesGivenWhileDeferredSurviveUnnamedComponentsFreed) {
+    for (const bool freedWhileDeferring : {false, true}) {
+        SCOPED_TRACE(freedWhileDeferring ? "freed while deferring" : "freed before deferring");
+        TComponent owner(nullptr);
+        if (freedWhileDeferring) {
+            owner.DeferOwnedNames();
+        }
+        auto* first = new TComponent(&owner);
+        if (freedWhileDeferring) {
+            first->SetName("First");
+        }
+        auto* unnamed = new TComponent(&owner);
+        new TComponent(&owner);
+        delete unnamed;
+        if (!freedWhileDeferring) {
+            owner.DeferOwnedNames();
+        }
+        auto* before = new TComponent(&owner);
+        before->SetName("Before");
+        ASSERT_EQ(owner.Components(0), first); // closes the gap
+        auto* after = new TComponent(&owner);
+        after->SetName("After");
+        ASSERT_NO_THROW(owner.IndexOwnedNames());
+        EXPECT_EQ(owner.FindOwnedComponent("before"), before);
+        EXPECT_EQ(owner.FindOwnedComponent("after"), after);
+        EXPECT_EQ(owner.FindOwnedComponent("first"), freedWhileDeferring ? first : nullptr);
+    }
+}
+
 // Names are compared eight bytes at a time: case folding must reach every byte of a word and
 // of the rest, and only the letters A to Z fold; "@" and "`", "[" and "{", and bytes from 80h
 // on differ from their neighbours 20h away.
