@@ -66,6 +66,15 @@ TEST(RecordListModel, HoldsFaceAndRecordIdAndShowsTheCaptionTheLibraryHoldsNow) 
     EXPECT_EQ(model.index(0).data(RecordListModel::kDataRole).toInt(), 7);
     EXPECT_EQ(model.index(1).data(RecordListModel::kImageIndexRole).toInt(), 2);
     EXPECT_EQ(model.EntryData(1), 9);
+    // A rating outside the three faces shows none, however large.
+    const std::vector<int> outside{-1, 3, 256, 258};
+    for (const int rating : outside) {
+        model.AppendEntry(rating, 20);
+    }
+    for (int row = 2; row < model.rowCount(); ++row) {
+        EXPECT_TRUE(model.index(row).data(Qt::AccessibleDescriptionRole).toString().isEmpty())
+            << outside[static_cast<std::size_t>(row - 2)];
+    }
     captions[7] = "秋の海";
     captions.erase(9);
     EXPECT_EQ(model.EntryCaption(0), QStringLiteral("秋の海"));

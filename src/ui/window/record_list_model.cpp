@@ -32,14 +32,14 @@ QString RecordListModel::EntryCaption(int row) const {
 
 void RecordListModel::SetImages(std::array<QIcon, 3> faces) {
     faces_ = std::move(faces);
-    if (!entries_.empty()) {
+    if (!ids_.empty()) {
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
     }
 }
 
 void RecordListModel::SetEntrySize(QSize size) {
     entrySize_ = size;
-    if (!entries_.empty()) {
+    if (!ids_.empty()) {
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
     }
 }
@@ -47,17 +47,25 @@ void RecordListModel::SetEntrySize(QSize size) {
 void RecordListModel::Clear() {
     held_.clear();
     if (batching_) {
-        entries_.clear();
+        ids_.clear();
+        imageIndexes_.clear();
         return;
     }
     beginResetModel();
-    entries_.clear();
+    ids_.clear();
+    imageIndexes_.clear();
     endResetModel();
+}
+
+void RecordListModel::Add(const Entry& entry) {
+    const bool aFace = entry.imageIndex >= 0 && entry.imageIndex < static_cast<int>(faces_.size());
+    imageIndexes_.push_back(static_cast<std::int8_t>(aFace ? entry.imageIndex : -1));
+    ids_.push_back(entry.data);
 }
 
 void RecordListModel::AppendEntry(int imageIndex, std::int32_t data) {
     if (batching_) {
-        entries_.push_back(Entry{imageIndex, data});
+        Add(Entry{imageIndex, data});
         return;
     }
     if (holding_) {
@@ -66,19 +74,20 @@ void RecordListModel::AppendEntry(int imageIndex, std::int32_t data) {
     }
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
-    entries_.push_back(Entry{imageIndex, data});
+    Add(Entry{imageIndex, data});
     endInsertRows();
 }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    return parent.isValid() ? 0 : static_cast<int>(ids_.size());
 }
 
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
+    const std::size_t row = static_cast<std::size_t>(index.row());
+    const Entry entry{imageIndexes_[row], ids_[row]};
     switch (role) {
     case Qt::DisplayRole:
         return EntryCaption(index.row());
@@ -123,7 +132,9 @@ void RecordListModel::ShowHeldAppends() {
     }
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row + static_cast<int>(held_.size()) - 1);
-    entries_.insert(entries_.end(), held_.begin(), held_.end());
+    for (const Entry& entry : held_) {
+        Add(entry);
+    }
     held_.clear();
     endInsertRows();
 }

@@ -37,9 +37,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    std::int32_t EntryData(int row) const {
-        return entries_.at(static_cast<std::size_t>(row)).data;
-    }
+    std::int32_t EntryData(int row) const { return ids_.at(static_cast<std::size_t>(row)); }
     QString EntryCaption(int row) const;
 
     // Holds the view's notifications back until it goes out of scope, then resets the view once.
@@ -65,8 +63,13 @@ private:
         std::int32_t data;
     };
 
+    void Add(const Entry& entry);
+
     std::unique_ptr<const RecordCaptionSource> captions_;
-    std::vector<Entry> entries_;
+    // The entries' record IDs and faces side by side, a face in one byte: a face other than the
+    // three ratings' is kept as -1, which shows none.
+    std::vector<std::int32_t> ids_;
+    std::vector<std::int8_t> imageIndexes_;
     std::array<QIcon, 3> faces_;
     QSize entrySize_;
     bool batching_ = false;
