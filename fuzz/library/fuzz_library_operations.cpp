@@ -31,7 +31,7 @@ namespace {
 class ListSink : public RecordListView {
 public:
     void Clear() override { entries = 0; }
-    void AppendEntry(std::string_view, int, std::int32_t) override { ++entries; }
+    void AppendEntry(int, std::int32_t) override { ++entries; }
     int entries = 0;
 };
 
@@ -42,7 +42,7 @@ public:
         children.push_back(0);
         return static_cast<AlbumNode>(children.size() - 1);
     }
-    void AddEntryNode(AlbumNode album, std::string_view, std::int32_t, int) override {
+    void AddEntryNode(AlbumNode album, std::int32_t, int) override {
         ++children.at(static_cast<std::size_t>(album));
     }
     void ExpandAll(AlbumNode album) override { (void)children.at(static_cast<std::size_t>(album)); }
