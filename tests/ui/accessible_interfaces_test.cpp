@@ -136,9 +136,7 @@ TEST_F(AccessibleWindow, TheStatusBarIsReadPanelByPanel) {
 // A view that has the focus has an entry to name and to start the arrows from, also after a
 // rebuild, which leaves none: the first one, made current without being selected.
 TEST_F(AccessibleWindow, AFocusedViewKeepsACurrentEntryThroughARebuild) {
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ShowActive();
     window_->Controls().recordList->setFocus(Qt::TabFocusReason);
     window_->ShowAllRecords();
     EXPECT_EQ(window_->Controls().recordList->currentIndex().row(), 0);

@@ -33,13 +33,7 @@ protected:
         StoreLibrary({{"haru.mid", "春の海"}, {"kojo.mid", "荒城の月", "???", 0}},
                      {{"日本の歌", {1}, true}});
         Start();
-        window_->show();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    }
-    void Press(QWidget* focus, QKeyCombination keys) {
-        focus->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+        ShowActive();
     }
 };
 

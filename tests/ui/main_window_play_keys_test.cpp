@@ -26,13 +26,7 @@ protected:
         std::ofstream(LibraryFolder() / "haru.mid") << "MThd";
         std::ofstream(LibraryFolder() / "kojo.mid") << "MThd";
         Start();
-        window_->show();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    }
-    void Press(QWidget* focus, QKeySequence keys) {
-        focus->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(focus, keys[0].key(), keys[0].keyboardModifiers());
+        ShowActive();
     }
     PlayState State() const { return window_->Playback().State(); }
 };
@@ -70,7 +64,7 @@ TEST_F(PlayKeys, PlayPauseStopPreviousAndNextFromTheWindow) {
     };
     list->setFocus();
     for (const Step& step : steps) {
-        Press(step.focus, step.keys);
+        Press(step.focus, step.keys[0]);
         EXPECT_EQ(State(), step.state) << step.what;
         EXPECT_EQ(Panel(2), step.title) << step.what;
     }

@@ -140,6 +140,17 @@ std::vector<std::string> WindowTest::Asked(ScriptedPrompter::Kind kind) const {
     return texts;
 }
 
+void WindowTest::ShowActive() {
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void WindowTest::Press(QWidget* focus, QKeyCombination keys) {
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+}
+
 void WindowTest::SelectRecordRow(int row) {
     window_->Controls().recordList->setCurrentIndex(window_->RecordEntries().index(row));
 }

@@ -97,6 +97,11 @@ protected:
     void SelectRecordRow(int row);
     void SelectTreeNode(int albumRow, int entryRow = -1);
 
+    // Shows the window and waits until it is active, so that its keys reach it.
+    void ShowActive();
+    // A key to the control, given the focus first, as the keyboard sends it.
+    static void Press(QWidget* focus, QKeyCombination keys);
+
     QTemporaryDir dataDir_;
     QTemporaryDir sourceDir_;
     QtNoticePoster poster_;
