@@ -62,26 +62,21 @@ CountFormat CountFormatOf(int panel) {
     }
 }
 
-// What each panel that can show text shows, for screen readers, which read the panels one by one.
+// What each panel that can show text shows, for screen readers, which read the panels one by one;
+// empty for the separator and the blank panels.
+constexpr std::array<const char16_t*, TStatusBar::kPanelCount> kPanelMeanings{
+    u"経過時間",
+    u"長さ",
+    u"曲名",
+    u"表示中のアルバム",
+    u"アルバムの総数",
+    u"",
+    u"表示中のMIDIファイル",
+    u"MIDIファイルの総数",
+    u""};
+
 QString PanelMeaning(int panel) {
-    switch (panel) {
-    case 0:
-        return QStringLiteral("経過時間");
-    case 1:
-        return QStringLiteral("長さ");
-    case 2:
-        return QStringLiteral("曲名");
-    case 3:
-        return QStringLiteral("表示中のアルバム");
-    case 4:
-        return QStringLiteral("アルバムの総数");
-    case 6:
-        return QStringLiteral("表示中のMIDIファイル");
-    case 7:
-        return QStringLiteral("MIDIファイルの総数");
-    default:
-        return {};
-    }
+    return QString::fromUtf16(kPanelMeanings.at(static_cast<std::size_t>(panel)));
 }
 
 } // namespace
