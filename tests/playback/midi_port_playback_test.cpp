@@ -6,11 +6,10 @@
 #include "playback/midi_port_device.h"
 #include "playback/midi_port_outputs.h"
 #include "playback/playback_controller.h"
+#include "playback/queued_poster.h"
 #include "smf_bytes.h"
 #include "temp_path.h"
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -42,46 +41,20 @@ public:
     }
     void ShowMessage(const std::string&) override {}
 
-    void Post(std::function<void()> task) override {
-        {
-            std::lock_guard lock(mutex_);
-            events_.push_back(std::move(task));
-        }
-        posted_.notify_all();
-    }
-    void ProcessEvents() override {
-        std::deque<std::function<void()>> events;
-        {
-            std::lock_guard lock(mutex_);
-            events.swap(events_);
-        }
-        for (auto& event : events) {
-            event();
-        }
-    }
-    void WaitForEvents() override {
-        {
-            std::unique_lock lock(mutex_);
-            posted_.wait_for(lock, 5s, [this] { return !events_.empty(); });
-        }
-        ProcessEvents();
-    }
+    void Post(std::function<void()> task) override { events_.Post(std::move(task)); }
+    void ProcessEvents() override { events_.RunAll(); }
+    void WaitForEvents() override { events_.RunFor(5s); }
     // Runs the events that come until the condition holds, or the time is up.
     template <class Condition> bool RunUntil(Condition condition, std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!condition() && std::chrono::steady_clock::now() < deadline) {
-            std::unique_lock lock(mutex_);
-            posted_.wait_for(lock, 10ms, [this] { return !events_.empty(); });
-            lock.unlock();
-            ProcessEvents();
+            events_.RunFor(10ms);
         }
         return condition();
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> events_;
+    QueuedPoster events_;
 };
 
 class MidiPortAlbumPlay : public ::testing::Test {

@@ -55,19 +55,9 @@ public:
               [this, realTime](fluid_settings_t*,
                                RenderFunction render) -> std::unique_ptr<AudioOutput> {
                   if (realTime) {
-                      auto output = std::make_unique<RealTimeOutputOnTestClock>(std::move(render));
-                      renderBlock_ = [output = output.get()](std::span<float> left,
-                                                             std::span<float> right) {
-                          output->Render(left, right);
-                      };
-                      return output;
+                      return Driven(std::make_unique<RealTimeOutputOnTestClock>(std::move(render)));
                   }
-                  auto output = std::make_unique<ManualAudioOutput>(std::move(render));
-                  renderBlock_ = [output = output.get()](std::span<float> left,
-                                                         std::span<float> right) {
-                      output->Render(left, right);
-                  };
-                  return output;
+                  return Driven(std::make_unique<ManualAudioOutput>(std::move(render)));
               },
               options) {
         device_.WaitUntilReady();
@@ -97,6 +87,14 @@ public:
     FluidMediaDevice* operator->() { return &device_; }
 
 private:
+    // The output, whose blocks Render asks for from now on.
+    template <typename Output> std::unique_ptr<AudioOutput> Driven(std::unique_ptr<Output> output) {
+        renderBlock_ = [output = output.get()](std::span<float> left, std::span<float> right) {
+            output->Render(left, right);
+        };
+        return output;
+    }
+
     DropNotices poster_;
     std::function<void(std::span<float>, std::span<float>)> renderBlock_;
     FluidMediaDevice device_;

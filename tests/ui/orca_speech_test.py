@@ -155,32 +155,30 @@ def log_messages(log):
     return messages
 
 
+def matching(messages, pattern):
+    """The matches of pattern at the start of the messages, in order."""
+    return [match for match in map(pattern.match, messages) if match]
+
+
 def keys_pressed(messages):
     """The keys Orca was told of, as (seconds since midnight, key name), in order."""
-    pressed = []
-    for message in messages:
-        match = PRESSED.match(message)
-        if match:
-            at = datetime.datetime.fromtimestamp(float(match.group(2)))
-            pressed.append((at.hour * 3600 + at.minute * 60 + at.second + at.microsecond / 1e6,
-                            match.group(1)))
-    return pressed
+    return [(seconds_since_midnight(datetime.datetime.fromtimestamp(float(match.group(2)))),
+             match.group(1)) for match in matching(messages, PRESSED)]
 
 
 def spoken(messages):
     """What Orca said, as (seconds since midnight, text), in order."""
-    said = []
-    for message in messages:
-        match = SPEECH.match(message)
-        if match:
-            hours, minutes, seconds, text = match.groups()
-            said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text))
-    return said
+    return [(int(hours) * 3600 + int(minutes) * 60 + float(seconds), text)
+            for hours, minutes, seconds, text in
+            (match.groups() for match in matching(messages, SPEECH))]
+
+
+def seconds_since_midnight(at):
+    return at.hour * 3600 + at.minute * 60 + at.second + at.microsecond / 1e6
 
 
 def seconds_of_day():
-    now = datetime.datetime.now()
-    return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
+    return seconds_since_midnight(datetime.datetime.now())
 
 
 # The name Orca gives the first key xdotool presses for a step.
