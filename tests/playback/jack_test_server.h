@@ -115,12 +115,20 @@ private:
         }
         return false;
     }
+    // A jackd that dies while it starts breaks the probe's pipe: the write then fails instead of
+    // ending the test. The disposition is put back after, so that the device tests still rest
+    // on the program's own guard.
     static bool ClientOpens() {
+        struct sigaction ignore {};
+        struct sigaction previous {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &previous);
         jack_status_t status{};
         jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &status);
         if (probe != nullptr) {
             jack_client_close(probe);
         }
+        ::sigaction(SIGPIPE, &previous, nullptr);
         return probe != nullptr;
     }
     bool Running() {
