@@ -34,8 +34,7 @@ bool MidiFileIndex::InStep(const TVessel& source, std::int32_t position) const {
 
 void MidiFileIndex::Begin(TVessel& source, std::int32_t position) {
     records_.Clear();
-    records_.Reserve(static_cast<std::size_t>(source.Items().Count()),
-                     [this](const TDataItem& record) { return HashOf(record); });
+    records_.Reserve(static_cast<std::size_t>(source.Items().Count()), Hasher());
     source_ = &source;
     position_ = position;
     recordCount_ = source.Items().Count();
@@ -45,13 +44,12 @@ void MidiFileIndex::Begin(TVessel& source, std::int32_t position) {
 // Takes in up to `limit` more records; true once all are in.
 bool MidiFileIndex::Scan(TVessel& source, int limit) {
     const TCheckStringItem& root = source.Items();
-    const auto hashOf = [this](const TDataItem& record) { return HashOf(record); };
     const int end = recordCount_ - scanned_ > limit ? scanned_ + limit : recordCount_;
     for (; scanned_ < end; ++scanned_) {
         auto* record = dynamic_cast<TDataItem*>(root.Children(scanned_));
         if (record != nullptr && record->Template() == kRecordTemplate &&
             HasTextValue(*record, position_)) {
-            records_.Add(HashOf(*record), record, hashOf);
+            records_.Add(HashOf(*record), record, Hasher());
         }
     }
     return IsComplete();
@@ -116,8 +114,7 @@ void MidiFileIndex::NoteAdded(TVessel& source, TDataItem& record) {
     }
     ++scanned_;
     if (HasTextValue(record, position_)) {
-        records_.Add(HashOf(record), &record,
-                     [this](const TDataItem& each) { return HashOf(each); });
+        records_.Add(HashOf(record), &record, Hasher());
     }
 }
 

@@ -40,6 +40,11 @@ private:
     void Begin(TVessel& source, std::int32_t position);
     bool Scan(TVessel& source, int limit);
     bool Continue(TVessel& source, std::int32_t position, int limit);
+    std::size_t HashOf(const TDataItem& record) const;
+    // HashOf as the table takes it, to place the records again when it grows.
+    auto Hasher() const {
+        return [this](const TDataItem& record) { return HashOf(record); };
+    }
 
     const TVessel* source_ = nullptr;
     std::int32_t position_ = -1;
@@ -47,7 +52,6 @@ private:
     int recordCount_ = -1;
     // How many records, from the first, are in; all of them once scanned equals recordCount_.
     int scanned_ = 0;
-    std::size_t HashOf(const TDataItem& record) const;
 
     // The records by the hash of their file name: no name is copied, and each one found is
     // compared with the record's own. A detached record stays until a lookup drops it.
