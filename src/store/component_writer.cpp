@@ -257,18 +257,17 @@ void ComponentStreamWriter::PlanChild(const TComponent& child) {
         Plan(child);
         return;
     }
-    Chunk* chunk = &chunks_.back();
-    if (!chunk->children) {
-        EndLiteral();
+    const bool afterBytes = !chunks_.back().children;
+    if (afterBytes || chunks_.back().items >= itemsPerChunk_) {
+        if (afterBytes) {
+            EndLiteral();
+        }
         chunks_.push_back({true, children_.size(), children_.size(), 0});
-        chunk = &chunks_.back();
-    } else if (chunk->items >= itemsPerChunk_) {
-        chunks_.push_back({true, children_.size(), children_.size(), 0});
-        chunk = &chunks_.back();
     }
+    Chunk& chunk = chunks_.back();
     children_.push_back(&child);
-    chunk->last = children_.size();
-    chunk->items += items;
+    chunk.last = children_.size();
+    chunk.items += items;
 }
 
 // The bytes planned last end here; an empty run of them is no chunk.

@@ -279,11 +279,7 @@ TEST_F(DatabaseStreamTest, ALargeLibraryWrittenInPartsKeepsItsOrder) {
     TVessel* albums = FindVessel(source, "UserVessel");
     constexpr int kCount = 40000;
     for (int i = 0; i < kCount; ++i) {
-        auto* record = new TDataItem(&source);
-        records->AddItem(record);
-        record->SetCaption("曲 " + std::to_string(i));
-        record->SetTag(i % 3);
-        record->AddText("File", std::to_string(i) + ".mid");
+        AddNumberedRecord(source, records, i);
         auto* album = new TDataItem(&source);
         albums->AddItem(album);
         auto* entry = new TDataItem(&source);

@@ -234,15 +234,19 @@ void AddRecordAndAlbum(TDataModule& container) {
     album->Add(entry);
 }
 
+void AddNumberedRecord(TDataModule& container, TVessel* records, int number) {
+    auto* record = new TDataItem(&container);
+    records->AddItem(record);
+    record->SetCaption("曲 " + std::to_string(number));
+    record->SetTag(number % 3);
+    record->AddText("File", std::to_string(number) + ".mid");
+}
+
 void AddRecordsAndAlbums(TDataModule& container, int records, int albums) {
     TVessel* recordVessel = FindVessel(container, "SourceVessel");
     TVessel* albumVessel = FindVessel(container, "UserVessel");
     for (int i = 0; i < records; ++i) {
-        auto* record = new TDataItem(&container);
-        recordVessel->AddItem(record);
-        record->SetCaption("曲 " + std::to_string(i));
-        record->SetTag(i % 3);
-        record->AddText("File", std::to_string(i) + ".mid");
+        AddNumberedRecord(container, recordVessel, i);
     }
     for (int a = 0; a < albums; ++a) {
         auto* album = new TDataItem(&container);

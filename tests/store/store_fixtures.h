@@ -28,6 +28,8 @@ extern const std::vector<std::uint8_t> kOneRecordOneAlbum;
 void BuildFreshDatabase(TDataModule& container);
 // The record a.mid (artist "???", rating 1) and the album Best holding it.
 void AddRecordAndAlbum(TDataModule& container);
+// Record number: caption "曲 number", rating number % 3, file "number.mid".
+void AddNumberedRecord(TDataModule& container, TVessel* records, int number);
 // records records, and albums albums of up to 240 entries, some empty: a library written in
 // many chunks, some of them larger than a small chunk.
 void AddRecordsAndAlbums(TDataModule& container, int records, int albums);
